@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+namespace bw::lyrics {
+
+// One of the lyrics window's three colour schemes. Colours are 0x00BBGGRR values.
+struct LyricsScheme {
+    QString FontName;
+    qint32 FontSize = 0;
+    bool FontBold = false;
+    bool FontItalic = false;
+    qint16 Align = 0; // 0 left, 1 centred, 2 right
+    qint32 CurrentColor = 0;
+    qint32 NormalColor = 0;
+    qint32 BackColor = 0;
+    bool operator==(const LyricsScheme&) const = default;
+};
+
+inline const QString DefaultSchemeText =
+    QStringLiteral("宋体,12,Normal,Normal,0,32896,12640511,9216");
+
+// Reads a stored scheme: fewer than two fields fall back to the default scheme; fields that
+// are not numbers take fixed fallbacks; missing fields stay zero.
+LyricsScheme parseLyricsScheme(const QString& stored);
+// The stored form: eight fields joined by ",".
+QString formatLyricsScheme(const LyricsScheme& scheme);
+
+} // namespace bw::lyrics

@@ -1,0 +1,51 @@
+#include "mainwindow/frmmain.h"
+
+#include "platform/screen.h"
+#include "shell/program.h"
+#include "shell/programvalues.h"
+#include "shell/startup.h"
+
+#include <QCloseEvent>
+#include <QPainter>
+#include <cmath>
+
+namespace bw::mainwindow {
+
+frmMain::frmMain(shell::Program& program)
+    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_program(program) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(shell::VersionText());
+    setFixedSize(kWidth, kHeight);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::moveToTwips(int left, int top) {
+    m_place.left = left;
+    m_place.top = top;
+    const platform::Screen& screen = m_program.screen();
+    move(static_cast<int>(std::lround(double(left) / screen.twipsPerPixelX())),
+         static_cast<int>(std::lround(double(top) / screen.twipsPerPixelY())));
+}
+
+void frmMain::raiseAndActivate() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    shell::ShutDownProgram(m_program);
+}
+
+void frmMain::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::black);
+}
+
+} // namespace bw::mainwindow

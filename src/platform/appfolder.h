@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace bw::platform {
+
+// The program's own data folder, $XDG_DATA_HOME/brindlewaves/ (~/.local/share/brindlewaves/),
+// created on first use; it always ends in "/". Demo.m3u, Skins/ and the default folders live here.
+QString appFolder();
+
+// The folder of the settings file, $XDG_CONFIG_HOME/brindlewaves/ (~/.config/brindlewaves/).
+QString configFolder();
+
+// The running executable's real path.
+QString executablePath();
+
+} // namespace bw::platform

@@ -1,0 +1,31 @@
+#include "platform/environment.h"
+
+namespace bw::platform {
+
+QString expandEnvironmentStrings(const QString& text) {
+    QString out;
+    out.reserve(text.size());
+    qsizetype i = 0;
+    while (i < text.size()) {
+        const QChar c = text.at(i);
+        if (c == QLatin1Char('%')) {
+            const qsizetype close = text.indexOf(QLatin1Char('%'), i + 1);
+            if (close > i + 1) {
+                const QString name = text.mid(i + 1, close - i - 1);
+                const QByteArray key = name.toLocal8Bit();
+                if (qEnvironmentVariableIsSet(key.constData())) {
+                    out += qEnvironmentVariable(key.constData());
+                    i = close + 1;
+                    continue;
+                }
+            }
+        }
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+OsVersion reportedOsVersion() { return {5, 1}; }
+
+} // namespace bw::platform

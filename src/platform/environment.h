@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+namespace bw::platform {
+
+// Replaces every %NAME% naming a set environment variable with its value; unknown names and a
+// lone "%" stay as they are.
+QString expandEnvironmentStrings(const QString& text);
+
+struct OsVersion {
+    int major = 0;
+    int minor = 0;
+};
+
+// The system version the program reasons about. The player's feature switches were written
+// against the 5.x numbering; this platform has all of their features, so it reports 5.1.
+OsVersion reportedOsVersion();
+
+} // namespace bw::platform

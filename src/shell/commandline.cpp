@@ -1,0 +1,76 @@
+#include "shell/commandline.h"
+
+#include "playback/controller.h"
+#include "playback/mediakind.h"
+#include "playlist/clist.h"
+#include "playlist/m3ufile.h"
+#include "shell/program.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace bw::shell {
+
+void OpenCommandLine(Program& program, const QStringList& pieces) {
+    const bool anything = std::any_of(pieces.begin(), pieces.end(),
+                                      [](const QString& p) { return !p.trimmed().isEmpty(); });
+    if (!anything)
+        return;
+    for (const QString& piece : pieces) {
+        QCoreApplication::processEvents();
+        if (program.values().ShuttingDown)
+            return;
+        AddCommandLinePath(program, piece);
+    }
+    if (program.values().CommandLinePending)
+        return;
+    program.values().CommandLinePending = true;
+    program.playlist().setCurrentIndex(0);
+    program.controller().PlayCurrent();
+}
+
+void AddCommandLinePath(Program& program, const QString& piece) {
+    playlist::cList& list = program.playlist();
+    if (piece.contains(QStringLiteral("://"))) {
+        list.Clear();
+        list.AddItem(piece);
+        list.setCurrentIndex(0);
+        program.controller().PlayCurrent();
+        return;
+    }
+    // The full path of what the piece names; a piece naming nothing adds nothing.
+    const QFileInfo info(piece);
+    if (piece.isEmpty() || !info.exists())
+        return;
+    const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
+
+    switch (playback::ClassifyMedia(piece).kind) {
+    case playback::MediaKind::Mpeg:
+    case playback::MediaKind::Real:
+    case playback::MediaKind::Other:
+        list.AddItem(fullPath);
+        break;
+    case playback::MediaKind::Playlist:
+        program.controller().StopPlayback(false);
+        list.Clear();
+        for (const QString& entry : playlist::LoadM3u(fullPath))
+            list.AddItem(entry);
+        list.setCurrentIndex(0);
+        program.controller().PlayCurrent();
+        program.values().CommandLinePending = true;
+        break;
+    case playback::MediaKind::Unsupported:
+        break;
+    }
+}
+
+void ReceiveForwardedCommandLine(Program& program, const QStringList& pieces) {
+    if (program.values().ShuttingDown)
+        return;
+    if (!program.values().CommandLinePending)
+        program.playlist().Clear();
+    OpenCommandLine(program, pieces);
+}
+
+} // namespace bw::shell

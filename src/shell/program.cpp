@@ -1,0 +1,86 @@
+#include "shell/program.h"
+
+#include "equalizer/frmeq.h"
+#include "lyrics/frmlyrics.h"
+#include "mainwindow/frmmain.h"
+#include "playback/controller.h"
+#include "playlist/frmpl.h"
+
+namespace bw::shell {
+
+ProgramServices ProgramServices::system() {
+    ProgramServices s;
+    s.screen = std::make_unique<platform::SystemScreen>();
+    s.messageBoxes = std::make_unique<platform::QtMessageBoxes>();
+    s.clock = std::make_unique<platform::SystemClock>();
+    s.screenSaver = std::make_unique<platform::DesktopScreenSaver>();
+    return s;
+}
+
+Program::Program(ProgramServices services, QString registryPath, QStringList commandLine)
+    : m_services(std::move(services)), m_registryPath(std::move(registryPath)),
+      m_commandLine(std::move(commandLine)) {}
+
+Program::~Program() {
+    // Windows go in the order the shutdown unloads them; the main window last.
+    m_lyrics.reset();
+    m_pl.reset();
+    m_eq.reset();
+    m_main.reset();
+}
+
+mainwindow::frmMain& Program::mainWindow() {
+    if (!m_main)
+        m_main = std::make_unique<mainwindow::frmMain>(*this);
+    return *m_main;
+}
+
+equalizer::frmEQ& Program::eqWindow() {
+    if (!m_eq)
+        m_eq = std::make_unique<equalizer::frmEQ>();
+    return *m_eq;
+}
+
+playlist::frmPL& Program::playlistWindow() {
+    if (!m_pl)
+        m_pl = std::make_unique<playlist::frmPL>(*this);
+    return *m_pl;
+}
+
+lyrics::frmLyrics& Program::lyricsWindow() {
+    if (!m_lyrics)
+        m_lyrics = std::make_unique<lyrics::frmLyrics>();
+    return *m_lyrics;
+}
+
+playlist::cList& Program::playlist() { return playlistWindow().Mp3List(); }
+
+playback::Controller& Program::controller() {
+    if (!m_controller)
+        m_controller = std::make_unique<playback::Controller>(*this);
+    return *m_controller;
+}
+
+void Program::setInstanceChannel(std::unique_ptr<platform::InstanceChannel> channel) {
+    m_instanceChannel = std::move(channel);
+}
+
+void Program::releaseInstanceChannel() {
+    if (m_instanceChannel)
+        m_instanceChannel->release();
+}
+
+void Program::hideWindows() {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_lyrics.get(), m_pl.get(), m_eq.get(),
+                                                       m_main.get()}) {
+        if (w)
+            w->hide();
+    }
+}
+
+void Program::unloadWindows() {
+    if (m_pl)
+        m_pl->unload();
+}
+
+} // namespace bw::shell

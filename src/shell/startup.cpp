@@ -1,0 +1,131 @@
+#include "shell/startup.h"
+
+#include "mainwindow/frmmain.h"
+#include "platform/appfolder.h"
+#include "platform/environment.h"
+#include "platform/instancechannel.h"
+#include "platform/terminationsignals.h"
+#include "shell/commandline.h"
+#include "shell/program.h"
+#include "shell/programvalues.h"
+#include "shell/settings.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocalSocket>
+#include <QThread>
+#include <QTranslator>
+
+namespace bw::shell {
+
+namespace {
+constexpr int kForwardTimeoutMs = 1000;
+
+void loadChineseTranslation(QApplication& app) {
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_zh_CN"),
+                         QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(translator);
+}
+
+QStringList absoluteArguments(const QStringList& arguments) {
+    QStringList out;
+    for (const QString& a : arguments) {
+        const QFileInfo info(a);
+        out << (!a.contains(QStringLiteral("://")) && !a.isEmpty() && info.exists()
+                    ? info.absoluteFilePath()
+                    : a);
+    }
+    return out;
+}
+
+void buildProgramValues(Program& program) {
+    ProgramValues& v = program.values();
+    v.OpenFilter = OpenFilter();
+    v.AppFolder = platform::appFolder();
+    v.ExePath = platform::executablePath();
+    v.VersionText = VersionText();
+    const platform::OsVersion os = platform::reportedOsVersion();
+    v.ModernOS = ModernOS(os.major, os.minor);
+}
+} // namespace
+
+bool ClaimSingleInstance(platform::InstanceChannel& channel) { return channel.claim(); }
+
+std::unique_ptr<QLocalSocket> FindRunningInstance(const platform::InstanceChannel& channel) {
+    // The first instance holds the lock a moment before it listens: keep trying briefly.
+    const QDeadlineTimer deadline(kForwardTimeoutMs);
+    while (true) {
+        if (auto socket = channel.connectToRunning(int(deadline.remainingTime())))
+            return socket;
+        if (deadline.hasExpired())
+            return nullptr;
+        QThread::msleep(20);
+    }
+}
+
+void ForwardToRunningInstance(const platform::InstanceChannel& channel,
+                              const QStringList& arguments) {
+    auto socket = FindRunningInstance(channel);
+    if (!socket)
+        return;
+    platform::InstanceChannel::sendArguments(*socket, absoluteArguments(arguments),
+                                             kForwardTimeoutMs);
+}
+
+void ShutDownProgram(Program& program) {
+    ProgramValues& values = program.values();
+    if (values.ShuttingDown)
+        return;
+    values.ShuttingDown = true;
+    SaveSettings(program);
+    program.hideWindows();
+    program.releaseInstanceChannel();
+    program.unloadWindows();
+    QCoreApplication::quit();
+}
+
+int StartProgram(int argc, char** argv) {
+    auto channel = std::make_unique<platform::InstanceChannel>(InstanceTag);
+    if (!ClaimSingleInstance(*channel)) {
+        // A later instance needs no display: it only hands over its arguments.
+        QCoreApplication app(argc, argv);
+        ForwardToRunningInstance(*channel, QCoreApplication::arguments().mid(1));
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("brindlewaves"));
+    QApplication::setQuitOnLastWindowClosed(false);
+    loadChineseTranslation(app);
+    channel->listen();
+
+    const QStringList commandLine = QApplication::arguments().mid(1);
+    Program program(ProgramServices::system(), platform::defaultRegistryPath(), commandLine);
+    QObject::connect(channel.get(), &platform::InstanceChannel::activationRequested, &app,
+                     [&program] { program.mainWindow().raiseAndActivate(); });
+    QObject::connect(channel.get(), &platform::InstanceChannel::argumentsReceived, &app,
+                     [&program](const QStringList& arguments) {
+                         ReceiveForwardedCommandLine(program, arguments);
+                     });
+    program.setInstanceChannel(std::move(channel));
+
+    buildProgramValues(program);
+    LoadSettings(program);
+    program.mainWindow().show();
+
+    platform::TerminationSignals signals;
+    QObject::connect(&signals, &platform::TerminationSignals::terminationRequested, &app,
+                     [&program] { ShutDownProgram(program); });
+
+    if (!commandLine.isEmpty())
+        OpenCommandLine(program, commandLine);
+    const int status = QApplication::exec();
+    // A session may end the loop without closing the window first.
+    ShutDownProgram(program);
+    return status;
+}
+
+} // namespace bw::shell

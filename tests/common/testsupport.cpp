@@ -1,0 +1,53 @@
+#include "testsupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <sys/stat.h>
+
+namespace bw::test {
+
+namespace {
+void restore(const char* name, bool had, const QByteArray& old) {
+    if (had)
+        qputenv(name, old);
+    else
+        qunsetenv(name);
+}
+} // namespace
+
+ScopedXdgHome::ScopedXdgHome()
+    : m_oldConfig(qgetenv("XDG_CONFIG_HOME")), m_oldData(qgetenv("XDG_DATA_HOME")),
+      m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")), m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+      m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
+      m_hadRuntime(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
+    QDir().mkpath(configHome());
+    QDir().mkpath(dataHome());
+    QDir().mkpath(runtimeDir());
+    ::chmod(QFile::encodeName(runtimeDir()).constData(), 0700);
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(configHome()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtimeDir()));
+}
+
+ScopedXdgHome::~ScopedXdgHome() {
+    restore("XDG_CONFIG_HOME", m_hadConfig, m_oldConfig);
+    restore("XDG_DATA_HOME", m_hadData, m_oldData);
+    restore("XDG_RUNTIME_DIR", m_hadRuntime, m_oldRuntime);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(bytes);
+}
+
+} // namespace bw::test

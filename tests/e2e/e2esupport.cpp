@@ -1,0 +1,88 @@
+#include "e2esupport.h"
+
+#include "common/testsupport.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QThread>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+namespace bw::e2e {
+
+Xvfb::Xvfb() {
+    // Xvfb writes the display number it chose to the descriptor -displayfd names.
+    m_process.setProgram(QStringLiteral("/bin/sh"));
+    m_process.setArguments({QStringLiteral("-c"),
+                            QStringLiteral("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>&1 "
+                                           "2>/dev/null")});
+    m_process.start();
+    if (!m_process.waitForStarted(5000))
+        return;
+    QDeadlineTimer deadline(10000);
+    QByteArray out;
+    while (!out.contains('\n') && !deadline.hasExpired()) {
+        m_process.waitForReadyRead(int(deadline.remainingTime()));
+        out += m_process.readAllStandardOutput();
+    }
+    const QByteArray number = out.trimmed();
+    if (!number.isEmpty())
+        m_display = QLatin1Char(':') + QString::fromLatin1(number);
+}
+
+Xvfb::~Xvfb() {
+    m_process.terminate();
+    if (!m_process.waitForFinished(3000))
+        m_process.kill();
+    m_process.waitForFinished(1000);
+}
+
+Session::Session(const Xvfb& xvfb) : m_display(xvfb.display()) {
+    for (const QString& d : {configHome(), dataHome(), runtimeDir(), m_root.path() + QStringLiteral("/media")})
+        QDir().mkpath(d);
+    ::chmod(QFile::encodeName(runtimeDir()).constData(), 0700);
+}
+
+QString Session::mediaFile(const QString& name) {
+    const QString path = m_root.path() + QStringLiteral("/media/") + name;
+    test::writeFile(path, "not really audio");
+    return path;
+}
+
+std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
+    auto p = std::make_unique<QProcess>();
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
+    env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
+    env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("null"));
+    env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), QStringLiteral("null"));
+    p->setProcessEnvironment(env);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setWorkingDirectory(m_root.path());
+    p->start(QStringLiteral(BRINDLEWAVES_EXE), arguments);
+    p->waitForStarted(5000);
+    return p;
+}
+
+bool Session::waitUntilListening(int timeoutMs) const {
+    const QDir runtime(runtimeDir());
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        if (!runtime.entryList({QStringLiteral("*.socket")}, QDir::System).isEmpty())
+            return true;
+        QThread::msleep(20);
+    }
+    return false;
+}
+
+bool Session::terminate(QProcess& process, int timeoutMs) {
+    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    return process.waitForFinished(timeoutMs);
+}
+
+} // namespace bw::e2e

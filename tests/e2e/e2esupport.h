@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace bw::e2e {
+
+// An Xvfb server for one test, on a display number it picks itself.
+class Xvfb {
+public:
+    Xvfb();
+    ~Xvfb();
+    QString display() const { return m_display; }
+
+private:
+    QProcess m_process;
+    QString m_display;
+};
+
+// One user's session: its own XDG folders and display; runs the real program in it.
+class Session {
+public:
+    explicit Session(const Xvfb& xvfb);
+
+    QString configHome() const { return m_root.path() + QStringLiteral("/config"); }
+    QString dataHome() const { return m_root.path() + QStringLiteral("/data"); }
+    QString runtimeDir() const { return m_root.path() + QStringLiteral("/runtime"); }
+    QString registryPath() const { return configHome() + QStringLiteral("/brindlewaves/registry.reg"); }
+    QString appFolder() const { return dataHome() + QStringLiteral("/brindlewaves/"); }
+    QString mediaFile(const QString& name); // a small file in the session's media folder
+
+    std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const;
+    // Waits until the first instance takes connections from later starts.
+    bool waitUntilListening(int timeoutMs = 15000) const;
+    // Asks the program to end as a session manager would, and waits for it.
+    static bool terminate(QProcess& process, int timeoutMs);
+
+private:
+    QTemporaryDir m_root;
+    QString m_display;
+};
+
+} // namespace bw::e2e

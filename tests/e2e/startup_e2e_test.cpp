@@ -1,0 +1,107 @@
+#include "common/testsupport.h"
+#include "e2esupport.h"
+#include "platform/registrystore.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace bw;
+using platform::Hive;
+
+namespace {
+
+const QString kMain = QStringLiteral("Software\\Brindlewaves\\Main");
+const QString kPositions = QStringLiteral("Software\\Brindlewaves\\Positions");
+
+QStringList demoEntries(const e2e::Session& session) {
+    const QString text = QString::fromUtf8(test::readFile(session.appFolder() + QStringLiteral("Demo.m3u")));
+    QStringList entries;
+    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.startsWith(QLatin1Char('#')))
+            entries << line;
+    }
+    return entries;
+}
+
+struct E2E : ::testing::Test {
+    e2e::Xvfb xvfb;
+    void SetUp() override { ASSERT_FALSE(xvfb.display().isEmpty()) << "Xvfb did not start"; }
+};
+
+} // namespace
+
+TEST_F(E2E, SecondStartHandsItsFileToTheFirstAsOnePieceAndEnds) {
+    e2e::Session session(xvfb);
+    auto first = session.start();
+    ASSERT_TRUE(session.waitUntilListening());
+
+    const QString song = session.mediaFile(QStringLiteral("a song.mp3"));
+    QElapsedTimer timer;
+    timer.start();
+    auto second = session.start({song});
+    ASSERT_TRUE(second->waitForFinished(5000));
+    std::printf("second instance ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
+    EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second->exitCode(), 0);
+
+    // A start without arguments changes nothing in the playlist.
+    auto bare = session.start();
+    ASSERT_TRUE(bare->waitForFinished(5000));
+    EXPECT_EQ(first->state(), QProcess::Running);
+
+    ASSERT_TRUE(e2e::Session::terminate(*first, 10000));
+    EXPECT_EQ(demoEntries(session), QStringList{song});
+}
+
+TEST_F(E2E, FirstRunWritesEverySettingWhenTerminated) {
+    e2e::Session session(xvfb);
+    auto first = session.start();
+    ASSERT_TRUE(session.waitUntilListening());
+    EXPECT_FALSE(QFile::exists(session.registryPath()));
+
+    ASSERT_TRUE(e2e::Session::terminate(*first, 10000));
+    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
+    const auto store = platform::RegistryStore::parse(test::readFile(session.registryPath()));
+    ASSERT_TRUE(store);
+    for (const char* name : {"MainLeft", "MainTop", "EQLeft", "EQTop", "PLLeft", "PLTop", "PLWidth",
+                             "PLHeight", "LSLeft", "LSTop", "LSWidth", "LSHeight"})
+        EXPECT_TRUE(store->value(Hive::CurrentUser, kPositions, QLatin1String(name))) << name;
+    const auto loop = store->value(Hive::CurrentUser, kMain, QStringLiteral("sLoop"));
+    ASSERT_TRUE(loop);
+    EXPECT_EQ(loop->dwordValue(), 1u);
+    EXPECT_EQ(store->valueNames(Hive::CurrentUser, kMain).size(), 13);
+    // Nothing but the settings file is left in its folder: no temporary files.
+    EXPECT_EQ(QDir(QFileInfo(session.registryPath()).absolutePath()).entryList(QDir::Files),
+              QStringList{QStringLiteral("registry.reg")});
+}
+
+TEST_F(E2E, UnreadableSettingsFilesAreSetAsideAndTheProgramStarts) {
+    const struct {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"truncated", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:000"},
+        {"garbage", QByteArray("\x89\x00\xff\xfe\x01garbage\x00\x00\xc3", 13)},
+        {"no header", "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:00000000\n"},
+    };
+    for (const auto& c : cases) {
+        e2e::Session session(xvfb);
+        test::writeFile(session.registryPath(), c.bytes);
+        auto first = session.start();
+        ASSERT_TRUE(session.waitUntilListening()) << c.what;
+        ASSERT_TRUE(e2e::Session::terminate(*first, 10000)) << c.what;
+        EXPECT_EQ(first->exitCode(), 0) << c.what;
+
+        const QDir dir(QFileInfo(session.registryPath()).absolutePath());
+        const QStringList aside = dir.entryList({QStringLiteral("registry.reg.*")}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << c.what;
+        EXPECT_EQ(test::readFile(dir.filePath(aside.first())), c.bytes) << c.what;
+        const auto store = platform::RegistryStore::parse(test::readFile(session.registryPath()));
+        ASSERT_TRUE(store) << c.what;
+        const auto loop = store->value(Hive::CurrentUser, kMain, QStringLiteral("sLoop"));
+        ASSERT_TRUE(loop) << c.what;
+        EXPECT_EQ(loop->dwordValue(), 1u) << c.what; // defaults, not the damaged file's 0
+    }
+}

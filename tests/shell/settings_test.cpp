@@ -1,0 +1,224 @@
+#include "shell/settings.h"
+
+#include "common/fakes.h"
+#include "common/testsupport.h"
+#include "equalizer/frmeq.h"
+#include "lyrics/frmlyrics.h"
+#include "mainwindow/frmmain.h"
+#include "platform/registrystore.h"
+#include "playlist/frmpl.h"
+#include "shell/program.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+using namespace bw;
+using platform::Hive;
+using platform::RegValue;
+
+namespace {
+
+const QString kMain = QStringLiteral("Software\\Brindlewaves\\Main");
+const QString kPaths = QStringLiteral("Software\\Brindlewaves\\Paths");
+const QString kPositions = QStringLiteral("Software\\Brindlewaves\\Positions");
+const QString kLyrics = QStringLiteral("Software\\Brindlewaves\\Lyrics");
+
+// A program on fake services whose settings file lives in the test's own folder.
+struct SettingsFixture : ::testing::Test {
+    test::ScopedXdgHome home;
+    test::FakeServices fakes;
+    QString registryPath = home.configHome() + QStringLiteral("/brindlewaves/registry.reg");
+    std::unique_ptr<shell::Program> program;
+
+    void writeStore(const platform::RegistryStore& store) { ASSERT_TRUE(store.save(registryPath)); }
+
+    shell::Program& start() {
+        program = std::make_unique<shell::Program>(fakes.make(), registryPath, QStringList{});
+        program->values().AppFolder = home.dataHome() + QStringLiteral("/brindlewaves/");
+        shell::LoadSettings(*program);
+        return *program;
+    }
+
+    platform::RegistryStore saved() {
+        shell::SaveSettings(*program);
+        auto store = platform::RegistryStore::parse(test::readFile(registryPath));
+        EXPECT_TRUE(store);
+        return store ? *store : platform::RegistryStore{};
+    }
+};
+
+std::optional<quint32> dword(const platform::RegistryStore& s, const QString& key, const char* name) {
+    const auto v = s.value(Hive::CurrentUser, key, QLatin1String(name));
+    return v ? v->dwordValue() : std::nullopt;
+}
+
+QString text(const platform::RegistryStore& s, const QString& key, const char* name) {
+    const auto v = s.value(Hive::CurrentUser, key, QLatin1String(name));
+    return v ? v->text() : QStringLiteral("<missing>");
+}
+
+} // namespace
+
+TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
+    shell::Program& p = start();
+    const platform::RegistryStore s = saved();
+    // 1024 x 768 px at 15 twips: (15360 - 4125) / 2 = 5617.5 -> 5618 (half to even),
+    // (11520 - 5220) / 2 = 3150.
+    const struct {
+        const char* name;
+        qint32 twips;
+    } positions[] = {
+        {"MainLeft", 5618}, {"MainTop", 3150},  {"EQLeft", 5618},  {"EQTop", 3150 + 1740},
+        {"PLLeft", 5618},   {"PLTop", 3150 + 3480}, {"PLWidth", 4125}, {"PLHeight", 1740},
+        {"LSLeft", 5618},   {"LSTop", 3150 - 870}, {"LSWidth", 4125}, {"LSHeight", 1740},
+    };
+    for (const auto& pos : positions)
+        EXPECT_EQ(dword(s, kPositions, pos.name), quint32(pos.twips)) << pos.name;
+    EXPECT_EQ(p.mainWindow().pos(), QPoint(375, 210)); // 5618 twips are 374.53 px
+
+    const struct {
+        const char* name;
+        quint32 on;
+    } switches[] = {
+        {"sTopMost", 0},   {"sScrollTitle", 1}, {"sShadeMode", 0},   {"sShowEQ", 1},
+        {"sShowPL", 1},    {"sShuffle", 0},     {"sLoop", 1},        {"sEQAuto", 0},
+        {"sEQOn", 0},      {"sShowNumbers", 1}, {"sShowVideo", 1},   {"sShowLyrics", 0},
+        {"sDisableScreenSaver", 1},
+    };
+    for (const auto& sw : switches)
+        EXPECT_EQ(dword(s, kMain, sw.name), sw.on) << sw.name;
+
+    const QString app = p.values().AppFolder;
+    EXPECT_EQ(text(s, kPaths, "DefaultSkin"), QStringLiteral("True"));
+    EXPECT_EQ(text(s, kPaths, "SkinPath"), app + QStringLiteral("Skins/"));
+    EXPECT_EQ(text(s, kPaths, "SkinName"), QString());
+    EXPECT_EQ(text(s, kPaths, "SongsPath"), app);
+    EXPECT_EQ(text(s, kPaths, "LyricsPath"), app);
+    EXPECT_EQ(text(s, kPaths, "LastIndex"), QStringLiteral("-1"));
+
+    for (const char* scheme : {"1Scheme", "2Scheme", "3Scheme"})
+        EXPECT_EQ(text(s, kLyrics, scheme), QStringLiteral("宋体,12,Normal,Normal,0,32896,12640511,9216"));
+    EXPECT_EQ(text(s, kLyrics, "LyricsPicture"), QString());
+    EXPECT_EQ(dword(s, kLyrics, "ShowPicture"), 0u);
+    EXPECT_EQ(dword(s, kLyrics, "CurrentScheme"), 0u);
+}
+
+TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
+    platform::RegistryStore store;
+    // An existing Main key without sLoop: repeat is off, not the first-run on.
+    store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sShuffle"), RegValue::dword(1));
+    // An existing Positions key: missing values are 0, sizes are raised to their minimum.
+    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("MainLeft"), RegValue::dword(1500));
+    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("PLWidth"), RegValue::dword(100 * 15));
+    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("PLHeight"), RegValue::dword(500 * 15));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("DefaultSkin"), RegValue::string(QStringLiteral("fAlSe")));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("SkinPath"), RegValue::string(QStringLiteral("/skins")));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("LastIndex"), RegValue::string(QStringLiteral("4")));
+    store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("CurrentScheme"), RegValue::dword(7));
+    store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("1Scheme"), RegValue::string(QStringLiteral("NoCommaHere")));
+    store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("2Scheme"),
+                   RegValue::string(QStringLiteral("Arial,abc,bold,Normal")));
+    writeStore(store);
+
+    shell::Program& p = start();
+    EXPECT_FALSE(p.mainWindow().sLoop());
+    EXPECT_TRUE(p.mainWindow().sShuffle());
+    EXPECT_FALSE(p.mainWindow().sShowEQ());
+    EXPECT_FALSE(p.options().ScrollTitle);
+    EXPECT_EQ(p.mainWindow().place().left, 1500);
+    EXPECT_EQ(p.mainWindow().place().top, 0);
+    EXPECT_EQ(p.playlistWindow().place().width, 275 * 15);
+    EXPECT_EQ(p.playlistWindow().place().height, 500 * 15);
+    EXPECT_EQ(p.lyricsWindow().place().width, 0);
+    EXPECT_FALSE(p.paths().DefaultSkin);
+    EXPECT_EQ(p.paths().SkinPath, QStringLiteral("/skins/"));
+    EXPECT_EQ(p.paths().LastIndex, 4);
+    EXPECT_EQ(p.lyricsWindow().CurrentScheme(), 2);
+
+    const auto& schemes = p.lyricsWindow().schemes();
+    EXPECT_EQ(schemes[0], lyrics::parseLyricsScheme(lyrics::DefaultSchemeText));
+    EXPECT_EQ(schemes[1].FontName, QStringLiteral("Arial"));
+    EXPECT_EQ(schemes[1].FontSize, 9);
+    EXPECT_TRUE(schemes[1].FontBold);
+    EXPECT_FALSE(schemes[1].FontItalic);
+    EXPECT_EQ(schemes[1].Align, 0);
+    EXPECT_EQ(schemes[1].CurrentColor, 0);
+}
+
+TEST_F(SettingsFixture, DefaultSkinAndCurrentSchemeTables) {
+    const struct {
+        QString defaultSkin;
+        bool builtIn;
+        qint32 scheme;
+        qint16 schemeRead;
+    } cases[] = {
+        {QStringLiteral("false"), false, -2, 0},
+        {QStringLiteral("FALSE"), false, 1, 1},
+        {QStringLiteral("0"), true, 7, 2},
+        {QStringLiteral("no"), true, 2, 2},
+        {QStringLiteral("True"), true, 0, 0},
+    };
+    for (const auto& c : cases) {
+        platform::RegistryStore store;
+        store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("DefaultSkin"), RegValue::string(c.defaultSkin));
+        store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("CurrentScheme"),
+                       RegValue::dword(static_cast<quint32>(c.scheme)));
+        writeStore(store);
+        shell::Program& p = start();
+        EXPECT_EQ(p.paths().DefaultSkin, c.builtIn) << c.defaultSkin.toStdString();
+        EXPECT_EQ(p.lyricsWindow().CurrentScheme(), c.schemeRead) << c.scheme;
+        program.reset();
+    }
+}
+
+TEST_F(SettingsFixture, ChangedValuesSurviveARoundTripAndUnreadableTextsKeepDefaults) {
+    {
+        platform::RegistryStore store;
+        // A switch that is no number keeps its initial value; the rest of the key reads on.
+        store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sTopMost"), RegValue::string(QStringLiteral("maybe")));
+        store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sShowNumbers"), RegValue::string(QStringLiteral("True")));
+        store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("SongsPath"),
+                       RegValue::string(QStringLiteral("%BW_SONGS%/Music")));
+        writeStore(store);
+    }
+    qputenv("BW_SONGS", "/home/listener");
+    shell::Program& p = start();
+    EXPECT_FALSE(p.mainWindow().sTopMost());
+    EXPECT_TRUE(p.playlistWindow().sShowNumbers());
+    EXPECT_EQ(p.paths().SongsPath, QStringLiteral("/home/listener/Music"));
+
+    p.mainWindow().setSTopMost(true);
+    p.paths().SongsPath = QStringLiteral("%BW_SONGS%/Other");
+    p.lyricsWindow().setCurrentScheme(1);
+    const platform::RegistryStore s = saved();
+    EXPECT_EQ(dword(s, kMain, "sTopMost"), 1u);
+    const auto songs = s.value(Hive::CurrentUser, kPaths, QStringLiteral("SongsPath"));
+    ASSERT_TRUE(songs);
+    EXPECT_EQ(songs->type, platform::RegType::ExpandString);
+
+    program.reset();
+    shell::Program& again = start();
+    EXPECT_TRUE(again.mainWindow().sTopMost());
+    EXPECT_EQ(again.paths().SongsPath, QStringLiteral("/home/listener/Other"));
+    EXPECT_EQ(again.lyricsWindow().CurrentScheme(), 1);
+}
+
+TEST_F(SettingsFixture, ScreenSaverStateIsPutBackAtSave) {
+    shell::Program& p = start();
+    EXPECT_TRUE(p.options().ScreenSaverWasActive);
+    fakes.screenSaver->active = false; // video playback held it off
+    saved();
+    EXPECT_TRUE(fakes.screenSaver->active);
+}
+
+TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndDefaultsApply) {
+    const QByteArray garbage("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dwo");
+    test::writeFile(registryPath, garbage);
+    shell::Program& p = start();
+    EXPECT_TRUE(p.mainWindow().sLoop()); // the first-run value
+    const QDir dir(QFileInfo(registryPath).absolutePath());
+    const QStringList aside = dir.entryList({QStringLiteral("registry.reg.*")}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(test::readFile(dir.filePath(aside.first())), garbage);
+    EXPECT_FALSE(QFileInfo::exists(registryPath));
+}
