@@ -11,7 +11,9 @@ LyricsScheme parseLyricsScheme(const QString& stored) {
     if (parts.size() < 2)
         parts = DefaultSchemeText.split(QLatin1Char(','));
 
-    auto part = [&parts](int i) -> const QString* { return i < parts.size() ? &parts.at(i) : nullptr; };
+    auto part = [&parts](int i) -> const QString* {
+        return i < parts.size() ? &parts.at(i) : nullptr;
+    };
     auto number = [&part](int i, qint32 fallback) -> qint32 {
         if (!part(i))
             return 0;

@@ -18,9 +18,13 @@ QString xdgFolder(const char* variable, const QString& fallbackUnderHome) {
 }
 } // namespace
 
-QString appFolder() { return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share")); }
+QString appFolder() {
+    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+}
 
-QString configFolder() { return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config")); }
+QString configFolder() {
+    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+}
 
 QString executablePath() {
     const QString path = QCoreApplication::applicationFilePath();

@@ -2,8 +2,12 @@
 
 namespace bw::platform {
 
-SystemClock::SystemClock() { m_timer.start(); }
+SystemClock::SystemClock() {
+    m_timer.start();
+}
 
-qint64 SystemClock::milliseconds() const { return m_timer.elapsed(); }
+qint64 SystemClock::milliseconds() const {
+    return m_timer.elapsed();
+}
 
 } // namespace bw::platform

@@ -26,6 +26,8 @@ QString expandEnvironmentStrings(const QString& text) {
     return out;
 }
 
-OsVersion reportedOsVersion() { return {5, 1}; }
+OsVersion reportedOsVersion() {
+    return {5, 1};
+}
 
 } // namespace bw::platform

@@ -71,7 +71,9 @@ InstanceChannel::InstanceChannel(const QString& instanceTag, const QString& runt
     }
 }
 
-InstanceChannel::~InstanceChannel() { release(); }
+InstanceChannel::~InstanceChannel() {
+    release();
+}
 
 bool InstanceChannel::claim() {
     if (m_lockPath.isEmpty())
@@ -118,7 +120,9 @@ void InstanceChannel::release() {
     }
 }
 
-bool InstanceChannel::isListening() const { return m_server && m_server->isListening(); }
+bool InstanceChannel::isListening() const {
+    return m_server && m_server->isListening();
+}
 
 void InstanceChannel::acceptPending() {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {

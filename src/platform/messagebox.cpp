@@ -56,7 +56,7 @@ MessageResult QtMessageBoxes::show(QWidget* parent, const QString& text, const Q
         break;
     }
     // Closing the box with Escape or its close button answers as its cancelling button would.
-    return buttons == MessageButtons::Ok ? MessageResult::Ok
+    return buttons == MessageButtons::Ok        ? MessageResult::Ok
            : (buttons == MessageButtons::YesNo) ? MessageResult::No
                                                 : MessageResult::Cancel;
 }

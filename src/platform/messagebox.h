@@ -21,8 +21,8 @@ public:
 // Qt's own message box; its button captions come from Qt's Chinese translation.
 class QtMessageBoxes final : public MessageBoxes {
 public:
-    MessageResult show(QWidget* parent, const QString& text, const QString& title,
-                       MessageIcon icon, MessageButtons buttons) override;
+    MessageResult show(QWidget* parent, const QString& text, const QString& title, MessageIcon icon,
+                       MessageButtons buttons) override;
 };
 
 } // namespace bw::platform

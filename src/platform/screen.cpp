@@ -7,7 +7,9 @@
 namespace bw::platform {
 
 namespace {
-const QScreen* primary() { return QGuiApplication::primaryScreen(); }
+const QScreen* primary() {
+    return QGuiApplication::primaryScreen();
+}
 
 int twipsPerPixel(qreal dpi) {
     if (dpi <= 0)

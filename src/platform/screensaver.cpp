@@ -14,9 +14,10 @@ std::unique_ptr<QDBusInterface> screenSaverService() {
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return nullptr;
-    auto iface = std::make_unique<QDBusInterface>(
-        QStringLiteral("org.freedesktop.ScreenSaver"), QStringLiteral("/org/freedesktop/ScreenSaver"),
-        QStringLiteral("org.freedesktop.ScreenSaver"), bus);
+    auto iface =
+        std::make_unique<QDBusInterface>(QStringLiteral("org.freedesktop.ScreenSaver"),
+                                         QStringLiteral("/org/freedesktop/ScreenSaver"),
+                                         QStringLiteral("org.freedesktop.ScreenSaver"), bus);
     if (!iface->isValid())
         return nullptr;
     iface->setTimeout(kCallTimeoutMs);
@@ -24,7 +25,9 @@ std::unique_ptr<QDBusInterface> screenSaverService() {
 }
 } // namespace
 
-DesktopScreenSaver::~DesktopScreenSaver() { setActive(true); }
+DesktopScreenSaver::~DesktopScreenSaver() {
+    setActive(true);
+}
 
 void DesktopScreenSaver::setActive(bool active) {
     if (active == isActive())

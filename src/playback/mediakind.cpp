@@ -34,8 +34,8 @@ MediaClass ClassifyMedia(const QString& text) {
     }
     if (isOneOf(ext, {"mp1", "mp2", "mp3", "mpa", "mpga"}))
         return {MediaKind::Mpeg, false};
-    if (isOneOf(ext, {"ra", "rm", "rmvb", "rmj", "rms", "ram", "rmp", "rmm", "mnd", "mns", "rp",
-                      "rt"}))
+    if (isOneOf(ext,
+                {"ra", "rm", "rmvb", "rmj", "rms", "ram", "rmp", "rmm", "mnd", "mns", "rp", "rt"}))
         return {MediaKind::Real, false};
     if (ext == QLatin1String("m3u"))
         return {MediaKind::Playlist, false};

@@ -5,10 +5,10 @@
 namespace bw::playback {
 
 enum class MediaKind {
-    Mpeg = 0,      // the decoding engine
-    Real = 1,      // the Real player
-    Other = 2,     // the general media player: other media and non-Real Internet addresses
-    Playlist = 4,  // an M3U file
+    Mpeg = 0,     // the decoding engine
+    Real = 1,     // the Real player
+    Other = 2,    // the general media player: other media and non-Real Internet addresses
+    Playlist = 4, // an M3U file
     Unsupported = 5,
 };
 

@@ -6,7 +6,9 @@ QString cList::List(int index) const {
     return index >= 0 && index < m_paths.size() ? m_paths.at(index) : QString();
 }
 
-void cList::AddItem(const QString& path) { m_paths << path; }
+void cList::AddItem(const QString& path) {
+    m_paths << path;
+}
 
 void cList::Clear() {
     m_paths.clear();

@@ -21,6 +21,8 @@ frmPL::frmPL(shell::Program& program)
     }
 }
 
-void frmPL::unload() { SaveM3u(DemoPlaylistPath(m_program.values().AppFolder), m_list.paths()); }
+void frmPL::unload() {
+    SaveM3u(DemoPlaylistPath(m_program.values().AppFolder), m_list.paths());
+}
 
 } // namespace bw::playlist

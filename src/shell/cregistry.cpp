@@ -56,7 +56,9 @@ bool needsExpandString(const QString& text) {
 
 cRegistry::cRegistry(platform::RegistryStore& store) : m_store(store) {}
 
-bool cRegistry::KeyExists() const { return m_store.keyExists(hiveOf(m_classKey), m_sectionKey); }
+bool cRegistry::KeyExists() const {
+    return m_store.keyExists(hiveOf(m_classKey), m_sectionKey);
+}
 
 QString cRegistry::Value() {
     const auto stored = m_store.value(hiveOf(m_classKey), m_sectionKey, m_valueKey);
@@ -118,7 +120,9 @@ bool cRegistry::CreateKey() {
     return true;
 }
 
-bool cRegistry::DeleteKey() { return m_store.deleteKey(hiveOf(m_classKey), m_sectionKey); }
+bool cRegistry::DeleteKey() {
+    return m_store.deleteKey(hiveOf(m_classKey), m_sectionKey);
+}
 
 QStringList cRegistry::EnumerateValues() const {
     return m_store.valueNames(hiveOf(m_classKey), m_sectionKey);

@@ -53,7 +53,9 @@ lyrics::frmLyrics& Program::lyricsWindow() {
     return *m_lyrics;
 }
 
-playlist::cList& Program::playlist() { return playlistWindow().Mp3List(); }
+playlist::cList& Program::playlist() {
+    return playlistWindow().Mp3List();
+}
 
 playback::Controller& Program::controller() {
     if (!m_controller)
@@ -71,8 +73,8 @@ void Program::releaseInstanceChannel() {
 }
 
 void Program::hideWindows() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_lyrics.get(), m_pl.get(), m_eq.get(),
-                                                       m_main.get()}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_lyrics.get(), m_pl.get(), m_eq.get(), m_main.get()}) {
         if (w)
             w->hide();
     }

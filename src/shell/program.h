@@ -47,9 +47,9 @@ struct ProgramValues {
 // Options the settings keep that belong to no window.
 struct Options {
     bool ScrollTitle = false;
-    bool ShowVideo = false;          // always show the video window for media with a picture
-    bool ShowLyrics = false;         // always show the lyrics window for MPEG audio
-    bool DisableScreenSaver = false; // while video plays
+    bool ShowVideo = false;           // always show the video window for media with a picture
+    bool ShowLyrics = false;          // always show the lyrics window for MPEG audio
+    bool DisableScreenSaver = false;  // while video plays
     bool ScreenSaverWasActive = true; // as found at start, put back at the end
 };
 

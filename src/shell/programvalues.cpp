@@ -52,6 +52,8 @@ QString OpenFilter() {
     return parts.join(QChar(0));
 }
 
-bool ModernOS(int major, int minor) { return major >= 5 && minor >= 1; }
+bool ModernOS(int major, int minor) {
+    return major >= 5 && minor >= 1;
+}
 
 } // namespace bw::shell

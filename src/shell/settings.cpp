@@ -44,8 +44,7 @@ void readText(cRegistry& reg, const char* name, QString& target) {
 }
 
 // Values with a separate first-run value: when the whole key is missing, that value applies.
-void readSwitchOrFresh(cRegistry& reg, bool keyExists, const char* name, bool fresh,
-                       bool& target) {
+void readSwitchOrFresh(cRegistry& reg, bool keyExists, const char* name, bool fresh, bool& target) {
     if (!keyExists)
         target = fresh;
     else
@@ -229,8 +228,7 @@ void SaveSettings(Program& program) {
     write(reg, "SkinPath", cRegistry::REG_SZ, paths.SkinPath);
     write(reg, "SkinName", cRegistry::REG_SZ, paths.SkinName);
     write(reg, "SongsPath", cRegistry::REG_SZ, paths.SongsPath);
-    write(reg, "LastIndex", cRegistry::REG_SZ,
-          QString::number(program.playlist().CurrentIndex()));
+    write(reg, "LastIndex", cRegistry::REG_SZ, QString::number(program.playlist().CurrentIndex()));
     write(reg, "LyricsPath", cRegistry::REG_SZ, paths.LyricsPath);
 
     setSection(reg, "Main");

@@ -52,7 +52,9 @@ void buildProgramValues(Program& program) {
 }
 } // namespace
 
-bool ClaimSingleInstance(platform::InstanceChannel& channel) { return channel.claim(); }
+bool ClaimSingleInstance(platform::InstanceChannel& channel) {
+    return channel.claim();
+}
 
 std::unique_ptr<QLocalSocket> FindRunningInstance(const platform::InstanceChannel& channel) {
     // The first instance holds the lock a moment before it listens: keep trying briefly.
@@ -97,31 +99,34 @@ int StartProgram(int argc, char** argv) {
     }
 
     QApplication app(argc, argv);
+    // From here a termination request waits in the event queue for the orderly shutdown.
+    platform::TerminationSignals terminationSignals;
     QApplication::setApplicationName(QStringLiteral("brindlewaves"));
     QApplication::setQuitOnLastWindowClosed(false);
     loadChineseTranslation(app);
-    channel->listen();
 
     const QStringList commandLine = QApplication::arguments().mid(1);
     Program program(ProgramServices::system(), platform::defaultRegistryPath(), commandLine);
+    QObject::connect(&terminationSignals, &platform::TerminationSignals::terminationRequested,
+                     &app, [&program] { ShutDownProgram(program); });
     QObject::connect(channel.get(), &platform::InstanceChannel::activationRequested, &app,
                      [&program] { program.mainWindow().raiseAndActivate(); });
     QObject::connect(channel.get(), &platform::InstanceChannel::argumentsReceived, &app,
                      [&program](const QStringList& arguments) {
                          ReceiveForwardedCommandLine(program, arguments);
                      });
+    channel->listen();
     program.setInstanceChannel(std::move(channel));
 
     buildProgramValues(program);
     LoadSettings(program);
     program.mainWindow().show();
 
-    platform::TerminationSignals signals;
-    QObject::connect(&signals, &platform::TerminationSignals::terminationRequested, &app,
-                     [&program] { ShutDownProgram(program); });
-
     if (!commandLine.isEmpty())
         OpenCommandLine(program, commandLine);
+    // A termination handled while the command line was being read has already shut down.
+    if (program.values().ShuttingDown)
+        return 0;
     const int status = QApplication::exec();
     // A session may end the loop without closing the window first.
     ShutDownProgram(program);

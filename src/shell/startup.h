@@ -27,6 +27,7 @@ bool ClaimSingleInstance(platform::InstanceChannel& channel);
 std::unique_ptr<QLocalSocket> FindRunningInstance(const platform::InstanceChannel& channel);
 // A later instance: brings the first to the front and hands over the arguments, made
 // absolute against this process's working folder.
-void ForwardToRunningInstance(const platform::InstanceChannel& channel, const QStringList& arguments);
+void ForwardToRunningInstance(const platform::InstanceChannel& channel,
+                              const QStringList& arguments);
 
 } // namespace bw::shell

@@ -37,7 +37,8 @@ QString FileTitleFromPath(const QString& path, bool keepExtension) {
         return {};
     qsizetype lastSeparator = -1;
     if (!path.contains(QStringLiteral("://")))
-        lastSeparator = qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+        lastSeparator =
+            qMax(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
     const QString name = path.mid(lastSeparator + 1);
     if (keepExtension)
         return name;

@@ -5,7 +5,9 @@
 
 namespace bw::shell {
 
-double roundHalfEven(double value) { return std::nearbyint(value); }
+double roundHalfEven(double value) {
+    return std::nearbyint(value);
+}
 
 std::optional<double> textToNumber(const QString& text) {
     const QString s = text.trimmed();
@@ -14,7 +16,9 @@ std::optional<double> textToNumber(const QString& text) {
     bool ok = false;
     if (s.size() > 2 && s.at(0) == QLatin1Char('&')) {
         const QChar radixChar = s.at(1).toUpper();
-        const int radix = radixChar == QLatin1Char('H') ? 16 : radixChar == QLatin1Char('O') ? 8 : 0;
+        const int radix = radixChar == QLatin1Char('H')   ? 16
+                          : radixChar == QLatin1Char('O') ? 8
+                                                          : 0;
         if (radix == 0)
             return std::nullopt;
         const qulonglong v = s.mid(2).toULongLong(&ok, radix);

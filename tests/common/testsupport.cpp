@@ -18,7 +18,8 @@ void restore(const char* name, bool had, const QByteArray& old) {
 
 ScopedXdgHome::ScopedXdgHome()
     : m_oldConfig(qgetenv("XDG_CONFIG_HOME")), m_oldData(qgetenv("XDG_DATA_HOME")),
-      m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")), m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
+      m_oldRuntime(qgetenv("XDG_RUNTIME_DIR")),
+      m_hadConfig(qEnvironmentVariableIsSet("XDG_CONFIG_HOME")),
       m_hadData(qEnvironmentVariableIsSet("XDG_DATA_HOME")),
       m_hadRuntime(qEnvironmentVariableIsSet("XDG_RUNTIME_DIR")) {
     QDir().mkpath(configHome());

@@ -15,9 +15,10 @@ namespace bw::e2e {
 Xvfb::Xvfb() {
     // Xvfb writes the display number it chose to the descriptor -displayfd names.
     m_process.setProgram(QStringLiteral("/bin/sh"));
-    m_process.setArguments({QStringLiteral("-c"),
-                            QStringLiteral("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>&1 "
-                                           "2>/dev/null")});
+    m_process.setArguments(
+        {QStringLiteral("-c"),
+         QStringLiteral("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>&1 "
+                        "2>/dev/null")});
     m_process.start();
     if (!m_process.waitForStarted(5000))
         return;
@@ -40,7 +41,8 @@ Xvfb::~Xvfb() {
 }
 
 Session::Session(const Xvfb& xvfb) : m_display(xvfb.display()) {
-    for (const QString& d : {configHome(), dataHome(), runtimeDir(), m_root.path() + QStringLiteral("/media")})
+    for (const QString& d :
+         {configHome(), dataHome(), runtimeDir(), m_root.path() + QStringLiteral("/media")})
         QDir().mkpath(d);
     ::chmod(QFile::encodeName(runtimeDir()).constData(), 0700);
 }

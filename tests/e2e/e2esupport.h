@@ -28,7 +28,9 @@ public:
     QString configHome() const { return m_root.path() + QStringLiteral("/config"); }
     QString dataHome() const { return m_root.path() + QStringLiteral("/data"); }
     QString runtimeDir() const { return m_root.path() + QStringLiteral("/runtime"); }
-    QString registryPath() const { return configHome() + QStringLiteral("/brindlewaves/registry.reg"); }
+    QString registryPath() const {
+        return configHome() + QStringLiteral("/brindlewaves/registry.reg");
+    }
     QString appFolder() const { return dataHome() + QStringLiteral("/brindlewaves/"); }
     QString mediaFile(const QString& name); // a small file in the session's media folder
 

@@ -1,3 +1,4 @@
+#include "common/printers.h"
 #include "common/testsupport.h"
 #include "e2esupport.h"
 #include "platform/registrystore.h"
@@ -16,7 +17,8 @@ const QString kMain = QStringLiteral("Software\\Brindlewaves\\Main");
 const QString kPositions = QStringLiteral("Software\\Brindlewaves\\Positions");
 
 QStringList demoEntries(const e2e::Session& session) {
-    const QString text = QString::fromUtf8(test::readFile(session.appFolder() + QStringLiteral("Demo.m3u")));
+    const QString text =
+        QString::fromUtf8(test::readFile(session.appFolder() + QStringLiteral("Demo.m3u")));
     QStringList entries;
     for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         if (!line.startsWith(QLatin1Char('#')))
@@ -82,9 +84,11 @@ TEST_F(E2E, UnreadableSettingsFilesAreSetAsideAndTheProgramStarts) {
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"truncated", "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:000"},
+        {"truncated",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:000"},
         {"garbage", QByteArray("\x89\x00\xff\xfe\x01garbage\x00\x00\xc3", 13)},
-        {"no header", "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:00000000\n"},
+        {"no header",
+         "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:00000000\n"},
     };
     for (const auto& c : cases) {
         e2e::Session session(xvfb);

@@ -1,3 +1,4 @@
+#include "common/printers.h"
 #include "lyrics/lyricsscheme.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,8 @@ TEST(LyricsScheme, ReadingRules) {
 
 TEST(LyricsScheme, StoredFormRoundTrips) {
     const LyricsScheme s{QStringLiteral("Liberation Sans"), 14, true, true, 2, 255, 65535, 1};
-    EXPECT_EQ(formatLyricsScheme(s), QStringLiteral("Liberation Sans,14,Bold,Italic,2,255,65535,1"));
+    EXPECT_EQ(formatLyricsScheme(s),
+              QStringLiteral("Liberation Sans,14,Bold,Italic,2,255,65535,1"));
     EXPECT_EQ(parseLyricsScheme(formatLyricsScheme(s)), s);
     EXPECT_EQ(formatLyricsScheme(parseLyricsScheme(DefaultSchemeText)), DefaultSchemeText);
 }

@@ -1,7 +1,6 @@
-#include "mainwindow/frmmain.h"
-
 #include "common/fakes.h"
 #include "common/testsupport.h"
+#include "mainwindow/frmmain.h"
 #include "shell/program.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "common/printers.h"
 #include "common/testsupport.h"
 #include "platform/instancechannel.h"
 

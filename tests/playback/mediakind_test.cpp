@@ -1,3 +1,4 @@
+#include "common/printers.h"
 #include "playback/mediakind.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +26,8 @@ TEST(ClassifyMedia, KindsByExtensionAndAddress) {
         {"rtsp://h.example/live", MediaKind::Real, true},
         {"pnm://h.example/x.mp3", MediaKind::Real, true},
         {"http://h.example/x.mp3", MediaKind::Other, true},
-        {"http://h.example/x.r", MediaKind::Real, true}, // ".r" occurs inside ".ra" of the Real list
+        {"http://h.example/x.r", MediaKind::Real,
+         true}, // ".r" occurs inside ".ra" of the Real list
         {"  /m/a.mp3  ", MediaKind::Mpeg, false},
     };
     for (const auto& c : cases) {

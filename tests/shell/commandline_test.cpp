@@ -1,9 +1,9 @@
-#include "shell/commandline.h"
-
 #include "common/fakes.h"
+#include "common/printers.h"
 #include "common/testsupport.h"
 #include "playback/controller.h"
 #include "playlist/clist.h"
+#include "shell/commandline.h"
 #include "shell/program.h"
 
 #include <QDir>
@@ -34,7 +34,8 @@ TEST_F(CommandLineFixture, MediaPiecesAreAppendedAndPlaybackStartsOnceAtZero) {
     const QString a = file(QStringLiteral("a.mp3"));
     const QString b = file(QStringLiteral("with space.ogg"));
     list().AddItem(QStringLiteral("/old/entry.mp3")); // a first instance's own command line appends
-    shell::OpenCommandLine(program, {a, b, QString(), QStringLiteral("missing.mp3"), file(QStringLiteral("notes.txt"))});
+    shell::OpenCommandLine(program, {a, b, QString(), QStringLiteral("missing.mp3"),
+                                     file(QStringLiteral("notes.txt"))});
     EXPECT_EQ(list().paths(), (QStringList{QStringLiteral("/old/entry.mp3"), a, b}));
     EXPECT_EQ(list().CurrentIndex(), 0);
     EXPECT_TRUE(program.values().CommandLinePending);
@@ -67,7 +68,8 @@ TEST_F(CommandLineFixture, AnAddressReplacesThePlaylistAndLaterPiecesAppend) {
 TEST_F(CommandLineFixture, APlaylistPieceReplacesTheListAndLaterPiecesAppend) {
     const QString x = file(QStringLiteral("x.mp3"));
     const QString y = file(QStringLiteral("y.mp3"));
-    const QString m3u = file(QStringLiteral("list.m3u"), "#EXTM3U\nx.mp3\r\n" + QFile::encodeName(y) + "\n");
+    const QString m3u =
+        file(QStringLiteral("list.m3u"), "#EXTM3U\nx.mp3\r\n" + QFile::encodeName(y) + "\n");
     const QString c = file(QStringLiteral("c.wav"));
     list().AddItem(QStringLiteral("/old.mp3"));
     shell::OpenCommandLine(program, {m3u, c});

@@ -1,6 +1,6 @@
-#include "shell/cregistry.h"
-
+#include "common/printers.h"
 #include "platform/registrystore.h"
+#include "shell/cregistry.h"
 #include "shell/valueconversion.h"
 
 #include <gtest/gtest.h>
@@ -39,8 +39,8 @@ TEST(cRegistry, WritesTextsExpandableOnlyAroundANameBetweenPercentSigns) {
         cRegistry reg = at(store, QStringLiteral("v"));
         reg.setValueType(cRegistry::REG_SZ);
         reg.setValue(c.text);
-        const auto stored = store.value(Hive::CurrentUser, QStringLiteral("Software\\Brindlewaves\\Main"),
-                                        QStringLiteral("v"));
+        const auto stored = store.value(
+            Hive::CurrentUser, QStringLiteral("Software\\Brindlewaves\\Main"), QStringLiteral("v"));
         ASSERT_TRUE(stored) << c.text.toStdString();
         EXPECT_EQ(stored->type, c.stored) << c.text.toStdString();
         reg.setDefault(QStringLiteral("fallback"));
@@ -67,8 +67,8 @@ TEST(cRegistry, NumbersAreSignedDwordsAndOnlyNumbersAreWrittenAsSuch) {
 
 TEST(cRegistry, BigEndianDwordReadsReversed) {
     RegistryStore store;
-    store.setValue(Hive::CurrentUser, QStringLiteral("Software\\Brindlewaves\\Main"), QStringLiteral("b"),
-                   bw::platform::RegValue::dwordBigEndian(0x12c));
+    store.setValue(Hive::CurrentUser, QStringLiteral("Software\\Brindlewaves\\Main"),
+                   QStringLiteral("b"), bw::platform::RegValue::dwordBigEndian(0x12c));
     cRegistry reg = at(store, QStringLiteral("b"));
     EXPECT_EQ(reg.Value(), QStringLiteral("300"));
     EXPECT_EQ(reg.ValueType(), cRegistry::REG_DWORD_BIG_ENDIAN);

@@ -1,3 +1,4 @@
+#include "common/printers.h"
 #include "shell/programvalues.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +9,15 @@ TEST(ProgramValues, ModernOSNeedsMajorFiveAndMinorOne) {
     const struct {
         int major, minor;
         bool modern;
-    } cases[] = {{5, 1, true}, {5, 2, true}, {5, 0, false}, {6, 0, false}, {4, 10, false}, {10, 1, true}};
+    } cases[] = {{5, 1, true},  {5, 2, true},   {5, 0, false},
+                 {6, 0, false}, {4, 10, false}, {10, 1, true}};
     for (const auto& c : cases)
         EXPECT_EQ(ModernOS(c.major, c.minor), c.modern) << c.major << "." << c.minor;
 }
 
-TEST(ProgramValues, VersionText) { EXPECT_EQ(VersionText(), QStringLiteral("Brindlewaves 2.0.5")); }
+TEST(ProgramValues, VersionText) {
+    EXPECT_EQ(VersionText(), QStringLiteral("Brindlewaves 2.0.5"));
+}
 
 TEST(ProgramValues, OpenFilterHasTenPairsAndNineteenSeparators) {
     const QString filter = OpenFilter();

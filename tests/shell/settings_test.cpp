@@ -1,6 +1,5 @@
-#include "shell/settings.h"
-
 #include "common/fakes.h"
+#include "common/printers.h"
 #include "common/testsupport.h"
 #include "equalizer/frmeq.h"
 #include "lyrics/frmlyrics.h"
@@ -8,6 +7,7 @@
 #include "platform/registrystore.h"
 #include "playlist/frmpl.h"
 #include "shell/program.h"
+#include "shell/settings.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -47,7 +47,8 @@ struct SettingsFixture : ::testing::Test {
     }
 };
 
-std::optional<quint32> dword(const platform::RegistryStore& s, const QString& key, const char* name) {
+std::optional<quint32> dword(const platform::RegistryStore& s, const QString& key,
+                             const char* name) {
     const auto v = s.value(Hive::CurrentUser, key, QLatin1String(name));
     return v ? v->dwordValue() : std::nullopt;
 }
@@ -68,9 +69,9 @@ TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
         const char* name;
         qint32 twips;
     } positions[] = {
-        {"MainLeft", 5618}, {"MainTop", 3150},  {"EQLeft", 5618},  {"EQTop", 3150 + 1740},
+        {"MainLeft", 5618}, {"MainTop", 3150},      {"EQLeft", 5618},  {"EQTop", 3150 + 1740},
         {"PLLeft", 5618},   {"PLTop", 3150 + 3480}, {"PLWidth", 4125}, {"PLHeight", 1740},
-        {"LSLeft", 5618},   {"LSTop", 3150 - 870}, {"LSWidth", 4125}, {"LSHeight", 1740},
+        {"LSLeft", 5618},   {"LSTop", 3150 - 870},  {"LSWidth", 4125}, {"LSHeight", 1740},
     };
     for (const auto& pos : positions)
         EXPECT_EQ(dword(s, kPositions, pos.name), quint32(pos.twips)) << pos.name;
@@ -80,9 +81,18 @@ TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
         const char* name;
         quint32 on;
     } switches[] = {
-        {"sTopMost", 0},   {"sScrollTitle", 1}, {"sShadeMode", 0},   {"sShowEQ", 1},
-        {"sShowPL", 1},    {"sShuffle", 0},     {"sLoop", 1},        {"sEQAuto", 0},
-        {"sEQOn", 0},      {"sShowNumbers", 1}, {"sShowVideo", 1},   {"sShowLyrics", 0},
+        {"sTopMost", 0},
+        {"sScrollTitle", 1},
+        {"sShadeMode", 0},
+        {"sShowEQ", 1},
+        {"sShowPL", 1},
+        {"sShuffle", 0},
+        {"sLoop", 1},
+        {"sEQAuto", 0},
+        {"sEQOn", 0},
+        {"sShowNumbers", 1},
+        {"sShowVideo", 1},
+        {"sShowLyrics", 0},
         {"sDisableScreenSaver", 1},
     };
     for (const auto& sw : switches)
@@ -97,7 +107,8 @@ TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
     EXPECT_EQ(text(s, kPaths, "LastIndex"), QStringLiteral("-1"));
 
     for (const char* scheme : {"1Scheme", "2Scheme", "3Scheme"})
-        EXPECT_EQ(text(s, kLyrics, scheme), QStringLiteral("宋体,12,Normal,Normal,0,32896,12640511,9216"));
+        EXPECT_EQ(text(s, kLyrics, scheme),
+                  QStringLiteral("宋体,12,Normal,Normal,0,32896,12640511,9216"));
     EXPECT_EQ(text(s, kLyrics, "LyricsPicture"), QString());
     EXPECT_EQ(dword(s, kLyrics, "ShowPicture"), 0u);
     EXPECT_EQ(dword(s, kLyrics, "CurrentScheme"), 0u);
@@ -108,14 +119,21 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     // An existing Main key without sLoop: repeat is off, not the first-run on.
     store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sShuffle"), RegValue::dword(1));
     // An existing Positions key: missing values are 0, sizes are raised to their minimum.
-    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("MainLeft"), RegValue::dword(1500));
-    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("PLWidth"), RegValue::dword(100 * 15));
-    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("PLHeight"), RegValue::dword(500 * 15));
-    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("DefaultSkin"), RegValue::string(QStringLiteral("fAlSe")));
-    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("SkinPath"), RegValue::string(QStringLiteral("/skins")));
-    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("LastIndex"), RegValue::string(QStringLiteral("4")));
+    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("MainLeft"),
+                   RegValue::dword(1500));
+    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("PLWidth"),
+                   RegValue::dword(100 * 15));
+    store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("PLHeight"),
+                   RegValue::dword(500 * 15));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("DefaultSkin"),
+                   RegValue::string(QStringLiteral("fAlSe")));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("SkinPath"),
+                   RegValue::string(QStringLiteral("/skins")));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("LastIndex"),
+                   RegValue::string(QStringLiteral("4")));
     store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("CurrentScheme"), RegValue::dword(7));
-    store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("1Scheme"), RegValue::string(QStringLiteral("NoCommaHere")));
+    store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("1Scheme"),
+                   RegValue::string(QStringLiteral("NoCommaHere")));
     store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("2Scheme"),
                    RegValue::string(QStringLiteral("Arial,abc,bold,Normal")));
     writeStore(store);
@@ -152,15 +170,14 @@ TEST_F(SettingsFixture, DefaultSkinAndCurrentSchemeTables) {
         qint32 scheme;
         qint16 schemeRead;
     } cases[] = {
-        {QStringLiteral("false"), false, -2, 0},
-        {QStringLiteral("FALSE"), false, 1, 1},
-        {QStringLiteral("0"), true, 7, 2},
-        {QStringLiteral("no"), true, 2, 2},
+        {QStringLiteral("false"), false, -2, 0}, {QStringLiteral("FALSE"), false, 1, 1},
+        {QStringLiteral("0"), true, 7, 2},       {QStringLiteral("no"), true, 2, 2},
         {QStringLiteral("True"), true, 0, 0},
     };
     for (const auto& c : cases) {
         platform::RegistryStore store;
-        store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("DefaultSkin"), RegValue::string(c.defaultSkin));
+        store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("DefaultSkin"),
+                       RegValue::string(c.defaultSkin));
         store.setValue(Hive::CurrentUser, kLyrics, QStringLiteral("CurrentScheme"),
                        RegValue::dword(static_cast<quint32>(c.scheme)));
         writeStore(store);
@@ -175,10 +192,12 @@ TEST_F(SettingsFixture, ChangedValuesSurviveARoundTripAndUnreadableTextsKeepDefa
     {
         platform::RegistryStore store;
         // A switch that is no number keeps its initial value; the rest of the key reads on.
-        store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sTopMost"), RegValue::string(QStringLiteral("maybe")));
-        store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sShowNumbers"), RegValue::string(QStringLiteral("True")));
+        store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sTopMost"),
+                       RegValue::string(QStringLiteral("maybe")));
+        store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sShowNumbers"),
+                       RegValue::string(QStringLiteral("True")));
         store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("SongsPath"),
-                       RegValue::string(QStringLiteral("%BW_SONGS%/Music")));
+                       RegValue::expandString(QStringLiteral("%BW_SONGS%/Music")));
         writeStore(store);
     }
     qputenv("BW_SONGS", "/home/listener");
@@ -212,7 +231,8 @@ TEST_F(SettingsFixture, ScreenSaverStateIsPutBackAtSave) {
 }
 
 TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndDefaultsApply) {
-    const QByteArray garbage("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dwo");
+    const QByteArray garbage(
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dwo");
     test::writeFile(registryPath, garbage);
     shell::Program& p = start();
     EXPECT_TRUE(p.mainWindow().sLoop()); // the first-run value

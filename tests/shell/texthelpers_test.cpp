@@ -1,6 +1,6 @@
-#include "shell/texthelpers.h"
-
+#include "common/printers.h"
 #include "common/testsupport.h"
+#include "shell/texthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,7 +15,8 @@ TEST(CleanText, TrimsSpacesAndCutsAtNulAndLineBreaks) {
         QString in;
         QString out;
     } cases[] = {
-        {QStringLiteral("  Hello") + QString(3, QChar(0)) + QStringLiteral("  "), QStringLiteral("Hello")},
+        {QStringLiteral("  Hello") + QString(3, QChar(0)) + QStringLiteral("  "),
+         QStringLiteral("Hello")},
         {QStringLiteral("first\r\nsecond"), QStringLiteral("first")},
         {QStringLiteral("first\nsecond\rthird"), QStringLiteral("first")},
         {QStringLiteral("a\rb\nc"), QStringLiteral("a")},
@@ -42,8 +43,10 @@ TEST(FileTitleFromPath, NameWithAndWithoutExtension) {
         {QStringLiteral(".mp3"), true, QStringLiteral(".mp3")},
         {QStringLiteral("/home/u/Music/曲.mp3"), false, QStringLiteral("曲")},
         {QStringLiteral("/home/u/my.dir/song"), false, QStringLiteral("song")},
-        {QStringLiteral("http://host.example/x/radio.mp3"), false, QStringLiteral("http://host.example/x/radio")},
-        {QStringLiteral("http://host.example/x/radio.mp3"), true, QStringLiteral("http://host.example/x/radio.mp3")},
+        {QStringLiteral("http://host.example/x/radio.mp3"), false,
+         QStringLiteral("http://host.example/x/radio")},
+        {QStringLiteral("http://host.example/x/radio.mp3"), true,
+         QStringLiteral("http://host.example/x/radio.mp3")},
         {QString(), false, QString()},
     };
     for (const auto& c : cases)
@@ -62,6 +65,7 @@ TEST(FileExists, OnlyReadableRegularFiles) {
     EXPECT_FALSE(FileExists(dir.path()));
     EXPECT_FALSE(FileExists(QString()));
     EXPECT_FALSE(FileExists(dir.filePath(QStringLiteral("missing.mp3"))));
-    if (::geteuid() != 0) // root reads any file
+    if (::geteuid() != 0) { // root reads any file
         EXPECT_FALSE(FileExists(locked));
+    }
 }

@@ -1,0 +1,181 @@
+#include "platform/legacycodec.h"
+
+#include <QStringDecoder>
+#include <algorithm>
+#include <cerrno>
+#include <iconv.h>
+
+namespace bw::platform {
+
+namespace {
+
+constexpr char kDefaultCodePage[] = "GB18030";
+const QByteArray kUtf8Replacement = QByteArrayLiteral("\xEF\xBF\xBD"); // U+FFFD
+
+class Converter {
+public:
+    Converter(const QByteArray& to, const QByteArray& from)
+        : m_cd(::iconv_open(to.constData(), from.constData())) {}
+    ~Converter() {
+        if (valid())
+            ::iconv_close(m_cd);
+    }
+    Converter(const Converter&) = delete;
+    Converter& operator=(const Converter&) = delete;
+
+    bool valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+
+    // Appends the conversion of `in` to `out`. Input that is invalid, cut short or not
+    // representable in the target becomes `replacement`; `skipLength` says how many input bytes
+    // the replaced piece spans, given its first byte.
+    template <typename SkipLength>
+    void convert(const QByteArray& in, QByteArray& out, const QByteArray& replacement,
+                 SkipLength skipLength) {
+        char* inp = const_cast<char*>(in.constData()); // iconv's signature; it never writes there
+        size_t inLeft = size_t(in.size());
+        while (inLeft > 0) {
+            char buf[512];
+            char* outp = buf;
+            size_t outLeft = sizeof buf;
+            const size_t r = ::iconv(m_cd, &inp, &inLeft, &outp, &outLeft);
+            const int err = errno;
+            out.append(buf, outp - buf);
+            if (r != size_t(-1) || err == E2BIG)
+                continue;
+            if (err != EILSEQ && err != EINVAL)
+                break;
+            out.append(replacement);
+            const size_t skip =
+                std::min(inLeft, size_t(skipLength(static_cast<unsigned char>(*inp))));
+            inp += skip;
+            inLeft -= skip;
+        }
+    }
+
+    // Appends what a stateful encoding needs to return to its initial state.
+    void finish(QByteArray& out) {
+        char buf[64];
+        char* outp = buf;
+        size_t outLeft = sizeof buf;
+        ::iconv(m_cd, nullptr, nullptr, &outp, &outLeft);
+        out.append(buf, outp - buf);
+    }
+
+private:
+    iconv_t m_cd;
+};
+
+int utf8SequenceLength(unsigned char lead) {
+    if (lead >= 0xF0)
+        return 4;
+    if (lead >= 0xE0)
+        return 3;
+    if (lead >= 0xC0)
+        return 2;
+    return 1;
+}
+
+int oneByte(unsigned char) {
+    return 1;
+}
+
+QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding) {
+    // The caller has dropped the mark; a second one is text.
+    QStringDecoder decoder(encoding, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+} // namespace
+
+QByteArray legacyCodePageName() {
+    const QByteArray wanted = qgetenv("BRINDLEWAVES_CODEPAGE").trimmed();
+    if (!wanted.isEmpty() && Converter("UTF-8", wanted).valid() &&
+        Converter(wanted, "UTF-8").valid())
+        return wanted;
+    return kDefaultCodePage;
+}
+
+bool isValidUtf8(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n;) {
+        const unsigned char c = b[i];
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        int len;
+        char32_t cp;
+        char32_t smallest;
+        if ((c & 0xE0) == 0xC0) {
+            len = 2, cp = c & 0x1F, smallest = 0x80;
+        } else if ((c & 0xF0) == 0xE0) {
+            len = 3, cp = c & 0x0F, smallest = 0x800;
+        } else if ((c & 0xF8) == 0xF0) {
+            len = 4, cp = c & 0x07, smallest = 0x10000;
+        } else {
+            return false;
+        }
+        if (n - i < len)
+            return false;
+        for (int k = 1; k < len; ++k) {
+            const unsigned char cc = b[i + k];
+            if ((cc & 0xC0) != 0x80)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (cp < smallest || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+            return false;
+        i += len;
+    }
+    return true;
+}
+
+QString decodeLegacy(const QByteArray& bytes) {
+    Converter cd("UTF-8", legacyCodePageName());
+    QByteArray utf8;
+    utf8.reserve(bytes.size() * 3 / 2);
+    cd.convert(bytes, utf8, kUtf8Replacement, oneByte);
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray encodeLegacy(const QString& text) {
+    Converter cd(legacyCodePageName(), "UTF-8");
+    QByteArray out;
+    cd.convert(text.toUtf8(), out, "?", utf8SequenceLength);
+    cd.finish(out);
+    return out;
+}
+
+QByteArray encodeLegacyFixed(const QString& text, int width) {
+    QByteArray out;
+    if (width <= 0)
+        return out;
+    // One character at a time, so the cut falls between characters whatever the code page.
+    Converter cd(legacyCodePageName(), "UTF-8");
+    const QByteArray utf8 = text.toUtf8();
+    for (qsizetype i = 0; i < utf8.size();) {
+        const int len = utf8SequenceLength(static_cast<unsigned char>(utf8[i]));
+        QByteArray piece;
+        cd.convert(utf8.mid(i, len), piece, "?", utf8SequenceLength);
+        if (out.size() + piece.size() > width)
+            break;
+        out += piece;
+        i += len;
+    }
+    return out;
+}
+
+QString decodeText(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    if (bytes.startsWith("\xFF\xFE"))
+        return decodeUtf16(bytes.mid(2), QStringConverter::Utf16LE);
+    if (bytes.startsWith("\xFE\xFF"))
+        return decodeUtf16(bytes.mid(2), QStringConverter::Utf16BE);
+    if (isValidUtf8(bytes))
+        return QString::fromUtf8(bytes);
+    return decodeLegacy(bytes);
+}
+
+} // namespace bw::platform

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace bw::platform {
+
+// Text in files from the old Windows world (ID3v1 fields, M3U, LRC, .ceq, pledit.txt) comes in
+// the legacy code page, in UTF-8 or, with a byte-order mark, in UTF-16. The legacy code page is
+// GB18030 (a superset of the double-byte Chinese code page) unless the environment variable
+// BRINDLEWAVES_CODEPAGE names another iconv encoding; an unknown name falls back to GB18030.
+
+// Decodes text of unknown origin: UTF-8, UTF-16 LE or UTF-16 BE when a byte-order mark says so
+// (the mark is dropped), UTF-8 when the bytes are valid UTF-8, otherwise the legacy code page.
+QString decodeText(const QByteArray& bytes);
+
+// The legacy code page both ways. Bytes that are not valid in it decode to U+FFFD; characters
+// it cannot hold encode to "?".
+QString decodeLegacy(const QByteArray& bytes);
+QByteArray encodeLegacy(const QString& text);
+
+// encodeLegacy cut to at most `width` bytes at a character boundary, so a fixed-width field
+// never ends in half a double-byte or four-byte character.
+QByteArray encodeLegacyFixed(const QString& text, int width);
+
+// Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequences.
+bool isValidUtf8(const QByteArray& bytes);
+
+// The iconv name of the legacy code page in use (BRINDLEWAVES_CODEPAGE or GB18030).
+QByteArray legacyCodePageName();
+
+} // namespace bw::platform

@@ -1,0 +1,124 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace bw::platform {
+
+// The registry of the Windows world, kept for both hives in one REGEDIT4 text file (UTF-8).
+enum class Hive { CurrentUser, ClassesRoot };
+
+// The Windows value type numbers. A file may hold other numbers (hex(0), hex(b), ...); such a
+// value keeps its number in `type` and its bytes, and is written back unchanged.
+enum class RegType {
+    String = 1,
+    ExpandString = 2,
+    Binary = 3,
+    Dword = 4,
+    DwordBigEndian = 5,
+    MultiString = 7
+};
+
+struct RegValue {
+    RegType type = RegType::String;
+    // String: the UTF-8 text, no terminator. ExpandString, MultiString: the bytes as stored
+    // (UTF-8, each string NUL-terminated, a MultiString ends with an extra NUL). Binary: raw.
+    // Dword: 4 bytes little-endian. DwordBigEndian: 4 bytes as stored (big-endian).
+    QByteArray data;
+
+    static RegValue string(const QString& text);
+    static RegValue expandString(const QString& text);
+    static RegValue multiString(const QStringList& strings);
+    static RegValue binary(const QByteArray& bytes);
+    static RegValue dword(quint32 n);
+    static RegValue dwordBigEndian(quint32 n);
+
+    // String, ExpandString, MultiString: the text up to the first NUL (for a MultiString its
+    // first string, which is how a reader that expects a single string sees it). Other types:
+    // a null QString.
+    QString text() const;
+    // MultiString: every string; String and ExpandString: the one text; others: empty.
+    QStringList strings() const;
+    // Dword and DwordBigEndian holding exactly 4 bytes: the number; otherwise nullopt.
+    std::optional<quint32> dwordValue() const;
+
+    bool operator==(const RegValue&) const = default;
+};
+
+// A typed store of keys and values. Key paths look like "Software\\Brindlewaves\\Main" (empty
+// parts are ignored, "" is the hive itself); key and value names compare without regard to
+// case, as on Windows, and keep the spelling they were created with. The value name "" is the
+// key's default value ("@" in the file).
+//
+// The file: "REGEDIT4", a blank line, then each key as "[HKEY_CURRENT_USER\path]" followed by
+// its values, a blank line between keys. Keys keep the order they were read or created in;
+// a key without values is written too. Lines the store does not understand (comments, deletion
+// syntax "[-...]" and "=-", other hives' sections) are written back where they were.
+class RegistryStore {
+public:
+    bool keyExists(Hive hive, const QString& keyPath) const;
+    std::optional<RegValue> value(Hive hive, const QString& keyPath, const QString& name) const;
+    QStringList valueNames(Hive hive, const QString& keyPath) const;  // in stored order
+    QStringList subkeyNames(Hive hive, const QString& keyPath) const; // direct children
+
+    // Creates the key and its missing parents. False when a name cannot be stored (it holds
+    // a line break or a NUL).
+    bool createKey(Hive hive, const QString& keyPath);
+    // Creates the key when needed; an existing value keeps its place and spelling.
+    // False when the key path or the value name cannot be stored (line break or NUL).
+    bool setValue(Hive hive, const QString& keyPath, const QString& name, const RegValue& value);
+    bool deleteValue(Hive hive, const QString& keyPath, const QString& name);
+    // Deletes the key with all its subkeys. The hive itself ("") cannot be deleted.
+    bool deleteKey(Hive hive, const QString& keyPath);
+
+    // nullopt when the bytes are not a readable registry file; `error` then says why.
+    static std::optional<RegistryStore> parse(const QByteArray& fileBytes,
+                                              QString* error = nullptr);
+    QByteArray serialize() const;
+
+    enum class LoadOutcome {
+        Loaded,    // the file was read
+        Missing,   // no file: the store is empty
+        SetAside,  // the file was unreadable and now has another name: the store is empty
+        Unreadable // unreadable and could not be renamed either; left in place, store empty
+    };
+    // Replaces the store's content with the file's. An unreadable file is renamed to
+    // "<name>.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when taken), never replacing
+    // another file; `setAsidePath` receives the new name.
+    LoadOutcome load(const QString& path, QString* setAsidePath = nullptr);
+    // Writes the file atomically (see writeFileAtomically).
+    bool save(const QString& path, QString* error = nullptr) const;
+
+private:
+    struct Item { // a value, or a line kept as it was read
+        QString name;
+        std::optional<RegValue> value;
+        QByteArray rawLine;
+    };
+    struct Key {
+        std::optional<Hive> hive; // nullopt: a section kept as it was read
+        QString path;             // as spelled when created
+        QByteArray rawHeader;     // the header line of a kept section
+        std::vector<Item> items;
+        QHash<QString, size_t> valueIndex; // folded name -> position in items
+    };
+
+    const Key* findKey(Hive hive, const QString& normalizedPath) const;
+    Key* findKey(Hive hive, const QString& normalizedPath);
+    Key* ensureKey(Hive hive, const QString& normalizedPath);
+    static void putValue(Key& key, const QString& name, const RegValue& value);
+    void rebuildKeyIndex();
+
+    std::vector<QByteArray> m_preamble; // kept lines before the first key
+    std::vector<Key> m_keys;
+    QHash<QString, size_t> m_keyIndex; // hive + folded path -> position in m_keys
+};
+
+// $XDG_CONFIG_HOME/brindlewaves/registry.reg, or ~/.config/brindlewaves/registry.reg.
+QString defaultRegistryPath();
+
+} // namespace bw::platform

@@ -1,0 +1,37 @@
+#pragma once
+
+// Readable gtest failure messages for the Qt and registry types the tests compare.
+#include "platform/registrystore.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <ostream>
+
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
+inline void PrintTo(const QByteArray& b, std::ostream* os) {
+    *os << '"' << b.toStdString() << "\" (" << b.toHex(' ').toStdString() << ')';
+}
+inline void PrintTo(const QStringList& list, std::ostream* os) {
+    *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
+}
+
+namespace bw::platform {
+inline void PrintTo(const RegValue& v, std::ostream* os) {
+    *os << "RegValue{type " << int(v.type) << ", " << v.data.toHex(',').toStdString() << '}';
+}
+} // namespace bw::platform
+
+namespace bw::test {
+// Parameterised cases print as their label in test listings (and so in CTest's names).
+// Bring it in with `using bw::test::PrintTo;` in the namespace of the case structs.
+template <typename Case>
+requires requires(const Case& c) {
+    c.label;
+}
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.label;
+}
+} // namespace bw::test
