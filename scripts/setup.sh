@@ -8,7 +8,7 @@ packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libmpg123-dev mpg123 libmpv-dev libzip-dev
-    libgtest-dev libgmock-dev
+    libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
     xvfb xauth xdotool lame sox ffmpeg
     fonts-arphic-uming fonts-liberation2 fontconfig
 )

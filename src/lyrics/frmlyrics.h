@@ -24,6 +24,9 @@ public:
     bool ShowPicture() const { return m_showPicture; }
     void setShowPicture(bool on) { m_showPicture = on; }
 
+    // The lyric line for the playing second; lyrics timing joins the window here.
+    void LoadLys(int /*seconds*/) {}
+
     shell::WindowPlace place() const { return m_place; }
     void setPlace(const shell::WindowPlace& place) { m_place = place; }
 

@@ -29,6 +29,18 @@ void frmMain::moveToTwips(int left, int top) {
          static_cast<int>(std::lround(double(top) / screen.twipsPerPixelY())));
 }
 
+void frmMain::setSTime(int seconds) {
+    m_time = seconds;
+    if (seconds == 3)
+        m_program.values().CommandLinePending = false;
+}
+
+void frmMain::setSCaption(const QString& text) {
+    m_caption = text;
+    // Showing the title again ends a temporary tip in the caption area.
+    m_tips.clear();
+}
+
 void frmMain::raiseAndActivate() {
     if (isMinimized())
         showNormal();

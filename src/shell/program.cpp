@@ -4,6 +4,7 @@
 #include "lyrics/frmlyrics.h"
 #include "mainwindow/frmmain.h"
 #include "playback/controller.h"
+#include "playback/enginebinding.h"
 #include "playlist/frmpl.h"
 
 namespace bw::shell {
@@ -19,9 +20,13 @@ ProgramServices ProgramServices::system() {
 
 Program::Program(ProgramServices services, QString registryPath, QStringList commandLine)
     : m_services(std::move(services)), m_registryPath(std::move(registryPath)),
-      m_commandLine(std::move(commandLine)) {}
+      m_commandLine(std::move(commandLine)) {
+    if (!m_services.outputVolume)
+        m_services.outputVolume = std::make_unique<platform::StoredOutputVolume>(m_registry);
+}
 
 Program::~Program() {
+    m_binding.reset();
     // Windows go in the order the shutdown unloads them; the main window last.
     m_lyrics.reset();
     m_pl.reset();
@@ -61,6 +66,12 @@ playback::Controller& Program::controller() {
     if (!m_controller)
         m_controller = std::make_unique<playback::Controller>(*this);
     return *m_controller;
+}
+
+playback::EngineBinding& Program::binding() {
+    if (!m_binding)
+        m_binding = std::make_unique<playback::EngineBinding>(*this);
+    return *m_binding;
 }
 
 void Program::setInstanceChannel(std::unique_ptr<platform::InstanceChannel> channel) {

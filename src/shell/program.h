@@ -3,6 +3,7 @@
 #include "platform/clock.h"
 #include "platform/instancechannel.h"
 #include "platform/messagebox.h"
+#include "platform/outputvolume.h"
 #include "platform/registrystore.h"
 #include "platform/screen.h"
 #include "platform/screensaver.h"
@@ -26,7 +27,8 @@ class frmLyrics;
 }
 namespace bw::playback {
 class Controller;
-}
+class EngineBinding;
+} // namespace bw::playback
 
 namespace bw::shell {
 
@@ -68,6 +70,8 @@ struct ProgramServices {
     std::unique_ptr<platform::MessageBoxes> messageBoxes;
     std::unique_ptr<platform::Clock> clock;
     std::unique_ptr<platform::ScreenSaver> screenSaver;
+    // Null: kept in the settings file.
+    std::unique_ptr<platform::OutputVolume> outputVolume;
 
     static ProgramServices system();
 };
@@ -87,6 +91,7 @@ public:
     platform::MessageBoxes& messageBoxes() { return *m_services.messageBoxes; }
     platform::Clock& clock() { return *m_services.clock; }
     platform::ScreenSaver& screenSaver() { return *m_services.screenSaver; }
+    platform::OutputVolume& outputVolume() { return *m_services.outputVolume; }
 
     ProgramValues& values() { return m_values; }
     Options& options() { return m_options; }
@@ -100,6 +105,7 @@ public:
     lyrics::frmLyrics& lyricsWindow();
     playlist::cList& playlist();
     playback::Controller& controller();
+    playback::EngineBinding& binding();
 
     // The single-instance lock and socket, held from start until shutdown.
     void setInstanceChannel(std::unique_ptr<platform::InstanceChannel> channel);
@@ -120,6 +126,7 @@ private:
     Options m_options;
     Paths m_paths;
     std::unique_ptr<platform::InstanceChannel> m_instanceChannel;
+    std::unique_ptr<playback::EngineBinding> m_binding;
     std::unique_ptr<playback::Controller> m_controller;
     std::unique_ptr<mainwindow::frmMain> m_main;
     std::unique_ptr<equalizer::frmEQ> m_eq;

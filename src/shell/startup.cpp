@@ -5,6 +5,7 @@
 #include "platform/environment.h"
 #include "platform/instancechannel.h"
 #include "platform/terminationsignals.h"
+#include "playback/enginebinding.h"
 #include "shell/commandline.h"
 #include "shell/program.h"
 #include "shell/programvalues.h"
@@ -84,6 +85,7 @@ void ShutDownProgram(Program& program) {
     values.ShuttingDown = true;
     SaveSettings(program);
     program.hideWindows();
+    program.binding().StopEngine();
     program.releaseInstanceChannel();
     program.unloadWindows();
     QCoreApplication::quit();
@@ -107,8 +109,8 @@ int StartProgram(int argc, char** argv) {
 
     const QStringList commandLine = QApplication::arguments().mid(1);
     Program program(ProgramServices::system(), platform::defaultRegistryPath(), commandLine);
-    QObject::connect(&terminationSignals, &platform::TerminationSignals::terminationRequested,
-                     &app, [&program] { ShutDownProgram(program); });
+    QObject::connect(&terminationSignals, &platform::TerminationSignals::terminationRequested, &app,
+                     [&program] { ShutDownProgram(program); });
     QObject::connect(channel.get(), &platform::InstanceChannel::activationRequested, &app,
                      [&program] { program.mainWindow().raiseAndActivate(); });
     QObject::connect(channel.get(), &platform::InstanceChannel::argumentsReceived, &app,
@@ -120,6 +122,7 @@ int StartProgram(int argc, char** argv) {
 
     buildProgramValues(program);
     LoadSettings(program);
+    program.binding().ReadSystemVolume();
     program.mainWindow().show();
 
     if (!commandLine.isEmpty())

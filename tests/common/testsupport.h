@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 namespace bw::test {
 
@@ -27,6 +28,9 @@ private:
 };
 
 QByteArray readFile(const QString& path);
+// Processes events until the condition holds; false when it still does not after timeoutMs.
+// (Qt Test's QTRY macros report to Qt Test, not to GoogleTest, so they must not be used here.)
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
 void writeFile(const QString& path, const QByteArray& bytes);
 
 } // namespace bw::test

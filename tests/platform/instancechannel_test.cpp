@@ -65,7 +65,7 @@ TEST(InstanceChannel, SameUserPeerRaisesAndDeliversItsArguments) {
     auto bare = later.connectToRunning(1000);
     ASSERT_TRUE(bare);
     InstanceChannel::sendArguments(*bare, {}, 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(raised.count(), 2, 3000);
+    EXPECT_TRUE(bw::test::waitUntil([&] { return raised.count() == 2; }, 3000));
     QTest::qWait(100);
     EXPECT_EQ(received.count(), 1);
 }

@@ -61,7 +61,8 @@ TEST_F(CommandLineFixture, AnAddressReplacesThePlaylistAndLaterPiecesAppend) {
     shell::OpenCommandLine(program, {QStringLiteral("http://radio.example/live"), a});
     EXPECT_EQ(list().paths(), (QStringList{QStringLiteral("http://radio.example/live"), a}));
     EXPECT_EQ(list().CurrentIndex(), 0);
-    EXPECT_TRUE(program.controller().IsStream());
+    EXPECT_EQ(program.controller().CurrentItem(), QStringLiteral("http://radio.example/live"));
+    EXPECT_EQ(program.controller().CurrentKind(), playback::MediaKind::Other);
     EXPECT_TRUE(program.values().CommandLinePending);
 }
 

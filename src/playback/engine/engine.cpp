@@ -1,0 +1,548 @@
+#include "playback/engine/engine.h"
+
+#include "playback/engine/decoder.h"
+#include "playback/engine/errors.h"
+#include "playback/engine/output.h"
+#include "playback/engine/pcm.h"
+#include "playback/engine/resampler.h"
+
+#include <QFile>
+#include <QMetaObject>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+namespace bw::engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Left volume in the low half, right in the high half.
+std::atomic<std::uint32_t> g_outputVolume{0xffffffffu};
+
+// Two MPEG-1 Layer III frames per read: short enough that a pause or a seek is heard at once
+// on a device whose write blocks, long enough to keep the per-read overhead small.
+constexpr std::size_t BufferFrames = 2304;
+
+// Seconds of audio a real-time null output decodes in one go before it sleeps until they are
+// due: waking for every read would cost more than the decoding. Positions and the end of the
+// stream still follow the clock, and requests still wake the thread at once.
+constexpr double RealTimeLead = 2.0;
+
+struct Request {
+    explicit Request(Command c, int first = 0, int second = 0) : command(c), a(first), b(second) {}
+    Command command;
+    int a;
+    int b;
+    std::string path;
+    EqualizerRecord equalizer{};
+};
+
+class RequestQueue {
+public:
+    void push(Request r) {
+        {
+            const std::lock_guard lock(m_mutex);
+            m_requests.push_back(std::move(r));
+        }
+        m_changed.notify_one();
+    }
+    std::optional<Request> tryPop() {
+        const std::lock_guard lock(m_mutex);
+        return popLocked();
+    }
+    Request waitPop() {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait(lock, [this] { return !m_requests.empty(); });
+        return *popLocked();
+    }
+    // Sleeps until the deadline or until a request arrives, whichever is first.
+    void waitUntil(Clock::time_point deadline) {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_until(lock, deadline, [this] { return !m_requests.empty(); });
+    }
+
+private:
+    std::optional<Request> popLocked() {
+        if (m_requests.empty())
+            return std::nullopt;
+        Request r = std::move(m_requests.front());
+        m_requests.pop_front();
+        return r;
+    }
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::deque<Request> m_requests;
+};
+
+} // namespace
+
+// The decoder thread and everything it owns. Only run() and what it calls touch the decoder
+// and the sink; the UI thread only pushes requests.
+class Player {
+public:
+    using Notify = std::function<void(const Notification&)>;
+
+    Player(const OutputSpec& output, Notify notify) : m_spec(output), m_notify(std::move(notify)) {
+        if (m_spec.kind == OutputSpec::Kind::Wav)
+            m_sink = std::make_unique<WavSink>(QFile::encodeName(m_spec.path).toStdString());
+        else if (m_spec.kind == OutputSpec::Kind::Null)
+            m_sink = std::make_unique<NullSink>();
+        m_speed = m_spec.kind == OutputSpec::Kind::Auto ? 1.0 : m_spec.speed;
+        m_thread = std::thread([this] { run(); });
+    }
+
+    ~Player() {
+        push(Request(Command::Exit));
+        m_thread.join();
+    }
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    void push(Request r) {
+        if (m_exitRequested)
+            return;
+        if (r.command == Command::Exit)
+            m_exitRequested = true;
+        m_queue.push(std::move(r));
+    }
+
+private:
+    enum class State { Idle, Ready, Playing, Paused, Ended };
+
+    void run() {
+        m_buffer.resize(BufferFrames * 2);
+        for (;;) {
+            std::optional<Request> r =
+                m_state == State::Playing ? m_queue.tryPop() : m_queue.waitPop();
+            if (r) {
+                if (!handle(*r))
+                    return;
+                continue;
+            }
+            if (waitForRealTime())
+                continue;
+            if (m_endPending)
+                finishStream();
+            else
+                playChunk();
+        }
+    }
+
+    bool handle(const Request& r) {
+        switch (r.command) {
+        case Command::Open:
+            open(r.path);
+            break;
+        case Command::Play:
+            play();
+            break;
+        case Command::Pause:
+            if (m_state == State::Playing) {
+                m_sink->pause();
+                m_pausedAt = heardFrames();
+                m_state = State::Paused;
+                m_notify(Notification::state(PlayerState::Paused));
+            }
+            break;
+        case Command::Stop:
+            stop();
+            break;
+        case Command::Seek:
+            seek(r.a, r.b);
+            break;
+        case Command::OutputChannels:
+            if (r.a >= 0 && r.a <= 3)
+                m_channels = r.a;
+            break;
+        case Command::Equalizer: {
+            std::array<std::int16_t, 64> steps{};
+            std::copy(r.equalizer.begin(), r.equalizer.end(), steps.begin());
+            m_decoder.setEqualizer(steps);
+            break;
+        }
+        case Command::Exit:
+            releaseOutput();
+            m_decoder.close();
+            m_state = State::Idle;
+            return false;
+        }
+        return true;
+    }
+
+    void open(const std::string& path) {
+        releaseOutput();
+        m_state = State::Idle;
+        const int rc = m_decoder.openFile(path);
+        if (rc < 0) {
+            m_notify(Notification::error(rc));
+            m_notify(Notification::state(PlayerState::Stopped));
+            return;
+        }
+        const StreamInfo& info = m_decoder.info();
+        m_state = State::Ready;
+        m_lastPosition = -1;
+        m_notify(Notification::streamParameters(StreamChannelMode(info.channelMode),
+                                                info.bitRateKbps, int(info.rate)));
+        m_notify(Notification::duration(durationSeconds()));
+    }
+
+    void play() {
+        switch (m_state) {
+        case State::Idle:
+        case State::Playing:
+            return;
+        case State::Paused:
+            m_sink->resume();
+            m_state = State::Playing;
+            restartClock(m_pausedAt);
+            m_notify(Notification::state(PlayerState::Playing));
+            return;
+        case State::Ended:
+            m_decoder.seek(0);
+            break;
+        case State::Ready:
+            break;
+        }
+        ensureSink();
+        if (const int rc = startOutput(m_decoder.info().rate); rc < 0) {
+            fail(rc);
+            return;
+        }
+        m_state = State::Playing;
+        restartClock(m_decoder.position());
+        m_notify(Notification::state(PlayerState::Playing));
+        m_lastPosition = -1;
+        postPosition();
+    }
+
+    // Always answered, even when nothing plays: the binding waits for it.
+    void stop() {
+        releaseOutput();
+        if (m_decoder.isOpen()) {
+            m_decoder.seek(0);
+            m_state = State::Ready;
+        } else {
+            m_state = State::Idle;
+        }
+        m_lastPosition = -1;
+        m_notify(Notification::stopped());
+        m_notify(Notification::state(PlayerState::Stopped));
+    }
+
+    void seek(int target, int total) {
+        if (!m_decoder.isOpen())
+            return;
+        const StreamInfo& info = m_decoder.info();
+        const std::int64_t rate = info.rate;
+        std::int64_t frame = std::int64_t(std::max(target, 0)) * rate;
+        // The caller speaks of a fraction of the stream; when its total is the duration we
+        // reported, that fraction is the target second itself.
+        if (total > 0 && info.lengthFrames > 0 && total != durationSeconds())
+            frame = info.lengthFrames * std::max(target, 0) / total;
+        if (info.lengthFrames > 0)
+            frame = std::min(frame, info.lengthFrames);
+        if (!m_decoder.seek(frame))
+            return;
+        m_endPending = false;
+        m_pausedAt = m_decoder.position();
+        if (m_state == State::Playing) {
+            m_sink->drop();
+            restartClock(m_decoder.position());
+        } else if (m_state == State::Ended) {
+            m_state = State::Ready;
+        }
+        m_lastPosition = -1;
+        postPosition();
+    }
+
+    void playChunk() {
+        const Decoder::ReadResult r = m_decoder.read(m_buffer);
+        if (long rate = 0; m_decoder.takeRateChange(&rate)) {
+            if (const int rc = startOutput(rate); rc < 0) {
+                fail(rc);
+                return;
+            }
+            restartClock(m_decoder.position());
+        }
+        if (r.frames > 0) {
+            std::span<std::int16_t> pcm(m_buffer.data(), r.frames * 2);
+            pcm::applyChannels(pcm, m_channels);
+            const std::uint32_t volume = g_outputVolume.load(std::memory_order_relaxed);
+            pcm::applyVolume(pcm, std::uint16_t(volume), std::uint16_t(volume >> 16));
+            if (m_resampler.active())
+                pcm = m_resampler.process(pcm);
+            if (const int rc = m_sink->write(pcm.data(), pcm.size() / 2); rc < 0) {
+                fail(rc);
+                return;
+            }
+            m_clockFrames += std::int64_t(r.frames);
+            postPosition();
+        }
+        if (r.status == Decoder::Status::Done) {
+            // A paced output reports the end once its last audio is due.
+            m_endPending = true;
+            if (!paced())
+                finishStream();
+        } else if (r.status == Decoder::Status::Error) {
+            fail(error::DecodeFailed);
+        }
+    }
+
+    void finishStream() {
+        m_sink->drain();
+        releaseOutput();
+        m_state = State::Ended;
+        postPosition();
+        m_notify(Notification::state(PlayerState::EndOfStream));
+    }
+
+    // A null or file output keeps time itself when it is to sound like a device.
+    bool paced() const { return m_speed > 0.0 && !m_realTimeSink; }
+
+    // True when the thread slept, until what it produced is due, until the next whole second
+    // is, or until a request came; the caller then goes round again. A paced output decodes
+    // RealTimeLead at a time and sleeps in between.
+    bool waitForRealTime() {
+        if (!paced())
+            return false;
+        postPosition();
+        const double framesPerSecond = double(m_decoder.info().rate) * m_speed;
+        const auto at = [&](std::int64_t frames) {
+            return m_clockStart + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(frames / framesPerSecond));
+        };
+        const auto due = at(m_clockFrames);
+        const double ahead = std::chrono::duration<double>(due - Clock::now()).count();
+        if (ahead <= (m_endPending ? 0.0 : RealTimeLead / m_speed))
+            return false;
+        auto wake = due;
+        const std::int64_t nextSecond = (m_lastPosition + 1) * m_decoder.info().rate - m_clockBase;
+        if (nextSecond > 0 && nextSecond < m_clockFrames)
+            wake = std::min(wake, at(nextSecond) + std::chrono::milliseconds(1));
+        m_queue.waitUntil(wake);
+        return true;
+    }
+
+    // Counts what reaches the output from here on; `heard` is the frame the listener is at.
+    void restartClock(std::int64_t heard) {
+        m_clockStart = Clock::now();
+        m_clockBase = heard;
+        m_clockFrames = std::max<std::int64_t>(0, m_decoder.position() - heard);
+    }
+
+    // The frame the listener is at: a paced output's clock says how much of what it was given
+    // has been played; anything else has played what it was given.
+    std::int64_t heardFrames() const {
+        if (!paced() || m_state != State::Playing)
+            return m_state == State::Paused ? m_pausedAt : m_decoder.position();
+        const double elapsed = std::chrono::duration<double>(Clock::now() - m_clockStart).count();
+        const auto played = std::int64_t(elapsed * double(m_decoder.info().rate) * m_speed);
+        return m_clockBase + std::min(m_clockFrames, played);
+    }
+
+    void postPosition() {
+        const long rate = m_decoder.info().rate;
+        if (rate <= 0)
+            return;
+        const std::int64_t second = heardFrames() / rate;
+        if (second != m_lastPosition) {
+            m_lastPosition = second;
+            m_notify(Notification::position(second));
+        }
+    }
+
+    std::int64_t durationSeconds() const {
+        const StreamInfo& info = m_decoder.info();
+        return info.lengthFrames > 0 && info.rate > 0 ? info.lengthFrames / info.rate : 0;
+    }
+
+    // Starts the sink for a stream at this rate, converting when the sink keeps another.
+    int startOutput(long streamRate) {
+        const long fixed = m_sink->fixedRate();
+        m_resampler.reset();
+        if (fixed > 0 && fixed != streamRate && !m_resampler.setup(streamRate, fixed))
+            return error::UnsupportedFormat;
+        return m_sink->start(fixed > 0 ? fixed : streamRate);
+    }
+
+    void ensureSink() {
+        if (m_sink)
+            return;
+        if (const auto driver = probeAudioDriver()) {
+            m_sink = std::make_unique<DeviceSink>(*driver);
+            m_realTimeSink = true;
+        } else {
+            m_sink = std::make_unique<NullSink>();
+        }
+    }
+
+    void releaseOutput() {
+        if (m_sink && (m_state == State::Playing || m_state == State::Paused))
+            m_sink->stop();
+        m_endPending = false;
+    }
+
+    void fail(int code) {
+        releaseOutput();
+        m_decoder.close();
+        m_state = State::Idle;
+        m_notify(Notification::error(code));
+        m_notify(Notification::state(PlayerState::Stopped));
+    }
+
+    const OutputSpec m_spec;
+    const Notify m_notify;
+    RequestQueue m_queue;
+    std::atomic<bool> m_exitRequested{false};
+    std::thread m_thread;
+
+    // Decoder thread only, from here on.
+    Decoder m_decoder;
+    std::unique_ptr<AudioSink> m_sink;
+    Resampler m_resampler;
+    bool m_realTimeSink = false; // a device paces itself
+    double m_speed = 1.0;
+    std::vector<std::int16_t> m_buffer;
+    State m_state = State::Idle;
+    int m_channels = 0;
+    std::int64_t m_lastPosition = -1;
+    Clock::time_point m_clockStart;
+    std::int64_t m_clockBase = 0;   // the frame the clock started at
+    std::int64_t m_clockFrames = 0; // frames given to the output since
+    std::int64_t m_pausedAt = 0;
+    bool m_endPending = false; // the stream is decoded; a paced output still plays it
+};
+
+// ---- OutputSpec -------------------------------------------------------------------------------
+
+OutputSpec OutputSpec::fromEnvironment() {
+    return parse(qEnvironmentVariable("BRINDLEWAVES_AUDIO"));
+}
+
+OutputSpec OutputSpec::parse(const QString& value) {
+    OutputSpec spec;
+    const QString v = value.trimmed();
+    if (v.compare(QLatin1String("null"), Qt::CaseInsensitive) == 0) {
+        spec.kind = Kind::Null;
+    } else if (v.compare(QLatin1String("null-unpaced"), Qt::CaseInsensitive) == 0) {
+        spec.kind = Kind::Null;
+        spec.speed = 0.0;
+    } else if (v.startsWith(QLatin1String("wav:"), Qt::CaseInsensitive) && v.size() > 4) {
+        // Tests and users want the file, not the wait: it is written as fast as decoding goes.
+        spec.kind = Kind::Wav;
+        spec.path = value.trimmed().mid(4);
+        spec.speed = 0.0;
+    }
+    return spec;
+}
+
+// ---- Engine -----------------------------------------------------------------------------------
+
+Engine::Engine(QObject* parent) : Engine(OutputSpec::fromEnvironment(), parent) {}
+
+Engine::Engine(const OutputSpec& output, QObject* parent) : QObject(parent) {
+    qRegisterMetaType<bw::engine::Notification>();
+    // The decoder thread never calls into this object: it queues a call that emits on this
+    // object's own thread. Player is gone (its thread joined) before this object is.
+    m_player = std::make_unique<Player>(output, [this](const Notification& n) {
+        QMetaObject::invokeMethod(
+            this, [this, n] { Q_EMIT notified(n); }, Qt::QueuedConnection);
+    });
+}
+
+Engine::~Engine() {
+    m_player.reset();
+}
+
+void Engine::play() {
+    m_player->push(Request(Command::Play));
+}
+
+void Engine::pause() {
+    m_player->push(Request(Command::Pause));
+}
+
+void Engine::stop() {
+    m_player->push(Request(Command::Stop));
+}
+
+void Engine::exit() {
+    m_player->push(Request(Command::Exit));
+}
+
+void Engine::seek(int targetSecond, int totalSeconds) {
+    m_player->push(Request(Command::Seek, targetSecond, totalSeconds));
+}
+
+void Engine::open(const QString& path) {
+    Request r(Command::Open);
+    r.path = QFile::encodeName(path).toStdString();
+    m_player->push(std::move(r));
+}
+
+void Engine::setOutputChannels(int mode) {
+    m_player->push(Request(Command::OutputChannels, mode));
+}
+
+void Engine::setEqualizer(const EqualizerRecord& bands) {
+    Request r(Command::Equalizer);
+    r.equalizer = bands;
+    m_player->push(std::move(r));
+}
+
+void Engine::setOutputVolume(quint16 left, quint16 right) {
+    g_outputVolume.store(std::uint32_t(left) | std::uint32_t(right) << 16);
+}
+
+std::pair<quint16, quint16> Engine::outputVolume() {
+    const std::uint32_t v = g_outputVolume.load();
+    return {quint16(v), quint16(v >> 16)};
+}
+
+QString Engine::errorString(int code) {
+    switch (code) {
+    case error::FileNotFound:
+        return QStringLiteral("找不到文件。");
+    case error::FileUnreadable:
+        return QStringLiteral("无法读取文件。");
+    case error::FileEmpty:
+        return QStringLiteral("文件是空的。");
+    case error::NotMpegAudio:
+        return QStringLiteral("不是 MPEG 音频文件。");
+    case error::Truncated:
+        return QStringLiteral("文件不完整。");
+    case error::ReadFailed:
+        return QStringLiteral("读取文件时出错。");
+    case error::DecodeFailed:
+        return QStringLiteral("解码时出错。");
+    case error::UnsupportedFormat:
+        return QStringLiteral("不支持的音频格式。");
+    case error::Internal:
+        return QStringLiteral("解码引擎内部错误。");
+    case error::OutOfMemory:
+        return QStringLiteral("内存不足。");
+    case error::DeviceOpenFailed:
+        return QStringLiteral("无法打开音频设备。");
+    case error::DeviceWriteFailed:
+        return QStringLiteral("音频设备出错。");
+    case error::WavFileFailed:
+        return QStringLiteral("无法写入 WAV 文件。");
+    default:
+        break;
+    }
+    if (code >= -214 && code <= -200)
+        return QStringLiteral("输入错误。");
+    if (code >= -514 && code <= -500)
+        return QStringLiteral("输出错误。");
+    return {};
+}
+
+} // namespace bw::engine

@@ -1,0 +1,98 @@
+#pragma once
+
+// The MPEG audio engine: a decoder thread over libmpg123 that takes numbered commands and
+// answers with numbered notifications, the way the program's engine binding expects.
+//
+// All public members are called from the thread that owns the Engine (the UI thread). Commands
+// are queued to the decoder thread and run there in order; notifications come back as the
+// `notified` signal, always emitted from the Engine's own thread through its event queue, never
+// called directly from the decoder thread.
+
+#include "playback/engine/notification.h"
+
+#include <QObject>
+#include <QString>
+#include <array>
+#include <memory>
+#include <utility>
+
+namespace bw::engine {
+
+// The equalizer record: 32 bands of the left channel, then 32 of the right, lowest band first.
+// Units and limits are defined in equalizer.h; all zeros is flat.
+using EqualizerRecord = std::array<qint16, 64>;
+
+// Command numbers, for callers that forward the numbered protocol unchanged.
+enum class Command : int {
+    Exit = 1,
+    Play = 3,
+    Pause = 4,
+    Stop = 5,
+    Seek = 6,
+    Open = 7,
+    OutputChannels = 50,
+    Equalizer = 58,
+};
+
+// Channel choice of the output: what each speaker gets.
+enum class OutputChannels : int {
+    Stereo = 0, // left on left, right on right
+    Left = 1,   // the left channel on the left speaker, the right speaker silent
+    Right = 2,  // the right channel on the right speaker, the left speaker silent
+    Mixed = 3,  // the mean of both channels on both speakers
+};
+
+// Where the sound goes. From the environment variable BRINDLEWAVES_AUDIO:
+//   auto (or unset)  the sound server or ALSA, probed once; a real-time null output without one
+//   null             discard, paced in real time
+//   null-unpaced     discard as fast as decoding goes (benchmarks)
+//   wav:PATH         a 16-bit stereo PCM WAV file of exactly what would be played, written as
+//                    fast as decoding goes
+struct OutputSpec {
+    enum class Kind { Auto, Null, Wav };
+    Kind kind = Kind::Auto;
+    QString path;       // Wav only
+    double speed = 1.0; // Null and Wav: multiples of real time, 0 = unpaced
+
+    static OutputSpec fromEnvironment();
+    // Parses one value of BRINDLEWAVES_AUDIO; anything unknown means Auto.
+    static OutputSpec parse(const QString& value);
+};
+
+class Player;
+
+class Engine : public QObject {
+    Q_OBJECT
+public:
+    // Output chosen by BRINDLEWAVES_AUDIO.
+    explicit Engine(QObject* parent = nullptr);
+    explicit Engine(const OutputSpec& output, QObject* parent = nullptr);
+    // Releases the engine: stops playback, ends the decoder thread, finishes the WAV file.
+    ~Engine() override;
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    void play();  // 3: start, or resume when paused
+    void pause(); // 4
+    void stop();  // 5: always answered by 68 and state 0
+    void exit();  // 1: ends the decoder thread; later commands do nothing
+    void seek(int targetSecond, int totalSeconds);   // 6: target / total of the stream
+    void open(const QString& path);                  // 7
+    void setOutputChannels(int mode);                // 50: OutputChannels; other values are ignored
+    void setEqualizer(const EqualizerRecord& bands); // 58
+
+    // Text for an error code of notification 66; empty for codes the engine does not give.
+    static QString errorString(int code);
+
+    // The process-wide output volume, each channel 0..65535, applied to what every engine plays.
+    static void setOutputVolume(quint16 left, quint16 right);
+    static std::pair<quint16, quint16> outputVolume();
+
+Q_SIGNALS:
+    void notified(bw::engine::Notification notification);
+
+private:
+    std::unique_ptr<Player> m_player;
+};
+
+} // namespace bw::engine

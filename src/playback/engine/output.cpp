@@ -1,0 +1,228 @@
+#include "playback/engine/output.h"
+
+#include "playback/engine/errors.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <fcntl.h>
+#include <mutex>
+#include <out123.h>
+#include <unistd.h>
+#include <utility>
+
+namespace bw::engine {
+
+namespace {
+
+constexpr int Channels = 2;
+constexpr int BytesPerFrame = Channels * 2;
+constexpr std::uint32_t HeaderBytes = 44;
+// The largest data chunk whose RIFF size still fits in 32 bits, in whole frames.
+constexpr std::uint32_t MaxDataBytes =
+    (0xffffffffu - (HeaderBytes - 8)) / BytesPerFrame * BytesPerFrame;
+
+void put16(std::uint8_t* p, std::uint16_t v) {
+    p[0] = std::uint8_t(v);
+    p[1] = std::uint8_t(v >> 8);
+}
+
+void put32(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i)
+        p[i] = std::uint8_t(v >> (8 * i));
+}
+
+// Points stderr at /dev/null for as long as it lives: ALSA prints to it, whatever libout123's
+// quiet flag says, when it finds no device.
+class SilencedStderr {
+public:
+    SilencedStderr() : m_saved(::dup(STDERR_FILENO)) {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (m_saved >= 0 && null >= 0)
+            ::dup2(null, STDERR_FILENO);
+        if (null >= 0)
+            ::close(null);
+    }
+    ~SilencedStderr() {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    SilencedStderr(const SilencedStderr&) = delete;
+    SilencedStderr& operator=(const SilencedStderr&) = delete;
+
+private:
+    int m_saved;
+};
+
+} // namespace
+
+// ---- WavSink ----------------------------------------------------------------------------------
+
+WavSink::WavSink(std::string path) : m_path(std::move(path)) {
+    m_file.reset(std::fopen(m_path.c_str(), "wb"));
+    if (m_file)
+        writeHeader();
+}
+
+WavSink::~WavSink() {
+    finishHeader();
+}
+
+bool WavSink::writeHeader() {
+    std::array<std::uint8_t, HeaderBytes> h{};
+    const auto rate = std::uint32_t(m_rate);
+    std::copy_n("RIFF", 4, h.begin());
+    put32(&h[4], HeaderBytes - 8 + m_dataBytes);
+    std::copy_n("WAVEfmt ", 8, h.begin() + 8);
+    put32(&h[16], 16);
+    put16(&h[20], 1); // PCM
+    put16(&h[22], Channels);
+    put32(&h[24], rate);
+    put32(&h[28], rate * BytesPerFrame);
+    put16(&h[32], BytesPerFrame);
+    put16(&h[34], 16);
+    std::copy_n("data", 4, h.begin() + 36);
+    put32(&h[40], m_dataBytes);
+    std::FILE* f = m_file.get();
+    const bool ok = std::fseek(f, 0, SEEK_SET) == 0 && std::fwrite(h.data(), h.size(), 1, f) == 1 &&
+                    std::fseek(f, 0, SEEK_END) == 0 && std::fflush(f) == 0;
+    m_dirty = !ok;
+    return ok;
+}
+
+void WavSink::finishHeader() {
+    if (m_file && m_dirty)
+        writeHeader();
+}
+
+int WavSink::start(long rate) {
+    if (!m_file)
+        return error::WavFileFailed;
+    if (m_dataBytes == 0 && rate != m_rate) {
+        // Nothing written yet: the first stream decides the file's rate.
+        m_rate = rate;
+        if (!writeHeader())
+            return error::WavFileFailed;
+    }
+    return rate == m_rate ? 0 : error::UnsupportedFormat;
+}
+
+int WavSink::write(std::int16_t* interleaved, std::size_t frames) {
+    if (!m_file)
+        return error::WavFileFailed;
+    const std::size_t bytes = frames * BytesPerFrame;
+    if (bytes > MaxDataBytes - m_dataBytes)
+        return error::WavFileFailed; // a WAV file cannot hold more
+    if constexpr (std::endian::native == std::endian::big) {
+        for (std::size_t i = 0; i < frames * Channels; ++i) {
+            const auto v = std::uint16_t(interleaved[i]);
+            interleaved[i] = std::int16_t(std::uint16_t(v << 8 | v >> 8));
+        }
+    }
+    if (std::fwrite(interleaved, 1, bytes, m_file.get()) != bytes)
+        return error::WavFileFailed;
+    m_dataBytes += std::uint32_t(bytes);
+    m_dirty = true;
+    return 0;
+}
+
+// ---- DeviceSink -------------------------------------------------------------------------------
+
+void DeviceSink::HandleDeleter::operator()(out123_struct* h) const {
+    out123_del(h);
+}
+
+DeviceSink::DeviceSink(std::string driver) : m_driver(std::move(driver)), m_handle(out123_new()) {
+    if (m_handle)
+        out123_param_int(m_handle.get(), OUT123_FLAGS, OUT123_QUIET);
+}
+
+DeviceSink::~DeviceSink() {
+    stop();
+}
+
+int DeviceSink::start(long rate) {
+    out123_handle* ao = m_handle.get();
+    if (!ao)
+        return error::OutOfMemory;
+    if (m_open && rate == m_rate) {
+        out123_continue(ao);
+        return 0;
+    }
+    if (m_open)
+        out123_stop(ao);
+    else if (out123_open(ao, m_driver.c_str(), nullptr) != OUT123_OK)
+        return error::DeviceOpenFailed;
+    m_open = true;
+    if (out123_start(ao, rate, Channels, MPG123_ENC_SIGNED_16) != OUT123_OK) {
+        stop();
+        return error::UnsupportedFormat;
+    }
+    m_rate = rate;
+    return 0;
+}
+
+int DeviceSink::write(std::int16_t* interleaved, std::size_t frames) {
+    if (!m_open)
+        return error::DeviceWriteFailed;
+    const std::size_t bytes = frames * BytesPerFrame;
+    return out123_play(m_handle.get(), interleaved, bytes) == bytes ? 0 : error::DeviceWriteFailed;
+}
+
+void DeviceSink::pause() {
+    if (!m_open)
+        return;
+    // Drop what the device still holds so the sound stops now, not a buffer later.
+    out123_drop(m_handle.get());
+    out123_pause(m_handle.get());
+}
+
+void DeviceSink::resume() {
+    if (m_open)
+        out123_continue(m_handle.get());
+}
+
+void DeviceSink::drop() {
+    if (m_open)
+        out123_drop(m_handle.get());
+}
+
+void DeviceSink::drain() {
+    if (m_open)
+        out123_drain(m_handle.get());
+}
+
+void DeviceSink::stop() {
+    if (!m_open)
+        return;
+    out123_drop(m_handle.get());
+    out123_stop(m_handle.get());
+    out123_close(m_handle.get());
+    m_open = false;
+    m_rate = 0;
+}
+
+std::optional<std::string> probeAudioDriver() {
+    static std::once_flag probed;
+    static std::optional<std::string> driver;
+    std::call_once(probed, [] {
+        std::unique_ptr<out123_handle, void (*)(out123_handle*)> ao(out123_new(), out123_del);
+        if (!ao)
+            return;
+        out123_param_int(ao.get(), OUT123_FLAGS, OUT123_QUIET);
+        const SilencedStderr quiet;
+        // The sound server first (PipeWire answers as one too), then ALSA. Nothing else from
+        // libout123's own default list: JACK, for one, may start a server of its own.
+        if (out123_open(ao.get(), "pulse,alsa", nullptr) != OUT123_OK)
+            return;
+        char* name = nullptr;
+        if (out123_driver_info(ao.get(), &name, nullptr) == OUT123_OK && name)
+            driver = std::string(name);
+        out123_close(ao.get());
+    });
+    return driver;
+}
+
+} // namespace bw::engine

@@ -1,0 +1,124 @@
+#include "enginetestsupport.h"
+#include "playback/engine/errors.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace bw::engine::test {
+namespace {
+
+struct BadFile {
+    const char* name;
+    int code;
+    // Makes the file in dir; returns its path.
+    QString (*make)(const QString& dir);
+};
+
+void PrintTo(const BadFile& f, std::ostream* os) {
+    *os << f.name;
+}
+
+QString write(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write(bytes);
+    return path;
+}
+
+QByteArray fixtureBytes(const char* name, qsizetype length = -1) {
+    QFile f(fixture(QString::fromLatin1(name)));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return length < 0 ? f.readAll() : f.read(length);
+}
+
+class EngineRejects : public ::testing::TestWithParam<BadFile> {};
+
+// A bad file is reported as error then stopped, and the same engine plays the next good file.
+TEST_P(EngineRejects, BadFileThenPlaysTheNextOne) {
+    const BadFile& bad = GetParam();
+    QTemporaryDir dir;
+    const QString path = bad.make(dir.path());
+    if (bad.code == -202 && QFileInfo(path).isFile() && QFile(path).open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running with permission to read any file";
+
+    EngineRun run;
+    run.engine().open(path);
+    run.engine().play(); // the binding plays right after opening; nothing must come of it
+    ASSERT_TRUE(run.waitForState(PlayerState::Stopped));
+    ASSERT_EQ(run.seen().size(), 2u);
+    EXPECT_EQ(run.seen()[0], Notification::error(bad.code));
+    EXPECT_EQ(run.seen()[1], Notification::state(PlayerState::Stopped));
+    EXPECT_FALSE(Engine::errorString(bad.code).isEmpty());
+
+    const auto ref = readWav(fixture(QStringLiteral("cbr44.ref.wav")));
+    ASSERT_TRUE(ref);
+    ASSERT_TRUE(run.playToEnd(fixture(QStringLiteral("cbr44.mp3"))));
+    EXPECT_EQ(run.seen()[2].code, int(NotificationCode::StreamParameters));
+    const auto out = run.wav();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(maxDifference(out->samples, ref->samples), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, EngineRejects,
+    ::testing::Values(
+        BadFile{"missing", -201, [](const QString& d) { return d + QStringLiteral("/none.mp3"); }},
+        BadFile{"folder", -202,
+                [](const QString& d) {
+                    QDir(d).mkdir(QStringLiteral("f.mp3"));
+                    return d + QStringLiteral("/f.mp3");
+                }},
+        BadFile{"unreadable", -202,
+                [](const QString& d) {
+                    const QString p =
+                        write(d + QStringLiteral("/u.mp3"), fixtureBytes("cbr44.mp3"));
+                    QFile::setPermissions(p, {});
+                    return p;
+                }},
+        BadFile{"empty", -203,
+                [](const QString& d) { return write(d + QStringLiteral("/e.mp3"), {}); }},
+        BadFile{"truncated", -205,
+                [](const QString& d) {
+                    return write(d + QStringLiteral("/t.mp3"), fixtureBytes("cbr44.mp3", 100));
+                }},
+        BadFile{"text", -204,
+                [](const QString& d) {
+                    return write(d + QStringLiteral("/x.mp3"),
+                                 QByteArray("not audio\n").repeated(500));
+                }},
+        BadFile{"wave", -204,
+                [](const QString& d) {
+                    return write(d + QStringLiteral("/w.mp3"), fixtureBytes("cbr44.ref.wav"));
+                }},
+        BadFile{"noise", -204,
+                [](const QString& d) {
+                    QByteArray bytes(20000, '\0');
+                    QRandomGenerator rng(7);
+                    for (auto& b : bytes) // no byte 0xff, so no frame sync anywhere
+                        b = char(rng.bounded(0xff));
+                    return write(d + QStringLiteral("/n.mp3"), bytes);
+                }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// An output that cannot be written is an error of the play, not of the file.
+TEST(EngineOutputError, UnwritableWavFileReportsOnPlay) {
+    OutputSpec spec;
+    spec.kind = OutputSpec::Kind::Wav;
+    spec.path = QStringLiteral("/nonexistent-folder/out.wav");
+    spec.speed = 0.0;
+    Engine engine(spec);
+    std::vector<Notification> seen;
+    QObject::connect(&engine, &Engine::notified, [&](const Notification& n) { seen.push_back(n); });
+    engine.open(fixture(QStringLiteral("cbr44.mp3")));
+    engine.play();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 4; }, 30000));
+    EXPECT_EQ(seen[2], Notification::error(error::WavFileFailed));
+    EXPECT_EQ(seen[3], Notification::state(PlayerState::Stopped));
+}
+
+} // namespace
+} // namespace bw::engine::test
