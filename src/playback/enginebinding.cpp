@@ -6,6 +6,7 @@
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "shell/valueconversion.h"
+#include "video/mpvplayer.h"
 
 namespace bw::playback {
 
@@ -151,6 +152,7 @@ void EngineBinding::ApplyVolume() {
     const platform::ChannelVolumes v = volumesFromSliders(main.sVolume(), main.sBalance());
     m_program.outputVolume().write(v);
     engine::Engine::setOutputVolume(v.left, v.right);
+    video::MpvPlayer::setOutputVolume(v.left, v.right);
 }
 
 void EngineBinding::ReadSystemVolume() {
@@ -163,6 +165,7 @@ void EngineBinding::ReadSystemVolume() {
     }
     // The players carry on at the volume the last run left.
     engine::Engine::setOutputVolume(stored->left, stored->right);
+    video::MpvPlayer::setOutputVolume(stored->left, stored->right);
     const SliderValues s = slidersFromVolumes(*stored);
     main.setSVolume(s.volume);
     main.setSBalance(s.balance);

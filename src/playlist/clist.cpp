@@ -1,18 +1,215 @@
 #include "playlist/clist.h"
 
+#include "mediainfo/id3v1.h"
+#include "playback/mediakind.h"
+#include "shell/texthelpers.h"
+
+#include <QCoreApplication>
+
 namespace bw::playlist {
 
-QString cList::List(int index) const {
-    return index >= 0 && index < m_paths.size() ? m_paths.at(index) : QString();
+QString DisplayTextOf(const QString& path) {
+    if (shell::CleanText(path).isEmpty())
+        return {};
+    if (path.contains(QStringLiteral("://"))) {
+        QString text = path;
+        text.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        text.replace(QStringLiteral("\\'"), QStringLiteral("'"));
+        return text;
+    }
+    if (!shell::FileExists(path))
+        return QStringLiteral("* ") + shell::FileTitleFromPath(path, true) + QStringLiteral(" *");
+    if (playback::ClassifyMedia(path).kind != playback::MediaKind::Mpeg)
+        return shell::FileTitleFromPath(path, true);
+    const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(path);
+    const QString artist = shell::CleanText(tag.Artist);
+    const QString title = shell::CleanText(tag.Title);
+    if (artist.isEmpty() && title.isEmpty())
+        return shell::FileTitleFromPath(path, true);
+    return (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral(" - ") +
+           (title.isEmpty() ? QStringLiteral("标题未知") : title);
 }
 
-void cList::AddItem(const QString& path) {
-    m_paths << path;
+cList::cList(DisplayTextRule rule, QObject* parent)
+    : QObject(parent), m_rule(rule ? std::move(rule) : DisplayTextRule(DisplayTextOf)) {}
+
+QString cList::List(int index) const {
+    return validRow(index) ? shell::CleanText(m_rows[size_t(index)].path) : QString();
+}
+
+QString cList::DisplayText(int index) const {
+    return validRow(index) ? m_rows[size_t(index)].display : QString();
+}
+
+bool cList::IsSelected(int index) const {
+    return validRow(index) && m_rows[size_t(index)].selected;
+}
+
+QStringList cList::paths() const {
+    QStringList out;
+    out.reserve(ListCount());
+    for (int i = 0; i < ListCount(); ++i)
+        out << List(i);
+    return out;
+}
+
+bool cList::AddItem(const QString& text) {
+    return InsertItem(text, ListCount(), true);
+}
+
+void cList::insertRow(const QString& text, int index) {
+    m_rows.insert(m_rows.begin() + index, Row{text, m_rule(text), false});
+}
+
+bool cList::InsertItem(const QString& text, int index, bool update) {
+    if (index < 0 || index > ListCount())
+        return false;
+    insertRow(text, index);
+    if (update && m_currentIndex >= index)
+        setCurrentIndex(m_currentIndex + 1);
+    Q_EMIT rowsChanged(index, ListCount() - 1);
+    Q_EMIT StatusChange();
+    return true;
+}
+
+bool cList::RemoveItem(int index, bool update) {
+    if (!validRow(index))
+        return false;
+    m_rows.erase(m_rows.begin() + index);
+    Q_EMIT rowsChanged(index, ListCount());
+    Q_EMIT StatusChange();
+    if (update && m_currentIndex >= index)
+        setCurrentIndex(m_currentIndex == index ? 0 : m_currentIndex - 1);
+    return true;
 }
 
 void cList::Clear() {
-    m_paths.clear();
-    m_currentIndex = 0;
+    const int count = ListCount();
+    m_rows.clear();
+    setCurrentIndex(0);
+    Q_EMIT rowsChanged(0, count);
+    Q_EMIT StatusChange();
+}
+
+void cList::RemoveSelectItem() {
+    if (SelectCount() == ListCount()) {
+        Clear();
+        return;
+    }
+    int current = m_currentIndex;
+    const int rowsAtStart = ListCount();
+    int i = 0;
+    for (int step = 0; step < rowsAtStart; ++step) {
+        // Other handlers may run here and change the list: re-check the row each time.
+        QCoreApplication::processEvents();
+        if (!validRow(i))
+            break;
+        if (!m_rows[size_t(i)].selected) {
+            ++i;
+            continue;
+        }
+        m_rows.erase(m_rows.begin() + i);
+        if (i == current)
+            current = 0;
+        else if (i < current)
+            --current;
+    }
+    setCurrentIndex(current);
+    Q_EMIT rowsChanged(0, rowsAtStart);
+    Q_EMIT StatusChange();
+}
+
+void cList::UpdateItem(int index) {
+    if (!validRow(index))
+        return;
+    Row& row = m_rows[size_t(index)];
+    if (row.path.isEmpty())
+        return;
+    const QString display = m_rule(row.path);
+    if (display.isEmpty())
+        return;
+    row.display = display;
+    Q_EMIT rowsChanged(index, index);
+}
+
+void cList::setCurrentIndex(int index) {
+    const int old = m_currentIndex;
+    m_currentIndex = index;
+    Q_EMIT currentIndexChanged(old, index);
+    UpdateItem(index);
+}
+
+int cList::SelectIndex() const {
+    for (int i = 0; i < ListCount(); ++i) {
+        if (m_rows[size_t(i)].selected)
+            return i;
+    }
+    return -1;
+}
+
+void cList::setSelectIndex(int index) {
+    for (Row& row : m_rows)
+        row.selected = false;
+    if (validRow(index))
+        m_rows[size_t(index)].selected = true;
+    Q_EMIT rowsChanged(0, ListCount() - 1);
+}
+
+QString cList::SelectItem() const {
+    return List(SelectIndex());
+}
+
+int cList::SelectCount() const {
+    return static_cast<int>(
+        std::count_if(m_rows.begin(), m_rows.end(), [](const Row& r) { return r.selected; }));
+}
+
+void cList::setSelected(int index, bool selected) {
+    if (!validRow(index))
+        return;
+    m_rows[size_t(index)].selected = selected;
+    Q_EMIT rowsChanged(index, index);
+}
+
+void cList::SelAll() {
+    for (Row& row : m_rows)
+        row.selected = true;
+    Q_EMIT rowsChanged(0, ListCount() - 1);
+}
+
+void cList::SelNone() {
+    for (Row& row : m_rows)
+        row.selected = false;
+    Q_EMIT rowsChanged(0, ListCount() - 1);
+}
+
+void cList::SelReverse() {
+    for (int i = 0; i < ListCount(); ++i) {
+        QCoreApplication::processEvents();
+        if (!validRow(i))
+            break;
+        m_rows[size_t(i)].selected = !m_rows[size_t(i)].selected;
+    }
+    Q_EMIT rowsChanged(0, ListCount() - 1);
+}
+
+void cList::MoveSelected(bool down) {
+    const int s = SelectIndex();
+    if (s < 0)
+        return;
+    const int d = down ? s + 1 : s - 1;
+    if (!validRow(d))
+        return;
+    const QString text = m_rows[size_t(s)].path;
+    const bool selected = m_rows[size_t(s)].selected;
+    m_rows.erase(m_rows.begin() + s);
+    insertRow(text, d);
+    m_rows[size_t(d)].selected = selected;
+    if (m_currentIndex == s)
+        setCurrentIndex(d);
+    else if (m_currentIndex == d)
+        setCurrentIndex(s);
+    Q_EMIT rowsChanged(std::min(s, d), std::max(s, d));
 }
 
 } // namespace bw::playlist

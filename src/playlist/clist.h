@@ -1,29 +1,86 @@
 #pragma once
 
+#include <QObject>
 #include <QString>
-#include <QStringList>
+#include <functional>
+#include <vector>
 
 namespace bw::playlist {
 
-// The playlist: ordered entries (a local path or an Internet address each) and the current
-// index. It knows no window; the list widget shows it.
-class cList {
+// The playlist: ordered rows of a path text (a local path or an Internet address) and the
+// display text worked out from it, a selection flag per row, and the current index. It knows
+// no widget; the list widget draws it and listens to its signals.
+class cList : public QObject {
+    Q_OBJECT
+
 public:
-    int ListCount() const { return static_cast<int>(m_paths.size()); }
-    // The path text of entry i; empty for an index outside the list.
+    // Works out a row's display text from its path text; replaceable so tests need no files.
+    using DisplayTextRule = std::function<QString(const QString& path)>;
+
+    explicit cList(DisplayTextRule rule = {}, QObject* parent = nullptr);
+
+    int ListCount() const { return static_cast<int>(m_rows.size()); }
+    // The path text of a row, cleaned; empty for a row that does not exist.
     QString List(int index) const;
-    void AddItem(const QString& path);
-    // Removes every entry; the current index becomes 0.
+    // The display text of a row; empty for a row that does not exist.
+    QString DisplayText(int index) const;
+    bool IsSelected(int index) const;
+
+    bool AddItem(const QString& text);
+    // Inserts before row index (0..ListCount); with update, a current index at or after it
+    // moves on with its entry.
+    bool InsertItem(const QString& text, int index, bool update);
+    // With update, removing the current row makes 0 current; a row before it moves it back.
+    bool RemoveItem(int index, bool update);
+    // Removes every row; the current index becomes 0.
     void Clear();
+    // Removes the selected rows, keeping the current index on its entry where it survives.
+    void RemoveSelectItem();
+    // Works the display text out again; a row whose path or new text is empty stays.
+    void UpdateItem(int index);
 
     int CurrentIndex() const { return m_currentIndex; }
-    void setCurrentIndex(int index) { m_currentIndex = index; }
+    void setCurrentIndex(int index);
 
-    QStringList paths() const { return m_paths; }
+    // The lowest selected row, or -1.
+    int SelectIndex() const;
+    // Selects only the given row.
+    void setSelectIndex(int index);
+    QString SelectItem() const;
+    int SelectCount() const;
+    void setSelected(int index, bool selected);
+    void SelAll();
+    void SelNone();
+    void SelReverse();
+    // Swaps the selected row with the one below (down) or above it; the current index stays on
+    // its entry.
+    void MoveSelected(bool down);
+
+    QStringList paths() const;
+
+Q_SIGNALS:
+    // The number of rows may have changed.
+    void StatusChange();
+    void currentIndexChanged(int oldIndex, int newIndex);
+    // Rows from first on may look different (display text, selection, order).
+    void rowsChanged(int first, int last);
 
 private:
-    QStringList m_paths;
+    struct Row {
+        QString path;
+        QString display;
+        bool selected = false;
+    };
+    bool validRow(int index) const { return index >= 0 && index < ListCount(); }
+    void insertRow(const QString& text, int index);
+
+    DisplayTextRule m_rule;
+    std::vector<Row> m_rows;
     int m_currentIndex = -1;
 };
+
+// The display text of a path: an address with "%20" as spaces, a missing file as "* name *",
+// other media by file name, MPEG audio by its tag's artist and title when it has them.
+QString DisplayTextOf(const QString& path);
 
 } // namespace bw::playlist

@@ -30,7 +30,12 @@ public:
     // Saves the playlist to Demo.m3u; the last step of the window's life.
     void unload();
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
 private:
+    void saveDefaultPlaylist();
+
     shell::Program& m_program;
     cList m_list;
     shell::WindowPlace m_place;

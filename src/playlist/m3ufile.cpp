@@ -2,44 +2,95 @@
 
 #include "platform/atomicfile.h"
 #include "platform/legacycodec.h"
+#include "playback/mediakind.h"
+#include "playlist/clist.h"
+#include "shell/texthelpers.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QRegularExpression>
 
 namespace bw::playlist {
 
 namespace {
-bool isAbsoluteEntry(const QString& line) {
-    return line.startsWith(QLatin1Char('/')) || line.contains(QLatin1Char(':')) ||
-           line.startsWith(QLatin1Char('\\'));
+
+bool isHeaderOrInfo(const QString& line) {
+    return line.left(8).compare(QLatin1String("#EXTINF:"), Qt::CaseInsensitive) == 0 ||
+           line.left(7).compare(QLatin1String("#EXTM3U"), Qt::CaseInsensitive) == 0;
 }
+
+// Lists made on Windows separate folders with "\"; here a relative entry needs "/".
+QString relativeTo(const QString& baseFolder, const QString& entry) {
+    return baseFolder + QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
+}
+
+QString resolveLine(const QString& line, const QString& baseFolder) {
+    if (line.contains(QLatin1Char(':')) || line.contains(QStringLiteral("\\\\")) ||
+        line.startsWith(QLatin1Char('/')))
+        return line;
+    return relativeTo(baseFolder, line);
+}
+
+QString resolvePiece(const QString& piece, const QString& baseFolder) {
+    if (piece.contains(QLatin1Char(':')) || piece.startsWith(QLatin1Char('/')))
+        return piece;
+    return relativeTo(baseFolder, piece);
+}
+
 } // namespace
 
-QStringList LoadM3u(const QString& path) {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const QString text = platform::decodeText(file.readAll());
-    const QString folder = QFileInfo(path).absolutePath() + QLatin1Char('/');
+QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
+    const QString text = platform::decodeText(bytes);
     QStringList entries;
-    for (QString line : text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")))) {
-        line = line.trimmed();
-        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\r'), start);
+        if (end < 0)
+            end = text.size();
+        const QString line = text.mid(start, end - start);
+        start = end + 1;
+        if (start < text.size() && text.at(start) == QLatin1Char('\n') && end < text.size())
+            ++start;
+
+        if (line.size() <= 4)
             continue;
-        if (!isAbsoluteEntry(line))
-            line = folder + QString(line).replace(QLatin1Char('\\'), QLatin1Char('/'));
-        entries << line;
+        if (!line.contains(QLatin1Char('\n'))) {
+            if (!isHeaderOrInfo(line))
+                entries << resolveLine(line, baseFolder);
+            continue;
+        }
+        // Lines ended by LF alone (as most lists written here are): each piece stands on its
+        // own, header and info lines included, and only supported media count.
+        for (const QString& piece : line.split(QLatin1Char('\n'))) {
+            if (isHeaderOrInfo(piece))
+                continue;
+            const QString entry = resolvePiece(piece, baseFolder);
+            if (playback::ClassifyMedia(entry).kind != playback::MediaKind::Unsupported)
+                entries << entry;
+        }
     }
     return entries;
 }
 
-bool SaveM3u(const QString& path, const QStringList& entries) {
-    QByteArray bytes = "#EXTM3U\n";
-    for (const QString& entry : entries)
-        bytes += entry.toUtf8() + '\n';
-    return platform::writeFileAtomically(path, bytes);
+void LoadM3u(cList& list, const QString& file) {
+    const QString path = shell::CleanText(file);
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString base = slash < 0 ? QString() : path.left(slash + 1);
+    for (const QString& entry : ParseM3u(f.readAll(), base))
+        list.AddItem(entry);
+}
+
+QByteArray M3uBytes(const QStringList& paths) {
+    QByteArray bytes = "#EXTM3U\r\n";
+    for (const QString& p : paths)
+        bytes += p.toUtf8() + "\r\n";
+    return bytes;
+}
+
+bool SaveM3u(const cList& list, const QString& file) {
+    return platform::writeFileAtomically(shell::CleanText(file), M3uBytes(list.paths()));
 }
 
 QString DemoPlaylistPath(const QString& appFolder) {

@@ -1,16 +1,24 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
 namespace bw::playlist {
 
-// Entries of an M3U file: comment and blank lines skipped, relative lines taken against
-// the list's own folder. Empty when the file cannot be read.
-QStringList LoadM3u(const QString& path);
-// Writes the entries as an extended M3U file, replacing the old one only once the new one is
-// complete.
-bool SaveM3u(const QString& path, const QStringList& entries);
+class cList;
+
+// The entries an M3U file's bytes name, for a list file in baseFolder (ending in "/", or empty).
+// Lines end at CR or CR LF; a file whose lines end in LF alone is cut at each LF and keeps only
+// pieces of a supported kind. Relative entries get the base folder in front.
+QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder);
+
+// Appends the entries of an M3U file to the playlist; an unreadable file adds nothing.
+void LoadM3u(cList& list, const QString& file);
+// The whole playlist as an M3U file: "#EXTM3U", then one path a line, each line ended by CR LF.
+QByteArray M3uBytes(const QStringList& paths);
+// Writes the playlist to file, replacing an old one only once the new one is complete.
+bool SaveM3u(const cList& list, const QString& file);
 
 // The default playlist in the program's folder, found without regard to case.
 QString DemoPlaylistPath(const QString& appFolder);

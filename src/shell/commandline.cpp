@@ -54,8 +54,7 @@ void AddCommandLinePath(Program& program, const QString& piece) {
     case playback::MediaKind::Playlist:
         program.controller().StopPlayback(false);
         list.Clear();
-        for (const QString& entry : playlist::LoadM3u(fullPath))
-            list.AddItem(entry);
+        playlist::LoadM3u(list, fullPath);
         list.setCurrentIndex(0);
         program.controller().PlayCurrent();
         program.values().CommandLinePending = true;

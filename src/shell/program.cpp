@@ -3,6 +3,7 @@
 #include "equalizer/frmeq.h"
 #include "lyrics/frmlyrics.h"
 #include "mainwindow/frmmain.h"
+#include "platform/qtdialogs.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playlist/frmpl.h"
@@ -15,6 +16,7 @@ ProgramServices ProgramServices::system() {
     s.messageBoxes = std::make_unique<platform::QtMessageBoxes>();
     s.clock = std::make_unique<platform::SystemClock>();
     s.screenSaver = std::make_unique<platform::DesktopScreenSaver>();
+    s.dialogs = std::make_unique<platform::QtDialogs>();
     return s;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/dialogs.h"
 #include "platform/instancechannel.h"
 #include "platform/messagebox.h"
 #include "platform/outputvolume.h"
@@ -70,6 +71,7 @@ struct ProgramServices {
     std::unique_ptr<platform::MessageBoxes> messageBoxes;
     std::unique_ptr<platform::Clock> clock;
     std::unique_ptr<platform::ScreenSaver> screenSaver;
+    std::unique_ptr<platform::Dialogs> dialogs;
     // Null: kept in the settings file.
     std::unique_ptr<platform::OutputVolume> outputVolume;
 
@@ -92,6 +94,7 @@ public:
     platform::Clock& clock() { return *m_services.clock; }
     platform::ScreenSaver& screenSaver() { return *m_services.screenSaver; }
     platform::OutputVolume& outputVolume() { return *m_services.outputVolume; }
+    platform::Dialogs& dialogs() { return *m_services.dialogs; }
 
     ProgramValues& values() { return m_values; }
     Options& options() { return m_options; }

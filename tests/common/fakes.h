@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/clock.h"
+#include "platform/dialogs_fake.h"
 #include "platform/messagebox.h"
 #include "platform/screen.h"
 #include "platform/screensaver.h"
@@ -53,6 +54,7 @@ struct FakeServices {
     FakeClock* clock = nullptr;
     FakeMessageBoxes* messageBoxes = nullptr;
     FakeScreenSaver* screenSaver = nullptr;
+    platform::ScriptedDialogs* dialogs = nullptr;
 
     shell::ProgramServices make() {
         shell::ProgramServices s;
@@ -60,6 +62,9 @@ struct FakeServices {
         auto cl = std::make_unique<FakeClock>();
         auto mb = std::make_unique<FakeMessageBoxes>();
         auto ss = std::make_unique<FakeScreenSaver>();
+        auto dl = std::make_unique<platform::ScriptedDialogs>();
+        dialogs = dl.get();
+        s.dialogs = std::move(dl);
         screen = sc.get();
         clock = cl.get();
         messageBoxes = mb.get();

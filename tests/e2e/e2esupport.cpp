@@ -53,6 +53,20 @@ QString Session::mediaFile(const QString& name) {
     return path;
 }
 
+QString Session::mp3File(const QString& name, double seconds) {
+    const QString path = m_root.path() + QStringLiteral("/media/") + name;
+    const QString wav = path + QStringLiteral(".wav");
+    QProcess::execute(QStringLiteral("sox"),
+                      {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-r"),
+                       QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"), wav,
+                       QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
+                       QStringLiteral("440")});
+    QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
+                                               QStringLiteral("128"), wav, path});
+    QFile::remove(wav);
+    return path;
+}
+
 std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
     auto p = std::make_unique<QProcess>();
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -78,6 +92,23 @@ bool Session::waitUntilListening(int timeoutMs) const {
         if (!runtime.entryList({QStringLiteral("*.socket")}, QDir::System).isEmpty())
             return true;
         QThread::msleep(20);
+    }
+    return false;
+}
+
+bool Session::waitForWindowTitle(const QString& pattern, int timeoutMs) const {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), m_display);
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        QProcess search;
+        search.setProcessEnvironment(env);
+        search.start(QStringLiteral("xdotool"),
+                     {QStringLiteral("search"), QStringLiteral("--name"), pattern});
+        search.waitForFinished(5000);
+        if (search.exitCode() == 0 && !search.readAllStandardOutput().trimmed().isEmpty())
+            return true;
+        QThread::msleep(50);
     }
     return false;
 }

@@ -33,10 +33,14 @@ public:
     }
     QString appFolder() const { return dataHome() + QStringLiteral("/brindlewaves/"); }
     QString mediaFile(const QString& name); // a small file in the session's media folder
+    // A real MP3 file of a sine tone, made with sox and lame.
+    QString mp3File(const QString& name, double seconds);
 
     std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const;
     // Waits until the first instance takes connections from later starts.
     bool waitUntilListening(int timeoutMs = 15000) const;
+    // Waits until a window whose title matches the regular expression is on the display.
+    bool waitForWindowTitle(const QString& pattern, int timeoutMs = 15000) const;
     // Asks the program to end as a session manager would, and waits for it.
     static bool terminate(QProcess& process, int timeoutMs);
 

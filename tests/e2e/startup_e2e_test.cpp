@@ -20,7 +20,7 @@ QStringList demoEntries(const e2e::Session& session) {
     const QString text =
         QString::fromUtf8(test::readFile(session.appFolder() + QStringLiteral("Demo.m3u")));
     QStringList entries;
-    for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString& line : text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         if (!line.startsWith(QLatin1Char('#')))
             entries << line;
     }
@@ -39,7 +39,7 @@ TEST_F(E2E, SecondStartHandsItsFileToTheFirstAsOnePieceAndEnds) {
     auto first = session.start();
     ASSERT_TRUE(session.waitUntilListening());
 
-    const QString song = session.mediaFile(QStringLiteral("a song.mp3"));
+    const QString song = session.mp3File(QStringLiteral("a song.mp3"), 5.0);
     QElapsedTimer timer;
     timer.start();
     auto second = session.start({song});
@@ -47,6 +47,8 @@ TEST_F(E2E, SecondStartHandsItsFileToTheFirstAsOnePieceAndEnds) {
     std::printf("second instance ended after %lld ms\n", static_cast<long long>(timer.elapsed()));
     EXPECT_EQ(second->exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second->exitCode(), 0);
+
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．a song - Brindlewaves")));
 
     // A start without arguments changes nothing in the playlist.
     auto bare = session.start();

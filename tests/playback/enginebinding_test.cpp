@@ -274,3 +274,20 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     EXPECT_EQ(main.sKbps(), QStringLiteral("0"));
     EXPECT_EQ(snapshots.size(), seen) << "nothing played again";
 }
+
+TEST(EngineStart, WithoutAnEngineTheUserChoosesToGoOnOrToEnd) {
+    for (const auto answer : {platform::MessageResult::Yes, platform::MessageResult::No}) {
+        test::ScopedXdgHome home;
+        test::FakeServices fakes;
+        shell::Program program{fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {}};
+        program.values().AppFolder = home.dataHome() + QStringLiteral("/");
+        fakes.messageBoxes->answer = answer;
+        playback::EngineBinding binding(program, [] { return std::unique_ptr<engine::Engine>(); });
+        binding.StartEngine();
+        EXPECT_FALSE(binding.hasEngine());
+        ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
+        EXPECT_EQ(fakes.messageBoxes->shown.first(),
+                  QStringLiteral("错误|不能初始化 xAudio,文件 xAudio.dll 丢失！要继续吗？"));
+        EXPECT_EQ(program.values().ShuttingDown, answer == platform::MessageResult::No);
+    }
+}

@@ -1,0 +1,90 @@
+#include "common/printers.h"
+#include "common/testsupport.h"
+#include "playlist/clist.h"
+#include "playlist/m3ufile.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using namespace bw::playlist;
+
+TEST(M3u, ReadingRules) {
+    const QString base = QStringLiteral("/lists/");
+    const struct {
+        const char* what;
+        QByteArray bytes;
+        QStringList entries;
+    } cases[] = {
+        {"CR LF with header and info",
+         "#EXTM3U\r\n#EXTINF:123,Artist - Title\r\nsong.mp3\r\n",
+         {QStringLiteral("/lists/song.mp3")}},
+        {"absolute, drive, address and network lines",
+         "/music/a.mp3\r\nD:\\a.mp3\r\nhttp://h.example/live\r\n\\\\server\\share\\b.mp3\r\n",
+         {QStringLiteral("/music/a.mp3"), QStringLiteral("D:\\a.mp3"),
+          QStringLiteral("http://h.example/live"), QStringLiteral("\\\\server\\share\\b.mp3")}},
+        {"relative line with backslashes", "sub\\a.mp3\r\n", {QStringLiteral("/lists/sub/a.mp3")}},
+        {"LF-only lines keep supported pieces",
+         "a.mp3\nnotes.txt\nb.wma\n",
+         {QStringLiteral("/lists/a.mp3"), QStringLiteral("/lists/b.wma")}},
+        {"LF-only with a header",
+         "#EXTM3U\n#EXTINF:5,x\nc.ogg\n/abs/d.mp3\n",
+         {QStringLiteral("/lists/c.ogg"), QStringLiteral("/abs/d.mp3")}},
+        {"four characters are too short", "a.mp\r\nab.mp3\r\n", {QStringLiteral("/lists/ab.mp3")}},
+        {"header and info in any case",
+         "#extm3u\r\n#ExtInf:1,x\r\nsong.mp3\r\n",
+         {QStringLiteral("/lists/song.mp3")}},
+        {"CR alone ends a line",
+         "a.mp3\rb.mp3",
+         {QStringLiteral("/lists/a.mp3"), QStringLiteral("/lists/b.mp3")}},
+        {"spaces stay", "  a b.mp3 \r\n", {QStringLiteral("/lists/  a b.mp3 ")}},
+        {"legacy code page", QByteArray("\xb8\xe8.mp3\r\n"), {QStringLiteral("/lists/歌.mp3")}},
+        {"UTF-8", "歌曲.mp3\r\n", {QStringLiteral("/lists/歌曲.mp3")}},
+        {"empty", "", {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ParseM3u(c.bytes, base), c.entries) << c.what;
+}
+
+TEST(M3u, LoadingAppendsAndSavingWritesTheExactFormat) {
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("x.m3u"));
+    bw::test::writeFile(file, "#EXTM3U\r\none.mp3\r\ntwo.mp3\r\nthree.mp3\r\n");
+    cList list([](const QString& p) { return p; });
+    list.AddItem(QStringLiteral("/old/a.mp3"));
+    list.AddItem(QStringLiteral("/old/b.wma"));
+    LoadM3u(list, file);
+    ASSERT_EQ(list.ListCount(), 5);
+    EXPECT_EQ(list.List(0), QStringLiteral("/old/a.mp3"));
+    EXPECT_EQ(list.List(2), dir.filePath(QStringLiteral("one.mp3")));
+
+    LoadM3u(list, dir.filePath(QStringLiteral("missing.m3u")));
+    EXPECT_EQ(list.ListCount(), 5);
+
+    cList two([](const QString& p) { return p; });
+    two.AddItem(QStringLiteral("C:\\a.mp3"));
+    two.AddItem(QStringLiteral("/m/歌.wma"));
+    const QString out = dir.filePath(QStringLiteral("out.m3u"));
+    ASSERT_TRUE(SaveM3u(two, out));
+    EXPECT_EQ(bw::test::readFile(out),
+              QByteArray("#EXTM3U\r\nC:\\a.mp3\r\n/m/\xe6\xad\x8c.wma\r\n"));
+
+    cList empty([](const QString& p) { return p; });
+    ASSERT_TRUE(SaveM3u(empty, out));
+    EXPECT_EQ(bw::test::readFile(out), QByteArray("#EXTM3U\r\n"));
+
+    // What was saved reads back the same.
+    cList back([](const QString& p) { return p; });
+    LoadM3u(back, out);
+    EXPECT_EQ(back.ListCount(), 0);
+    ASSERT_TRUE(SaveM3u(two, out));
+    LoadM3u(back, out);
+    EXPECT_EQ(back.paths(), two.paths());
+}
+
+TEST(M3u, DefaultPlaylistIsFoundWithoutRegardToCase) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    EXPECT_EQ(DemoPlaylistPath(folder), folder + QStringLiteral("Demo.m3u"));
+    bw::test::writeFile(folder + QStringLiteral("demo.M3U"), "#EXTM3U\r\n");
+    EXPECT_EQ(DemoPlaylistPath(folder), folder + QStringLiteral("demo.M3U"));
+}

@@ -1,0 +1,88 @@
+#include "common/printers.h"
+#include "common/testsupport.h"
+#include "video/mpvoptions.h"
+#include "video/mpvplayer.h"
+
+#include <gtest/gtest.h>
+
+namespace bw::video {
+namespace {
+
+using bw::test::PrintTo;
+
+QByteArray valueOf(const QList<MpvOption>& options, const QByteArray& name) {
+    QByteArray value;
+    int count = 0;
+    for (const MpvOption& option : options) {
+        if (option.name == name) {
+            value = option.value;
+            ++count;
+        }
+    }
+    EXPECT_LE(count, 1) << name.toStdString() << " set twice";
+    return value;
+}
+
+struct OutputCase {
+    const char* label;
+    MpvOutputChoice choice;
+    bool draws;
+    QByteArray vo, gpuSw, ao;
+};
+
+class OutputChoice : public testing::TestWithParam<OutputCase> {};
+
+TEST_P(OutputChoice, PicksOutputsFromTheSwitches) {
+    const OutputCase& c = GetParam();
+    const QList<MpvOption> options = mpvOptions(c.choice);
+    EXPECT_EQ(drawsIntoWindow(c.choice), c.draws);
+    EXPECT_EQ(valueOf(options, "vo"), c.vo);
+    EXPECT_EQ(valueOf(options, "gpu-sw"), c.gpuSw);
+    EXPECT_EQ(valueOf(options, "ao"), c.ao);
+    // Whatever the outputs: seeks land where asked on the null output, and mpv leaves clicks,
+    // scripts, web helpers and the screen alone.
+    EXPECT_EQ(valueOf(options, "ao-null-buffer"), "0.02");
+    EXPECT_EQ(valueOf(options, "input-cursor"), "no");
+    EXPECT_EQ(valueOf(options, "load-scripts"), "no");
+    EXPECT_EQ(valueOf(options, "ytdl"), "no");
+    EXPECT_EQ(valueOf(options, "osd-level"), "0");
+}
+
+const QString kWav = QStringLiteral("wav:/tmp/out.wav");
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Switches, OutputChoice,
+    testing::Values(
+        OutputCase{"headless",               {"null", "null", false}, false, "null", "", "null"},
+        OutputCase{"null_video_in_a_window", {"NULL", "null", true}, false, "null", "", "null"},
+        OutputCase{"window",                 {"auto", "null", true}, true, "gpu,x11", "yes", "null"},
+        OutputCase{"unset_switches_in_a_window", {"", "", true}, true, "gpu,x11", "yes",
+                   "pulse,alsa,null"},
+        OutputCase{"no_window",              {"auto", "auto", false}, false, "null", "",
+                   "pulse,alsa,null"},
+        OutputCase{"engine_writes_wav",      {"null", kWav, false}, false, "null", "", "null"}),
+    [](const auto& info) { return std::string(info.param.label); });
+// clang-format on
+
+// The options reach a real core and are all understood by this libmpv.
+TEST(MpvPlayerCore, StartsHeadlessWithTheChosenOptions) {
+    bw::test::ScopedXdgHome home;
+    MpvPlayer player;
+    ASSERT_TRUE(player.isValid());
+    EXPECT_FALSE(player.drawsIntoWindow());
+    EXPECT_FALSE(player.isActive());
+    for (const MpvOption& option : mpvOptions(outputChoiceFromEnvironment(false))) {
+        const QString applied = player.mpvProperty(option.name.constData());
+        EXPECT_FALSE(applied.isEmpty()) << option.name.toStdString() << " unknown to libmpv";
+        if (option.name == "ao-null-buffer") {
+            EXPECT_DOUBLE_EQ(applied.toDouble(), 0.02);
+        } else if (option.name != "ao" && option.name != "vo") { // lists read back in mpv's form
+            EXPECT_EQ(applied, QString::fromUtf8(option.value)) << option.name.toStdString();
+        }
+    }
+    EXPECT_TRUE(player.mpvProperty("vo").contains(u"null"));
+    EXPECT_TRUE(player.mpvProperty("ao").contains(u"null"));
+}
+
+} // namespace
+} // namespace bw::video
