@@ -1,6 +1,7 @@
 #include "playlist/frmpl.h"
 
 #include "mainwindow/frmmain.h"
+#include "platform/dialogtexts.h"
 #include "playlist/m3ufile.h"
 #include "shell/program.h"
 
@@ -8,6 +9,12 @@
 #include <QFileInfo>
 
 namespace bw::playlist {
+
+namespace {
+QString withSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+} // namespace
 
 frmPL::frmPL(shell::Program& program)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_program(program) {
@@ -22,6 +29,29 @@ frmPL::frmPL(shell::Program& program)
             m_list.setCurrentIndex(m_program.paths().LastIndex);
         }
     }
+}
+
+void frmPL::mM3uLoad() {
+    const platform::FileDialogResult chosen = m_program.dialogs().OpenFileDialog(
+        this, platform::dialogtexts::PlaylistLoadFilter, m_program.paths().SongsPath,
+        platform::dialogtexts::PlaylistLoadTitle, false);
+    if (chosen.Cancelled || chosen.Files.isEmpty())
+        return;
+    m_list.Clear();
+    LoadM3u(m_list, withSlash(chosen.Folder) + chosen.Files.first());
+}
+
+void frmPL::mM3uSave() {
+    if (m_list.ListCount() == 0)
+        return;
+    const platform::FileDialogResult chosen = m_program.dialogs().SaveFileDialog(
+        this, platform::dialogtexts::PlaylistSaveFilter, platform::dialogtexts::PlaylistSaveTitle);
+    if (chosen.Cancelled || chosen.Files.isEmpty())
+        return;
+    QString path = withSlash(chosen.Folder) + chosen.Files.first();
+    if (!path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive))
+        path += QStringLiteral(".m3u");
+    SaveM3u(m_list, path);
 }
 
 void frmPL::saveDefaultPlaylist() {

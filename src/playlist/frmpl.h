@@ -27,6 +27,11 @@ public:
     shell::WindowPlace place() const { return m_place; }
     void setPlace(const shell::WindowPlace& place) { m_place = place; }
 
+    // Asks for an M3U file and replaces the playlist with its entries.
+    void mM3uLoad();
+    // Asks for a file name and saves the playlist there as M3U.
+    void mM3uSave();
+
     // Saves the playlist to Demo.m3u; the last step of the window's life.
     void unload();
 
