@@ -1,5 +1,6 @@
 #include "mediainfo/id3v1.h"
 
+#include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
 #include "platform/messagebox.h"
 #include "shell/texthelpers.h"
@@ -78,19 +79,9 @@ QString GenreName(int genre) {
     return QString::fromLatin1(name.data(), qsizetype(name.size()));
 }
 
-Id3v1Tag ReadId3v1(const QString& path) {
-    if (!shell::FileExists(path))
+Id3v1Tag Id3v1FromTail(const QByteArray& record) {
+    if (record.size() != kId3v1TagSize || !isTag(record))
         return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    const qint64 length = file.size();
-    if (length < kId3v1TagSize || !file.seek(length - kId3v1TagSize))
-        return {};
-    const QByteArray record = file.read(kId3v1TagSize);
-    if (!isTag(record))
-        return {};
-
     Id3v1Tag tag;
     tag.Title = decodeField(record, kTitle);
     tag.Artist = decodeField(record, kArtist);
@@ -99,6 +90,11 @@ Id3v1Tag ReadId3v1(const QString& path) {
     tag.Comment = decodeField(record, kComment);
     tag.Genre = static_cast<quint8>(record[kGenreOffset]);
     return tag;
+}
+
+Id3v1Tag ReadId3v1(const QString& path) {
+    const auto file = platform::readFileTail(path, kId3v1TagSize);
+    return file ? Id3v1FromTail(file->tail) : Id3v1Tag{};
 }
 
 bool WriteId3v1(platform::MessageBoxes& boxes, const QString& path, const QString& artist,

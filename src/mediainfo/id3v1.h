@@ -171,6 +171,8 @@ QString GenreName(int genre);
 // or its last 128 bytes do not begin with "TAG" (case matters). Each text field is read as
 // UTF-8 when its bytes are valid UTF-8, otherwise in the legacy code page. Never reports.
 Id3v1Tag ReadId3v1(const QString& path);
+// The tag in a file's last 128 bytes; the empty record when they hold none.
+Id3v1Tag Id3v1FromTail(const QByteArray& last128);
 
 // Writes the tag: over the file's own tag when it has one, otherwise as a new 128-byte tag
 // appended at its end (audio bytes are never overwritten). Texts are stored in the legacy code

@@ -1,13 +1,16 @@
 #include "playback/controller.h"
 
 #include "mainwindow/frmmain.h"
+#include "mediainfo/id3v1.h"
 #include "playback/enginebinding.h"
+#include "playback/hostedplayers.h"
 #include "playlist/clist.h"
 #include "shell/program.h"
 #include "shell/texthelpers.h"
+#include "video/activemoviecontrol.h"
+#include "video/realplayercontrol.h"
 
 #include <QEventLoop>
-#include <QRandomGenerator>
 #include <QTimer>
 
 namespace bw::playback {
@@ -34,6 +37,7 @@ void Controller::PlayCurrent() {
     if (main.sPlayStatus() != 0)
         StopPlayback(false);
     m_advancePending = false;
+    ++m_generation;
     if (list.CurrentIndex() < 0)
         list.setCurrentIndex(0);
     m_program.values().PlaylistCurrentIndex = list.CurrentIndex();
@@ -52,19 +56,49 @@ void Controller::PlayCurrent() {
             return;
         binding.EngineOpen(m_currentItem);
         binding.EnginePlay();
+        const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(m_currentItem);
+        const QString artist = shell::CleanText(tag.Artist);
+        const QString title = shell::CleanText(tag.Title);
+        if (!artist.isEmpty() || !title.isEmpty())
+            name = (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral("：") +
+                   (title.isEmpty() ? QStringLiteral("标题未知") : title);
+        else
+            name = shell::FileTitleFromPath(m_currentItem, false);
+        break;
+    }
+    case MediaKind::Real: {
+        m_isStream = false;
+        m_userStopped = false;
+        HostedPlayers& players = m_program.hostedPlayers();
+        if (players.LoadRealCtrl()) {
+            players.realPlayer()->SetSource(m_currentItem);
+            players.realPlayer()->DoPlay();
+        }
         name = shell::FileTitleFromPath(m_currentItem, false);
         break;
     }
-    case MediaKind::Real:
-    case MediaKind::Other:
-        // The hosted players arrive with the video window.
+    case MediaKind::Other: {
         m_isStream = false;
+        m_userStopped = false;
+        HostedPlayers& players = m_program.hostedPlayers();
+        if (players.LoadActCtrl()) {
+            players.activeMovie()->setFileName(m_currentItem);
+            players.activeMovie()->Run();
+        }
         name = shell::FileTitleFromPath(m_currentItem, false);
         break;
+    }
     case MediaKind::Playlist:
-    case MediaKind::Unsupported:
-        TrackEnded();
+    case MediaKind::Unsupported: {
+        // Skipped by the end-of-track rule, from the event loop rather than from here: a list of
+        // nothing playable steps on for as long as it runs, and must not deepen the stack.
+        const quint64 generation = m_generation;
+        QTimer::singleShot(0, &m_program.mainWindow(), [this, generation] {
+            if (generation == m_generation)
+                TrackEnded();
+        });
         return;
+    }
     }
     ShowTitle(QString::number(m_program.values().PlaylistCurrentIndex + 1) + QStringLiteral("．") +
               name);
@@ -72,15 +106,39 @@ void Controller::PlayCurrent() {
 
 void Controller::StopPlayback(bool hideVideo) {
     m_advancePending = false;
+    ++m_generation;
     if (m_program.values().ShuttingDown || m_currentItem.trimmed().isEmpty())
         return;
     mainwindow::frmMain& main = m_program.mainWindow();
     EngineBinding& binding = m_program.binding();
-    if (m_currentKind == MediaKind::Mpeg && binding.hasEngine())
+    HostedPlayers& players = m_program.hostedPlayers();
+    const bool engineStops = m_currentKind == MediaKind::Mpeg && binding.hasEngine();
+    bool playerStops = false;
+    if (engineStops) {
         binding.EngineStop();
+    } else if (m_currentKind == MediaKind::Real) {
+        if (!players.realPlayer()) {
+            ResetDisplay();
+            return;
+        }
+        m_userStopped = true;
+        players.realPlayer()->DoStop();
+        players.realPlayer()->SetSource(QString());
+        playerStops = true;
+    } else if (m_currentKind == MediaKind::Other) {
+        if (!players.activeMovie()) {
+            ResetDisplay();
+            return;
+        }
+        m_userStopped = true;
+        players.activeMovie()->Stop();
+        players.activeMovie()->MediaPlayer().Stop();
+        players.activeMovie()->setFileName(QString());
+        playerStops = true;
+    }
     if (hideVideo)
         main.setSShowVideo(false);
-    if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
+    if (engineStops || playerStops) {
         // The engine answers a stop with status 0; wait for it without spinning.
         QEventLoop loop;
         QTimer poll;
@@ -97,7 +155,76 @@ void Controller::StopPlayback(bool hideVideo) {
     ResetDisplay();
 }
 
+void Controller::TogglePause() {
+    const int status = m_program.mainWindow().sPlayStatus();
+    if (status == 0)
+        return;
+    EngineBinding& binding = m_program.binding();
+    HostedPlayers& players = m_program.hostedPlayers();
+    if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
+        if (status == 2)
+            binding.EnginePlay();
+        else
+            binding.EnginePause();
+    } else if (m_currentKind == MediaKind::Real && players.realPlayer()) {
+        if (status == 2)
+            players.realPlayer()->DoPlayPause();
+        else
+            players.realPlayer()->DoPause();
+    } else if (m_currentKind == MediaKind::Other && players.activeMovie()) {
+        if (status == 2)
+            players.activeMovie()->Run();
+        else
+            players.activeMovie()->Pause();
+    }
+}
+
+void Controller::SeekTo(int seconds) {
+    mainwindow::frmMain& main = m_program.mainWindow();
+    if (main.sLength() == 0)
+        return;
+    const int t = std::clamp(seconds, 0, main.sLength());
+    EngineBinding& binding = m_program.binding();
+    HostedPlayers& players = m_program.hostedPlayers();
+    if (m_currentKind == MediaKind::Real && players.realPlayer()) {
+        players.realPlayer()->SetPosition(qint64(t) * 1000);
+    } else if (m_currentKind == MediaKind::Other && players.activeMovie()) {
+        players.activeMovie()->setCurrentPosition(t);
+    } else if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
+        if (main.sPlayStatus() == 2)
+            TogglePause();
+        binding.EngineSeek(t, main.sLength());
+    }
+}
+
+bool Controller::realPlayerMoves(bool forward) {
+    video::RealPlayerControl* real = m_program.hostedPlayers().realPlayer();
+    if (m_currentKind != MediaKind::Real || !real)
+        return false;
+    // A Real playlist moves within itself before the program's list moves on.
+    if (forward ? !real->HasNextEntry() : !real->HasPrevEntry())
+        return false;
+    if (forward)
+        real->DoNextItem();
+    else
+        real->DoPrevEntry();
+    return true;
+}
+
+void Controller::PlayPrevious() {
+    if (realPlayerMoves(false))
+        return;
+    playlist::cList& list = m_program.playlist();
+    int n = list.CurrentIndex() - 1;
+    if (n < 0)
+        n = list.ListCount() - 1;
+    list.setCurrentIndex(n);
+    PlayCurrent();
+}
+
 void Controller::PlayNext() {
+    if (realPlayerMoves(true))
+        return;
     if (m_program.mainWindow().sShuffle()) {
         PlayRandom();
         return;
@@ -111,10 +238,13 @@ void Controller::PlayNext() {
 }
 
 void Controller::PlayRandom() {
+    if (realPlayerMoves(true))
+        return;
     playlist::cList& list = m_program.playlist();
     if (list.ListCount() == 0)
         return;
-    list.setCurrentIndex(int(QRandomGenerator::global()->bounded(list.ListCount())));
+    std::uniform_int_distribution<int> pick(0, list.ListCount() - 1);
+    list.setCurrentIndex(pick(m_random));
     PlayCurrent();
 }
 

@@ -3,6 +3,7 @@
 #include "playback/mediakind.h"
 
 #include <QString>
+#include <random>
 
 namespace bw::shell {
 class Program;
@@ -20,7 +21,12 @@ public:
     void PlayCurrent();
     // Stops whatever plays; hideVideo also hides the video window.
     void StopPlayback(bool hideVideo);
+    // Pauses or resumes what plays; the status follows the player's report.
+    void TogglePause();
+    // Seeks to a second of the current item, clamped to its length; seeking resumes playback.
+    void SeekTo(int seconds);
     void PlayNext();
+    void PlayPrevious();
     void PlayRandom();
     // The end of an entry: two half-second pauses, then the next entry by the repeat and
     // shuffle rules, unless a play or stop came in meanwhile.
@@ -36,13 +42,23 @@ public:
     MediaKind CurrentKind() const { return m_currentKind; }
     bool IsStream() const { return m_isStream; }
     bool AdvancePending() const { return m_advancePending; }
+    bool UserStopped() const { return m_userStopped; }
+
+    // The random generator for shuffle, seeded once from the clock.
+    void seedRandom(quint32 seed) { m_random.seed(seed); }
 
 private:
+    bool realPlayerMoves(bool forward);
+
     shell::Program& m_program;
     QString m_currentItem;
     MediaKind m_currentKind = MediaKind::Unsupported;
     bool m_isStream = false;
     bool m_advancePending = false;
+    bool m_userStopped = false;
+    // Every play and stop starts a new generation; a deferred step of an older one is dropped.
+    quint64 m_generation = 0;
+    std::mt19937 m_random;
 };
 
 // Whether the video window stays after a stop: the entry that would play next is a hosted

@@ -3,6 +3,7 @@
 #include "lyrics/frmlyrics.h"
 #include "mainwindow/frmmain.h"
 #include "playback/controller.h"
+#include "playback/hostedplayers.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "shell/valueconversion.h"
@@ -141,6 +142,12 @@ void EngineBinding::SetOutputChannels(int n) {
         m_engine->setOutputChannels(n);
         main.setSBalance(50);
     } else {
+        HostedPlayers& players = m_program.hostedPlayers();
+        const bool loaded = controller.CurrentKind() == MediaKind::Real    ? players.LoadRealCtrl()
+                            : controller.CurrentKind() == MediaKind::Other ? players.LoadActCtrl()
+                                                                           : true;
+        if (!loaded)
+            return;
         // The hosted players have no channel choice: the balance stands in for it.
         main.setSBalance(n == 1 ? 0 : n == 2 ? 100 : 50);
     }

@@ -1,6 +1,7 @@
 #include "playlist/clist.h"
 
 #include "mediainfo/id3v1.h"
+#include "platform/fileprobe.h"
 #include "playback/mediakind.h"
 #include "shell/texthelpers.h"
 
@@ -17,11 +18,13 @@ QString DisplayTextOf(const QString& path) {
         text.replace(QStringLiteral("\\'"), QStringLiteral("'"));
         return text;
     }
-    if (!shell::FileExists(path))
+    // One look at the file: whether it is there and, for MPEG audio, its tag.
+    const auto file = platform::readFileTail(path, mediainfo::kId3v1TagSize);
+    if (!file)
         return QStringLiteral("* ") + shell::FileTitleFromPath(path, true) + QStringLiteral(" *");
     if (playback::ClassifyMedia(path).kind != playback::MediaKind::Mpeg)
         return shell::FileTitleFromPath(path, true);
-    const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(path);
+    const mediainfo::Id3v1Tag tag = mediainfo::Id3v1FromTail(file->tail);
     const QString artist = shell::CleanText(tag.Artist);
     const QString title = shell::CleanText(tag.Title);
     if (artist.isEmpty() && title.isEmpty())

@@ -2,10 +2,13 @@
 
 #include "mainwindow/frmmain.h"
 #include "platform/dialogtexts.h"
+#include "playback/controller.h"
 #include "playlist/m3ufile.h"
 #include "shell/program.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDateTime>
 #include <QFileInfo>
 
 namespace bw::playlist {
@@ -19,6 +22,9 @@ QString withSlash(const QString& folder) {
 frmPL::frmPL(shell::Program& program)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), m_program(program) {
     setObjectName(QStringLiteral("frmPL"));
+    // Shuffle draws from a generator seeded once, when this window loads.
+    m_program.controller().seedRandom(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() ^
+                                                           QCoreApplication::applicationPid()));
     connect(&m_list, &cList::currentIndexChanged, this,
             [this](int, int index) { m_program.values().PlaylistCurrentIndex = index; });
     // A command line names what to play; otherwise the last run's playlist comes back.

@@ -6,6 +6,7 @@
 #include "platform/qtdialogs.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
+#include "playback/hostedplayers.h"
 #include "playlist/frmpl.h"
 
 namespace bw::shell {
@@ -28,6 +29,7 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
 }
 
 Program::~Program() {
+    m_hostedPlayers.reset();
     m_binding.reset();
     // Windows go in the order the shutdown unloads them; the main window last.
     m_lyrics.reset();
@@ -68,6 +70,12 @@ playback::Controller& Program::controller() {
     if (!m_controller)
         m_controller = std::make_unique<playback::Controller>(*this);
     return *m_controller;
+}
+
+playback::HostedPlayers& Program::hostedPlayers() {
+    if (!m_hostedPlayers)
+        m_hostedPlayers = std::make_unique<playback::HostedPlayers>(*this);
+    return *m_hostedPlayers;
 }
 
 playback::EngineBinding& Program::binding() {

@@ -29,6 +29,7 @@ class frmLyrics;
 namespace bw::playback {
 class Controller;
 class EngineBinding;
+class HostedPlayers;
 } // namespace bw::playback
 
 namespace bw::shell {
@@ -109,6 +110,7 @@ public:
     playlist::cList& playlist();
     playback::Controller& controller();
     playback::EngineBinding& binding();
+    playback::HostedPlayers& hostedPlayers();
 
     // The single-instance lock and socket, held from start until shutdown.
     void setInstanceChannel(std::unique_ptr<platform::InstanceChannel> channel);
@@ -130,6 +132,7 @@ private:
     Paths m_paths;
     std::unique_ptr<platform::InstanceChannel> m_instanceChannel;
     std::unique_ptr<playback::EngineBinding> m_binding;
+    std::unique_ptr<playback::HostedPlayers> m_hostedPlayers;
     std::unique_ptr<playback::Controller> m_controller;
     std::unique_ptr<mainwindow::frmMain> m_main;
     std::unique_ptr<equalizer::frmEQ> m_eq;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <sys/stat.h>
 
@@ -49,6 +50,21 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
         QThread::msleep(5);
     }
     return true;
+}
+
+bool makeToneMp3(const QString& path, double seconds) {
+    const QString wav = path + QStringLiteral(".wav");
+    const bool ok =
+        QProcess::execute(QStringLiteral("sox"),
+                          {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-r"),
+                           QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"), wav,
+                           QStringLiteral("synth"), QString::number(seconds),
+                           QStringLiteral("sine"), QStringLiteral("440")}) == 0 &&
+        QProcess::execute(QStringLiteral("lame"),
+                          {QStringLiteral("--quiet"), QStringLiteral("-b"), QStringLiteral("128"),
+                           QStringLiteral("--cbr"), wav, path}) == 0;
+    QFile::remove(wav);
+    return ok;
 }
 
 QByteArray readFile(const QString& path) {

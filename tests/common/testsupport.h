@@ -28,6 +28,8 @@ private:
 };
 
 QByteArray readFile(const QString& path);
+// A real MP3 file (44.1 kHz stereo, 128 kbit/s) of a sine tone, made with sox and lame.
+bool makeToneMp3(const QString& path, double seconds);
 // Processes events until the condition holds; false when it still does not after timeoutMs.
 // (Qt Test's QTRY macros report to Qt Test, not to GoogleTest, so they must not be used here.)
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs);

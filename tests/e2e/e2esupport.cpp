@@ -53,14 +53,14 @@ QString Session::mediaFile(const QString& name) {
     return path;
 }
 
-QString Session::mp3File(const QString& name, double seconds) {
+QString Session::mp3File(const QString& name, double seconds, int frequency) {
     const QString path = m_root.path() + QStringLiteral("/media/") + name;
     const QString wav = path + QStringLiteral(".wav");
     QProcess::execute(QStringLiteral("sox"),
                       {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-r"),
                        QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"), wav,
                        QStringLiteral("synth"), QString::number(seconds), QStringLiteral("sine"),
-                       QStringLiteral("440")});
+                       QString::number(frequency)});
     QProcess::execute(QStringLiteral("lame"), {QStringLiteral("--quiet"), QStringLiteral("-b"),
                                                QStringLiteral("128"), wav, path});
     QFile::remove(wav);
@@ -75,7 +75,7 @@ std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), configHome());
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
-    env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("null"));
+    env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), m_audio);
     env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), QStringLiteral("null"));
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);

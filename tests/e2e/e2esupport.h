@@ -34,7 +34,9 @@ public:
     QString appFolder() const { return dataHome() + QStringLiteral("/brindlewaves/"); }
     QString mediaFile(const QString& name); // a small file in the session's media folder
     // A real MP3 file of a sine tone, made with sox and lame.
-    QString mp3File(const QString& name, double seconds);
+    QString mp3File(const QString& name, double seconds, int frequency = 440);
+    // Where the engine writes what it plays (instead of discarding it), for later starts.
+    void playIntoWav(const QString& path) { m_audio = QStringLiteral("wav:") + path; }
 
     std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const;
     // Waits until the first instance takes connections from later starts.
@@ -47,6 +49,7 @@ public:
 private:
     QTemporaryDir m_root;
     QString m_display;
+    QString m_audio = QStringLiteral("null");
 };
 
 } // namespace bw::e2e

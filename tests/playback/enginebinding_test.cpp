@@ -207,18 +207,8 @@ TEST_F(BindingFixture, ChannelChoiceGoesToTheEngineOrToTheBalance) {
 // The real engine, writing what it plays into a WAV file, driven through the controller.
 TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     QTemporaryDir media;
-    const QString wav = media.filePath(QStringLiteral("tone.wav"));
     const QString mp3 = media.filePath(QStringLiteral("tone.mp3"));
-    ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
-                                {QStringLiteral("-q"), QStringLiteral("-n"), QStringLiteral("-r"),
-                                 QStringLiteral("44100"), QStringLiteral("-c"), QStringLiteral("2"),
-                                 wav, QStringLiteral("synth"), QStringLiteral("2.5"),
-                                 QStringLiteral("sine"), QStringLiteral("440")}),
-              0);
-    ASSERT_EQ(QProcess::execute(QStringLiteral("lame"),
-                                {QStringLiteral("--quiet"), QStringLiteral("-b"),
-                                 QStringLiteral("128"), QStringLiteral("--cbr"), wav, mp3}),
-              0);
+    ASSERT_TRUE(test::makeToneMp3(mp3, 2.5));
 
     qputenv("BRINDLEWAVES_AUDIO", ("wav:" + media.filePath(QStringLiteral("out.wav"))).toUtf8());
     binding.StartEngine();

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+namespace bw::platform {
+
+// What one look at a file tells: that it is a regular, readable file, and its last bytes.
+// Opens the file once (never blocking on a pipe), so long playlists stay fast to show.
+struct FileTail {
+    qint64 size = 0;
+    QByteArray tail; // the last bytes asked for, fewer when the file is shorter
+};
+
+// nullopt when the path names nothing readable or not a regular file.
+std::optional<FileTail> readFileTail(const QString& path, int tailBytes);
+
+} // namespace bw::platform

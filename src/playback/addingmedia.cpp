@@ -1,0 +1,234 @@
+#include "playback/addingmedia.h"
+
+#include "mainwindow/frmmain.h"
+#include "platform/dialogtexts.h"
+#include "playback/controller.h"
+#include "playback/mediakind.h"
+#include "playlist/clist.h"
+#include "playlist/m3ufile.h"
+#include "shell/program.h"
+#include "shell/texthelpers.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QDirIterator>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
+#include <vector>
+
+namespace bw::playback {
+
+namespace {
+
+const QString kSearchingTip = QStringLiteral("正在搜索，请稍候……");
+// Shorter replies are the untouched "http://" or a slip of the hand.
+constexpr int kShortestAddress = 10;
+
+QString withSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+bool isPlayable(MediaKind kind) {
+    return kind == MediaKind::Mpeg || kind == MediaKind::Real || kind == MediaKind::Other;
+}
+
+// Notices the playlist being emptied while pending events run: another road has replaced it,
+// so what this road still holds would land in the wrong list.
+class EmptiedWatch {
+public:
+    explicit EmptiedWatch(playlist::cList& list)
+        : m_connection(QObject::connect(&list, &playlist::cList::StatusChange, [this, &list] {
+              if (list.ListCount() == 0)
+                  m_emptied = true;
+          })) {}
+    ~EmptiedWatch() { QObject::disconnect(m_connection); }
+    EmptiedWatch(const EmptiedWatch&) = delete;
+    EmptiedWatch& operator=(const EmptiedWatch&) = delete;
+
+    bool emptied() const { return m_emptied; }
+
+private:
+    bool m_emptied = false;
+    QMetaObject::Connection m_connection;
+};
+
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor)); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+// Empties the playlist for a road that replaces it. The current index goes to -1 rather than
+// following the appended rows, so a Play pressed while media are still arriving starts at 0.
+void clearForReplace(playlist::cList& list) {
+    list.Clear();
+    list.setCurrentIndex(-1);
+}
+
+void addByKind(playlist::cList& list, const QString& path) {
+    const MediaKind kind = ClassifyMedia(path).kind;
+    if (isPlayable(kind))
+        list.AddItem(path);
+    else if (kind == MediaKind::Playlist)
+        playlist::LoadM3u(list, path);
+}
+
+} // namespace
+
+AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const bool& shuttingDown) {
+    if (folder.isEmpty())
+        return AddOutcome::Finished;
+    const EmptiedWatch watch(list);
+    // Folders still to walk, the next one last: a folder's sub-folders go on in the order found
+    // once its own entries are done. A stack rather than recursion, so depth costs no stack.
+    std::vector<QString> pending{withSlash(folder)};
+    // Folders already walked, by their real path: a link back up the tree would never end.
+    QSet<QString> walked;
+    while (!pending.empty()) {
+        const QString dir = std::move(pending.back());
+        pending.pop_back();
+        const QString realPath = QFileInfo(dir).canonicalFilePath();
+        if (realPath.isEmpty() || walked.contains(realPath))
+            continue;
+        walked.insert(realPath);
+
+        QStringList subFolders;
+        QDirIterator entries(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
+        while (entries.hasNext()) {
+            if (shuttingDown)
+                return AddOutcome::ShutDown;
+            QCoreApplication::processEvents();
+            if (shuttingDown)
+                return AddOutcome::ShutDown;
+            if (watch.emptied())
+                return AddOutcome::Superseded;
+            entries.next();
+            const QString path = dir + entries.fileName();
+            const QFileInfo info = entries.fileInfo();
+            if (info.isDir()) {
+                subFolders << withSlash(path);
+                continue;
+            }
+            // A path the playlist would cut (a line break, a trailing space) would name another
+            // file; FIFOs and devices are no media and could block whoever opens them.
+            if (!info.isFile() || shell::CleanText(path) != path)
+                continue;
+            // M3U files found in folders are not read.
+            if (isPlayable(ClassifyMedia(path).kind))
+                list.AddItem(path);
+        }
+        for (auto it = subFolders.crbegin(); it != subFolders.crend(); ++it)
+            pending.push_back(*it);
+    }
+    return AddOutcome::Finished;
+}
+
+AddOutcome AddFolder(shell::Program& program, const QString& folder) {
+    return AddFolderToList(program.playlist(), folder, program.values().ShuttingDown);
+}
+
+bool OpenFiles(shell::Program& program, bool replace) {
+    const platform::FileDialogResult chosen = program.dialogs().OpenFileDialog(
+        &program.mainWindow(), program.values().OpenFilter, program.paths().SongsPath,
+        platform::dialogtexts::OpenFilesTitle, true);
+    if (chosen.Cancelled)
+        return false;
+    // Kept aside: a road run while events are processed below may change SongsPath.
+    const QString folder = withSlash(chosen.Folder);
+    program.paths().SongsPath = folder;
+    playlist::cList& list = program.playlist();
+    if (replace)
+        clearForReplace(list);
+    const EmptiedWatch watch(list);
+    for (const QString& name : chosen.Files) {
+        QCoreApplication::processEvents();
+        if (program.values().ShuttingDown || watch.emptied())
+            return false;
+        addByKind(list, folder + name);
+    }
+    return true;
+}
+
+void OpenFilesAndPlay(shell::Program& program) {
+    if (!OpenFiles(program, true))
+        return;
+    program.playlist().setCurrentIndex(0);
+    program.controller().PlayCurrent();
+}
+
+void OpenFolder(shell::Program& program) {
+    QString start = program.paths().SongsPath;
+    if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
+        start.chop(1);
+    const QString chosen = program.dialogs().BrowseFolderDialog(
+        &program.mainWindow(), start, platform::dialogtexts::OpenFolderTitle);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = withSlash(chosen);
+    program.paths().SongsPath = folder;
+
+    playlist::cList& list = program.playlist();
+    mainwindow::frmMain& main = program.mainWindow();
+    clearForReplace(list);
+    main.setSTips(kSearchingTip);
+    AddOutcome outcome = AddOutcome::Finished;
+    {
+        const BusyCursor busy;
+        outcome = AddFolder(program, folder);
+    }
+    // A road that replaced the list meanwhile has played its own; a shutdown plays nothing.
+    if (outcome != AddOutcome::Finished)
+        return;
+    main.setSCaption(main.sCaption());
+    list.setCurrentIndex(0);
+    program.controller().PlayCurrent();
+}
+
+QString AskAddress(shell::Program& program) {
+    return program.dialogs()
+        .AskText(&program.mainWindow(), platform::dialogtexts::AddressTitle,
+                 platform::dialogtexts::AddressPrompt, platform::dialogtexts::AddressInitialText)
+        .value_or(QString());
+}
+
+void OpenAddressAndPlay(shell::Program& program) {
+    const QString address = AskAddress(program);
+    if (address.size() < kShortestAddress)
+        return;
+    playlist::cList& list = program.playlist();
+    list.Clear();
+    list.AddItem(address);
+    list.setCurrentIndex(0);
+    program.controller().PlayCurrent();
+}
+
+void AppendAddress(shell::Program& program) {
+    const QString address = AskAddress(program);
+    if (address.size() >= kShortestAddress)
+        program.playlist().AddItem(address);
+}
+
+void DropFiles(shell::Program& program, const QStringList& paths) {
+    playlist::cList& list = program.playlist();
+    // A dropped folder may take a while to walk.
+    const BusyCursor busy;
+    clearForReplace(list);
+    for (const QString& item : paths) {
+        const QString path = shell::CleanText(item);
+        if (path.isEmpty())
+            continue;
+        if (QFileInfo(path).isDir()) {
+            if (AddFolder(program, path) != AddOutcome::Finished)
+                return;
+            continue;
+        }
+        addByKind(list, path);
+    }
+    list.setCurrentIndex(0);
+    program.controller().PlayCurrent();
+}
+
+} // namespace bw::playback

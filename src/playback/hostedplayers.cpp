@@ -1,0 +1,166 @@
+#include "playback/hostedplayers.h"
+
+#include "mainwindow/frmmain.h"
+#include "playback/controller.h"
+#include "shell/program.h"
+#include "shell/valueconversion.h"
+#include "video/activemoviecontrol.h"
+#include "video/realplayercontrol.h"
+
+namespace bw::playback {
+
+namespace {
+// Codes of the general player: one is noise, the other is shown but does not advance.
+constexpr int kIgnoredError = 16389;
+constexpr int kShownNotAdvancing = 598;
+
+int wholeSeconds(double seconds) {
+    return static_cast<int>(shell::roundHalfEven(seconds));
+}
+} // namespace
+
+HostedPlayers::HostedPlayers(shell::Program& program) : m_program(program) {}
+
+HostedPlayers::~HostedPlayers() = default;
+
+bool HostedPlayers::LoadActCtrl() {
+    if (m_activeMovie)
+        return true;
+    m_activeMovie = std::make_unique<video::ActiveMovieControl>();
+    video::ActiveMovieControl* control = m_activeMovie.get();
+    connect(control, &video::ActiveMovieControl::StateChange, this,
+            [this](int, int newState) { onActiveMovieState(newState); });
+    connect(control, &video::ActiveMovieControl::Error, this, &HostedPlayers::onActiveMovieError);
+    connect(control, &video::ActiveMovieControl::OpenComplete, this,
+            &HostedPlayers::onActiveMovieOpenComplete);
+    connect(control, &video::ActiveMovieControl::Timer, this, &HostedPlayers::onActiveMovieTimer);
+    return true;
+}
+
+bool HostedPlayers::LoadRealCtrl() {
+    if (m_realPlayer)
+        return true;
+    m_realPlayer = std::make_unique<video::RealPlayerControl>();
+    video::RealPlayerControl* control = m_realPlayer.get();
+    connect(control, &video::RealPlayerControl::OnPlayStateChange, this,
+            &HostedPlayers::onRealState);
+    connect(control, &video::RealPlayerControl::OnContacting, this,
+            [this] { m_program.mainWindow().setSTips(QStringLiteral("连接主机...")); });
+    connect(control, &video::RealPlayerControl::OnBuffering, this,
+            [this](int, int percentage) { onRealBuffering(percentage); });
+    connect(control, &video::RealPlayerControl::OnPositionChange, this,
+            &HostedPlayers::onRealPosition);
+    return true;
+}
+
+void HostedPlayers::onActiveMovieState(int newState) {
+    if (m_program.values().ShuttingDown)
+        return;
+    mainwindow::frmMain& main = m_program.mainWindow();
+    switch (newState) {
+    case 0:
+        m_program.controller().ResetDisplay();
+        if (!m_program.controller().UserStopped())
+            m_program.controller().TrackEnded();
+        break;
+    case 1:
+        main.setSPlayStatus(2);
+        break;
+    case 2:
+        main.setSPlayStatus(1);
+        break;
+    default:
+        break;
+    }
+}
+
+void HostedPlayers::onActiveMovieError(int code, const QString& description) {
+    if (m_program.values().ShuttingDown || code == kIgnoredError)
+        return;
+    m_program.messageBoxes().show(&m_program.mainWindow(),
+                                  QStringLiteral("Windows Media Player") + description,
+                                  QStringLiteral("Brindlewaves"),
+                                  platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    if (code != kShownNotAdvancing)
+        m_program.controller().TrackEnded();
+}
+
+void HostedPlayers::onActiveMovieOpenComplete() {
+    if (m_activeMovie)
+        m_program.mainWindow().setSLength(wholeSeconds(m_activeMovie->Duration()));
+}
+
+void HostedPlayers::onActiveMovieTimer() {
+    if (!m_activeMovie || m_program.values().ShuttingDown)
+        return;
+    mainwindow::frmMain& main = m_program.mainWindow();
+    const int length = wholeSeconds(m_activeMovie->Duration());
+    const int time = wholeSeconds(m_activeMovie->CurrentPosition());
+    // The slider takes the time of the previous tick: it trails the display by one second,
+    // which keeps a drag that just ended from jumping.
+    if (main.sProgress() != main.sTime() && !main.SeekDragging)
+        main.setSProgress(main.sTime());
+    if (main.sLength() != length)
+        main.setSLength(length);
+    if (main.sTime() != time)
+        main.setSTime(time);
+    if (main.sLength() - main.sTime() <= 1 && main.sPlayStatus() != 3)
+        main.setSPlayStatus(3);
+}
+
+void HostedPlayers::onRealState(int state) {
+    if (m_program.values().ShuttingDown)
+        return;
+    mainwindow::frmMain& main = m_program.mainWindow();
+    switch (state) {
+    case 0:
+        main.setSCaption(main.sCaption());
+        m_program.controller().ResetDisplay();
+        if (!m_program.controller().UserStopped())
+            m_program.controller().TrackEnded();
+        break;
+    case 1:
+        main.setSPlayStatus(0);
+        main.setSTips(QStringLiteral("查找主机..."));
+        break;
+    case 2:
+        main.setSPlayStatus(3);
+        main.setSTips(QStringLiteral("连接主机..."));
+        break;
+    case 3:
+        if (main.sPlayStatus() != 1) {
+            main.setSPlayStatus(1);
+            main.setSCaption(main.sCaption());
+        }
+        break;
+    case 4:
+        main.setSPlayStatus(2);
+        break;
+    case 5:
+        main.setSTips(QStringLiteral("定位..."));
+        break;
+    default:
+        break;
+    }
+}
+
+void HostedPlayers::onRealBuffering(int percentage) {
+    mainwindow::frmMain& main = m_program.mainWindow();
+    if (percentage != 100)
+        main.setSTips(QStringLiteral("缓冲：%1%").arg(percentage));
+    else
+        main.setSCaption(main.sCaption());
+}
+
+void HostedPlayers::onRealPosition(qint64 positionMs, qint64 lengthMs) {
+    mainwindow::frmMain& main = m_program.mainWindow();
+    const int time = wholeSeconds(positionMs / 1000.0);
+    const int length = wholeSeconds(lengthMs / 1000.0);
+    if (main.sLength() != length)
+        main.setSLength(length);
+    main.setSTime(time);
+    if (main.sProgress() != main.sTime() && !main.SeekDragging)
+        main.setSProgress(main.sTime());
+}
+
+} // namespace bw::playback

@@ -1,0 +1,126 @@
+#include "common/printers.h"
+#include "common/testsupport.h"
+#include "e2esupport.h"
+
+#include <QThread>
+#include <QtEndian>
+#include <gtest/gtest.h>
+
+using namespace bw;
+
+namespace {
+
+// The 16-bit stereo samples of a WAV file the engine wrote.
+struct Wav {
+    int rate = 0;
+    std::vector<qint16> samples;
+    double seconds() const { return rate ? samples.size() / 2.0 / rate : 0; }
+};
+
+std::optional<Wav> readWav(const QString& path) {
+    const QByteArray b = test::readFile(path);
+    if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    Wav wav;
+    qsizetype at = 12;
+    while (at + 8 <= b.size()) {
+        const QByteArray id = b.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(b.constData() + at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt " && body + 8 <= b.size())
+            wav.rate = int(qFromLittleEndian<quint32>(b.constData() + body + 4));
+        if (id == "data") {
+            const qsizetype count = std::min<qsizetype>(size, b.size() - body) / 2;
+            wav.samples.resize(size_t(count));
+            for (qsizetype i = 0; i < count; ++i)
+                wav.samples[size_t(i)] = qFromLittleEndian<qint16>(b.constData() + body + 2 * i);
+            return wav;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+// Sign changes per second of the left channel over [from, to) seconds: twice the tone's pitch.
+double crossingsPerSecond(const Wav& wav, double from, double to) {
+    const size_t first = size_t(from * wav.rate), last = size_t(to * wav.rate);
+    int crossings = 0;
+    for (size_t i = first + 1; i < last && 2 * i < wav.samples.size(); ++i)
+        crossings += (wav.samples[2 * i - 2] < 0) != (wav.samples[2 * i] < 0);
+    return crossings / (to - from);
+}
+
+struct PlaybackE2E : ::testing::Test {
+    e2e::Xvfb xvfb;
+    void SetUp() override { ASSERT_FALSE(xvfb.display().isEmpty()) << "Xvfb did not start"; }
+};
+
+} // namespace
+
+TEST_F(PlaybackE2E, TwoFilesPlayInOrderAndStopOrRepeatAsTheSettingSays) {
+    for (const bool loop : {false, true}) {
+        e2e::Session session(xvfb);
+        const QString wavPath = session.appFolder() + QStringLiteral("out.wav");
+        session.playIntoWav(wavPath);
+        test::writeFile(session.registryPath(),
+                        QByteArray("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]"
+                                   "\n\"sLoop\"=dword:0000000") +
+                            (loop ? "1" : "0") + "\n");
+        const QString a = session.mp3File(QStringLiteral("a.mp3"), 1.0, 440);
+        const QString b = session.mp3File(QStringLiteral("b.mp3"), 1.5, 880);
+        auto player = session.start({a, b});
+        ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．a - Brindlewaves \\*\\*\\* $")));
+        ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^2．b - Brindlewaves")));
+        // Both are decoded faster than real time; the pauses between entries take a second each.
+        QThread::msleep(3500);
+        ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+
+        const auto wav = readWav(wavPath);
+        ASSERT_TRUE(wav) << "a valid WAV file after the program ended";
+        EXPECT_EQ(wav->rate, 44100);
+        EXPECT_GT(crossingsPerSecond(*wav, 0.2, 0.8), 800); // a: 440 Hz
+        EXPECT_LT(crossingsPerSecond(*wav, 0.2, 0.8), 960);
+        EXPECT_GT(crossingsPerSecond(*wav, 1.4, 2.2), 1680); // then b: 880 Hz
+        EXPECT_LT(crossingsPerSecond(*wav, 1.4, 2.2), 1840);
+        if (!loop) {
+            EXPECT_NEAR(wav->seconds(), 2.5, 0.2) << "nothing after the last entry";
+        } else {
+            ASSERT_GT(wav->seconds(), 3.3) << "the list started again";
+            const double again = crossingsPerSecond(*wav, 2.7, 3.2); // a again, not b
+            EXPECT_GT(again, 800);
+            EXPECT_LT(again, 960);
+        }
+    }
+}
+
+TEST_F(PlaybackE2E, AFileOpenedInTheFirstThreeSecondsJoinsTheListLaterOnesReplaceIt) {
+    const struct {
+        int waitMs;
+        bool joins;
+    } cases[] = {{1000, true}, {4500, false}};
+    for (const auto& c : cases) {
+        e2e::Session session(xvfb);
+        const QString a = session.mp3File(QStringLiteral("a.mp3"), 20.0);
+        const QString b = session.mp3File(QStringLiteral("b.mp3"), 5.0);
+        auto first = session.start({a});
+        ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．a - ")));
+        QThread::msleep(c.waitMs);
+        auto second = session.start({b});
+        ASSERT_TRUE(second->waitForFinished(5000));
+        if (c.joins) {
+            QThread::msleep(500);
+            EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．a - "), 1000))
+                << "a plays on";
+        } else {
+            EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．b - ")));
+        }
+        ASSERT_TRUE(e2e::Session::terminate(*first, 10000));
+        const QString demo =
+            QString::fromUtf8(test::readFile(session.appFolder() + QStringLiteral("Demo.m3u")));
+        const QString expected = c.joins
+                                     ? QStringLiteral("#EXTM3U\r\n") + a + QStringLiteral("\r\n") +
+                                           b + QStringLiteral("\r\n")
+                                     : QStringLiteral("#EXTM3U\r\n") + b + QStringLiteral("\r\n");
+        EXPECT_EQ(demo, expected) << c.waitMs;
+    }
+}

@@ -1,0 +1,459 @@
+#include "common/fakes.h"
+#include "common/printers.h"
+#include "common/testsupport.h"
+#include "mainwindow/frmmain.h"
+#include "playback/addingmedia.h"
+#include "playback/controller.h"
+#include "playlist/clist.h"
+#include "shell/program.h"
+#include "shell/programvalues.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QSet>
+#include <QTemporaryDir>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace bw;
+using playback::AddOutcome;
+
+namespace {
+
+const QString kSearchingTip = QStringLiteral("正在搜索，请稍候……");
+
+// Builds a tree under root from short specs: "a/b/" a folder, "a/x.mp3" a file,
+// "a/l -> b" a link to b (relative to the link's folder), "a/p.mp3 |" a FIFO.
+void makeTree(const QString& root, const QStringList& specs) {
+    for (const QString& spec : specs) {
+        if (spec.endsWith(QLatin1Char('/'))) {
+            QDir().mkpath(root + QLatin1Char('/') + spec);
+        } else if (spec.contains(QLatin1String(" -> "))) {
+            const QStringList parts = spec.split(QStringLiteral(" -> "));
+            const QString link = root + QLatin1Char('/') + parts[0];
+            QDir().mkpath(QFileInfo(link).absolutePath());
+            QFile::link(parts[1], link);
+        } else if (spec.endsWith(QLatin1String(" |"))) {
+            const QString fifo = root + QLatin1Char('/') + spec.chopped(2);
+            QDir().mkpath(QFileInfo(fifo).absolutePath());
+            ::mkfifo(QFile::encodeName(fifo).constData(), 0600);
+        } else {
+            test::writeFile(root + QLatin1Char('/') + spec, "x");
+        }
+    }
+}
+
+// The paths under root, relative to it.
+QStringList relative(const QStringList& paths, const QString& root) {
+    QStringList out;
+    for (const QString& p : paths)
+        out << (p.startsWith(root + QLatin1Char('/')) ? p.mid(root.size() + 1) : p);
+    return out;
+}
+
+QString folderOf(const QString& rel) {
+    const qsizetype slash = rel.lastIndexOf(QLatin1Char('/'));
+    return slash < 0 ? QString() : rel.left(slash);
+}
+
+bool within(const QString& rel, const QString& folder) {
+    return folder.isEmpty() || rel.startsWith(folder + QLatin1Char('/'));
+}
+
+// The order a walk must give whatever order the file system lists names in: each folder's
+// tree is one unbroken run of entries, and the folder's own files open that run.
+::testing::AssertionResult followsWalkOrder(const QStringList& rel) {
+    QSet<QString> folders{QString()};
+    for (const QString& p : rel) {
+        for (QString f = folderOf(p); !f.isEmpty(); f = folderOf(f))
+            folders.insert(f);
+    }
+    for (const QString& folder : folders) {
+        qsizetype first = -1, last = -1, count = 0, lastOwn = -1, firstDeeper = -1;
+        for (qsizetype i = 0; i < rel.size(); ++i) {
+            if (!within(rel[i], folder))
+                continue;
+            if (first < 0)
+                first = i;
+            last = i;
+            ++count;
+            if (folderOf(rel[i]) == folder)
+                lastOwn = i;
+            else if (firstDeeper < 0)
+                firstDeeper = i;
+        }
+        if (count > 0 && last - first + 1 != count)
+            return ::testing::AssertionFailure()
+                   << "the tree of '" << folder.toStdString() << "' is broken up";
+        if (lastOwn >= 0 && firstDeeper >= 0 && lastOwn > firstDeeper)
+            return ::testing::AssertionFailure() << "a file of '" << folder.toStdString()
+                                                 << "' comes after its sub-folders' media";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+QStringList sorted(QStringList list) {
+    list.sort();
+    return list;
+}
+
+// Runs fn once, the first time pending events are processed.
+void onFirstEvents(std::function<void()> fn) {
+    QMetaObject::invokeMethod(qApp, std::move(fn), Qt::QueuedConnection);
+}
+
+struct AddingMediaFixture : ::testing::Test {
+    test::ScopedXdgHome home;
+    test::FakeServices fakes;
+    QTemporaryDir media;
+    QString root = media.path();
+    shell::Program program{fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {}};
+    playlist::cList* listPtr = nullptr;
+
+    AddingMediaFixture() {
+        program.values().AppFolder = home.dataHome() + QStringLiteral("/");
+        program.values().OpenFilter = shell::OpenFilter();
+        program.paths().SongsPath = root + QStringLiteral("/");
+        listPtr = &program.playlist();
+    }
+    playlist::cList& list() { return *listPtr; }
+    mainwindow::frmMain& main() { return program.mainWindow(); }
+    // Callbacks a test posted that no walk delivered run while the fixture still stands.
+    void TearDown() override { QCoreApplication::sendPostedEvents(); }
+    QString at(const QString& rel) const { return root + QLatin1Char('/') + rel; }
+    QStringList entries() const { return relative(listPtr->paths(), root); }
+};
+
+} // namespace
+
+// --- The folder walk ---------------------------------------------------------------------------
+
+TEST_F(AddingMediaFixture, WalkAddsMediaOfAFolderBeforeItsSubFoldersAndSkipsTheRest) {
+    const struct {
+        const char* name;
+        QStringList tree;
+        QStringList expected; // any order the walk allows
+    } cases[] = {
+        {"own media before sub-folders",
+         {"a/1.mp3", "a/2.wav", "a/b/3.mp3", "a/b/c/4.rm", "a/b/5.mpg", "a/d/6.mp3", "a/d/e/"},
+         {"a/1.mp3", "a/2.wav", "a/b/3.mp3", "a/b/c/4.rm", "a/b/5.mpg", "a/d/6.mp3"}},
+        {"kinds by extension",
+         {"a/s.mp3", "a/S.MP3", "a/r.rm", "a/v.avi", "a/notes.txt", "a/noext", "a/list.m3u",
+          "a/dir.mp3/in.mp3", "a/.hidden.mp3"},
+         {"a/s.mp3", "a/S.MP3", "a/r.rm", "a/v.avi", "a/dir.mp3/in.mp3", "a/.hidden.mp3"}},
+        {"names the playlist cannot hold, and no regular files",
+         {"a/ok.mp3", "a/space.mp3 ", "a/line\nbreak.mp3", "a/pipe.mp3 |",
+          "a/dangling.mp3 -> nowhere", "a/ lead.mp3"},
+         {"a/ok.mp3", "a/ lead.mp3"}},
+        {"an empty tree", {"a/b/c/"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir tmp;
+        makeTree(tmp.path(), c.tree);
+        list().Clear();
+        EXPECT_EQ(playback::AddFolder(program, tmp.filePath(QStringLiteral("a"))),
+                  AddOutcome::Finished);
+        const QStringList got = relative(list().paths(), tmp.path());
+        EXPECT_EQ(sorted(got), sorted(c.expected));
+        EXPECT_TRUE(followsWalkOrder(got)) << testing::PrintToString(got);
+    }
+}
+
+TEST_F(AddingMediaFixture, WalkOfAnEmptyOrMissingFolderAddsNothing) {
+    makeTree(root, {"x.mp3"});
+    for (const QString& folder :
+         {QString(), at(QStringLiteral("missing")), at(QStringLiteral("x.mp3"))}) {
+        EXPECT_EQ(playback::AddFolder(program, folder), AddOutcome::Finished)
+            << folder.toStdString();
+        EXPECT_EQ(list().ListCount(), 0) << folder.toStdString();
+    }
+}
+
+TEST_F(AddingMediaFixture, WalkEntersAFolderReachedThroughLinksOnlyOnce) {
+    // up leads back to the top: without a guard the walk would go round until paths grow too long.
+    makeTree(root, {"a/b/y.mp3", "a/b/up -> ..", "a/l -> b"});
+    EXPECT_EQ(playback::AddFolder(program, at(QStringLiteral("a"))), AddOutcome::Finished);
+    ASSERT_EQ(list().ListCount(), 1) << testing::PrintToString(entries());
+    EXPECT_EQ(QFileInfo(list().List(0)).canonicalFilePath(),
+              QFileInfo(at(QStringLiteral("a/b/y.mp3"))).canonicalFilePath());
+}
+
+TEST_F(AddingMediaFixture, AFolderThatCannotBeReadAddsNothingAndItsSiblingsAreStillWalked) {
+    makeTree(root, {"top/s1/f.mp3", "top/s2/f.mp3", "top/s3/f.mp3"});
+    // The walk takes sub-folders in the order the folder lists them; the second one vanishes
+    // after it was found but before it is read.
+    QStringList order;
+    for (QDirIterator it(at(QStringLiteral("top")), QDir::Dirs | QDir::NoDotAndDotDot);
+         it.hasNext();)
+        order << (it.next(), it.fileName());
+    ASSERT_EQ(order.size(), 3);
+    const QString vanishing = at(QStringLiteral("top/") + order[1]);
+    const QMetaObject::Connection vanish = QObject::connect(
+        &list(), &playlist::cList::StatusChange, [&] { QDir(vanishing).removeRecursively(); });
+
+    EXPECT_EQ(playback::AddFolder(program, at(QStringLiteral("top"))), AddOutcome::Finished);
+    QObject::disconnect(vanish);
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("top/") + order[0] + QStringLiteral("/f.mp3"),
+                           QStringLiteral("top/") + order[2] + QStringLiteral("/f.mp3")}));
+}
+
+TEST_F(AddingMediaFixture, WalkProcessesPendingEventsBeforeEveryEntry) {
+    makeTree(root, {"a/1.mp3", "a/2.txt", "a/3.mp3", "a/b/4.mp3", "a/b/5.mp3", "a/b/c/"});
+    // Each pass of event processing delivers one beat and posts the next.
+    int beats = 0;
+    std::function<void()> beat = [&] {
+        ++beats;
+        QMetaObject::invokeMethod(qApp, beat, Qt::QueuedConnection);
+    };
+    onFirstEvents(beat);
+    EXPECT_EQ(playback::AddFolder(program, at(QStringLiteral("a"))), AddOutcome::Finished);
+    const int beatsDuringWalk = beats;
+    beat = [] {};
+    QCoreApplication::processEvents();
+    EXPECT_GE(beatsDuringWalk, 7) << "7 entries: a/1.mp3 a/2.txt a/3.mp3 a/b a/b/4 a/b/5 a/b/c";
+}
+
+TEST_F(AddingMediaFixture, ShutdownEndsTheWalkAndNothingPlays) {
+    QStringList tree;
+    for (int i = 0; i < 20; ++i)
+        tree << QStringLiteral("a/%1.wav").arg(i);
+    tree << QStringLiteral("a/b/x.wav");
+    makeTree(root, tree);
+
+    onFirstEvents([&] { program.values().ShuttingDown = true; });
+    EXPECT_EQ(playback::AddFolder(program, at(QStringLiteral("a"))), AddOutcome::ShutDown);
+    EXPECT_EQ(list().ListCount(), 0);
+
+    program.values().ShuttingDown = false;
+    fakes.dialogs->folderAnswers.push_back(at(QStringLiteral("a")));
+    onFirstEvents([&] { program.values().ShuttingDown = true; });
+    playback::OpenFolder(program);
+    EXPECT_EQ(list().ListCount(), 0);
+    EXPECT_TRUE(program.controller().CurrentItem().isEmpty()) << "nothing plays during shutdown";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    program.values().ShuttingDown = false;
+}
+
+// --- Opening a folder --------------------------------------------------------------------------
+
+TEST_F(AddingMediaFixture, OpenFolderReplacesTheListShowsTheSearchAndPlaysFromTheStart) {
+    makeTree(root, {"songs/1.wav", "songs/sub/2.wav"});
+    list().AddItem(QStringLiteral("/old.mp3"));
+    program.paths().SongsPath = at(QStringLiteral("start/"));
+    fakes.dialogs->folderAnswers.push_back(at(QStringLiteral("songs")));
+
+    Qt::CursorShape cursorDuringWalk = Qt::ArrowCursor;
+    QString tipDuringWalk;
+    int indexDuringWalk = 99;
+    onFirstEvents([&] {
+        if (const QCursor* c = QGuiApplication::overrideCursor())
+            cursorDuringWalk = c->shape();
+        tipDuringWalk = main().sTips();
+        indexDuringWalk = list().CurrentIndex();
+    });
+    playback::OpenFolder(program);
+
+    ASSERT_EQ(fakes.dialogs->calls.size(), 1);
+    EXPECT_EQ(fakes.dialogs->calls[0].kind, platform::ScriptedDialogs::Kind::Folder);
+    EXPECT_EQ(fakes.dialogs->calls[0].title, QStringLiteral("选择要打开的文件夹"));
+    EXPECT_EQ(fakes.dialogs->calls[0].startFolder, at(QStringLiteral("start")));
+    EXPECT_EQ(fakes.dialogs->calls[0].owner, &main());
+    EXPECT_EQ(program.paths().SongsPath, at(QStringLiteral("songs/")));
+    EXPECT_EQ(entries(),
+              (QStringList{QStringLiteral("songs/1.wav"), QStringLiteral("songs/sub/2.wav")}));
+    EXPECT_EQ(cursorDuringWalk, Qt::WaitCursor);
+    EXPECT_EQ(tipDuringWalk, kSearchingTip);
+    EXPECT_EQ(indexDuringWalk, -1) << "a Play pressed meanwhile starts at entry 0";
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_TRUE(main().sTips().isEmpty());
+    EXPECT_EQ(list().CurrentIndex(), 0);
+    EXPECT_EQ(program.controller().CurrentItem(), at(QStringLiteral("songs/1.wav")));
+}
+
+TEST_F(AddingMediaFixture, OpenFolderStartsWhereSongsWereLastOpenedAndCancelChangesNothing) {
+    const struct {
+        QString songsPath;
+        QString startFolder;
+    } cases[] = {{QStringLiteral("/m/songs/"), QStringLiteral("/m/songs")},
+                 {QStringLiteral("/m/songs"), QStringLiteral("/m/songs")},
+                 {QStringLiteral("/"), QStringLiteral("/")}};
+    list().AddItem(QStringLiteral("/old.mp3"));
+    for (const auto& c : cases) {
+        program.paths().SongsPath = c.songsPath;
+        playback::OpenFolder(program); // no answer: cancelled
+        EXPECT_EQ(fakes.dialogs->calls.last().startFolder, c.startFolder);
+        EXPECT_EQ(program.paths().SongsPath, c.songsPath);
+        EXPECT_EQ(list().paths(), QStringList{QStringLiteral("/old.mp3")});
+    }
+}
+
+TEST_F(AddingMediaFixture, ARoadThatReplacesTheListDuringAWalkEndsTheWalk) {
+    QStringList tree;
+    for (int i = 0; i < 10; ++i)
+        tree << QStringLiteral("first/%1.wav").arg(i);
+    tree << QStringLiteral("first/sub/x.wav") << QStringLiteral("second/y.wav");
+    makeTree(root, tree);
+
+    fakes.dialogs->folderAnswers.push_back(at(QStringLiteral("first")));
+    onFirstEvents([&] { playback::DropFiles(program, {at(QStringLiteral("second"))}); });
+    playback::OpenFolder(program);
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("second/y.wav")});
+    EXPECT_EQ(list().CurrentIndex(), 0);
+    EXPECT_EQ(program.controller().CurrentItem(), at(QStringLiteral("second/y.wav")));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // Files still to be added by an open dialog stop too.
+    fakes.dialogs->answerOpen({at(QStringLiteral("a.wav")), at(QStringLiteral("b.wav"))});
+    onFirstEvents([&] { playback::DropFiles(program, {at(QStringLiteral("second"))}); });
+    EXPECT_FALSE(playback::OpenFiles(program, false));
+    EXPECT_EQ(entries(), QStringList{QStringLiteral("second/y.wav")});
+}
+
+// --- Opening files -----------------------------------------------------------------------------
+
+TEST_F(AddingMediaFixture, OpenFilesAddsByKindAndRemembersTheFolder) {
+    makeTree(root, {"m/l.m3u", "m/a.mp3"});
+    test::writeFile(at(QStringLiteral("m/l.m3u")), "#EXTM3U\r\na.mp3\r\nb.wav\r\n");
+    const struct {
+        const char* name;
+        QStringList chosen; // relative to root; empty: cancelled
+        bool replace;
+        bool result;
+        QStringList expected;
+        int currentIndex;
+        QString songsPath; // relative to root
+    } cases[] = {
+        {"one file, replacing", {"m/a.mp3"}, true, true, {"m/a.mp3"}, -1, "m/"},
+        {"several files, appending",
+         {"n/x.mp3", "n/y.rm", "n/z.txt"},
+         false,
+         true,
+         {"old.mp3", "n/x.mp3", "n/y.rm"},
+         0,
+         "n/"},
+        {"a list file is read", {"m/l.m3u"}, true, true, {"m/a.mp3", "m/b.wav"}, -1, "m/"},
+        {"cancelled", {}, true, false, {"old.mp3"}, 0, "start/"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        list().Clear();
+        list().AddItem(at(QStringLiteral("old.mp3")));
+        list().setCurrentIndex(0);
+        program.paths().SongsPath = at(QStringLiteral("start/"));
+        QStringList chosen;
+        for (const QString& rel : c.chosen)
+            chosen << at(rel);
+        if (!chosen.isEmpty())
+            fakes.dialogs->answerOpen(chosen);
+
+        EXPECT_EQ(playback::OpenFiles(program, c.replace), c.result);
+        EXPECT_EQ(entries(), c.expected);
+        EXPECT_EQ(list().CurrentIndex(), c.currentIndex);
+        EXPECT_EQ(program.paths().SongsPath, at(c.songsPath));
+        const platform::ScriptedDialogs::Call& call = fakes.dialogs->calls.last();
+        EXPECT_EQ(call.title, QStringLiteral("选择文件"));
+        EXPECT_EQ(call.startFolder, at(QStringLiteral("start/")));
+        EXPECT_EQ(call.filter, shell::OpenFilter());
+        EXPECT_TRUE(call.multiSelect);
+        EXPECT_EQ(call.owner, &main());
+    }
+    EXPECT_TRUE(program.controller().CurrentItem().isEmpty()) << "opening alone plays nothing";
+}
+
+TEST_F(AddingMediaFixture, OpenFilesFromTheMenuPlaysTheFirstEntry) {
+    fakes.dialogs->answerOpen({at(QStringLiteral("a.wav")), at(QStringLiteral("b.wav"))});
+    playback::OpenFilesAndPlay(program);
+    EXPECT_EQ(list().CurrentIndex(), 0);
+    EXPECT_EQ(program.controller().CurrentItem(), at(QStringLiteral("a.wav")));
+}
+
+// --- Addresses ---------------------------------------------------------------------------------
+
+TEST_F(AddingMediaFixture, AnAddressOfTenCharactersOrMoreIsOpened) {
+    // Addresses that stay on this machine, should a player try to open them.
+    const struct {
+        std::optional<QString> reply;
+        bool taken;
+    } cases[] = {{std::nullopt, false},
+                 {QStringLiteral("http://"), false},
+                 {QStringLiteral("file:///ab"), true}, // 10
+                 {QStringLiteral("file:///a"), false}, // 9
+                 {QStringLiteral("file:///nowhere/a.wav"), true}};
+    for (const auto& c : cases) {
+        const std::string label = c.reply.value_or(QStringLiteral("(cancelled)")).toStdString();
+        for (const bool play : {true, false}) {
+            list().Clear();
+            list().AddItem(QStringLiteral("/old.wav"));
+            list().setCurrentIndex(0);
+            program.controller().StopPlayback(false);
+            fakes.dialogs->textAnswers.push_back(c.reply);
+            if (play)
+                playback::OpenAddressAndPlay(program);
+            else
+                playback::AppendAddress(program);
+
+            QStringList expected{QStringLiteral("/old.wav")};
+            if (c.taken && play)
+                expected = QStringList{*c.reply};
+            else if (c.taken)
+                expected << *c.reply;
+            EXPECT_EQ(list().paths(), expected) << label << " play " << play;
+            if (c.taken && play) {
+                EXPECT_EQ(program.controller().CurrentItem(), *c.reply) << label;
+            }
+            const platform::ScriptedDialogs::Call& call = fakes.dialogs->calls.last();
+            EXPECT_EQ(call.title, QStringLiteral("打开网址"));
+            EXPECT_EQ(call.initialText, QStringLiteral("http://"));
+            EXPECT_TRUE(call.prompt.startsWith(QStringLiteral("在此输入 Internet 文件网址(如 ")));
+        }
+    }
+}
+
+// --- Drops on the main window ------------------------------------------------------------------
+
+TEST_F(AddingMediaFixture, DroppedItemsReplaceTheListInTheirOrderAndPlayFromTheStart) {
+    makeTree(root, {"d/1.wav", "d/list.m3u", "d/sub/2.wav", "x.wav", "n.txt", "l.m3u"});
+    test::writeFile(at(QStringLiteral("l.m3u")), "#EXTM3U\r\nd/1.wav\r\nfar.mp3\r\n");
+    const struct {
+        const char* name;
+        QStringList dropped;
+        QStringList expected;
+    } cases[] = {
+        {"a folder and a file", {"d", "x.wav"}, {"d/1.wav", "d/sub/2.wav", "x.wav"}},
+        {"a file and a folder", {"x.wav", "d/sub"}, {"x.wav", "d/sub/2.wav"}},
+        {"a list file is read, others skipped", {"n.txt", "l.m3u"}, {"d/1.wav", "far.mp3"}},
+        {"nothing playable", {"n.txt", "missing"}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        program.controller().StopPlayback(false);
+        list().Clear();
+        list().AddItem(QStringLiteral("/old.wav"));
+        QStringList dropped;
+        for (const QString& rel : c.dropped)
+            dropped << at(rel);
+        int clears = 0;
+        const QMetaObject::Connection counting =
+            QObject::connect(&list(), &playlist::cList::StatusChange, [&] {
+                if (list().ListCount() == 0)
+                    ++clears;
+            });
+        playback::DropFiles(program, dropped);
+        QObject::disconnect(counting);
+
+        EXPECT_EQ(entries(), c.expected);
+        EXPECT_EQ(clears, 1);
+        EXPECT_EQ(list().CurrentIndex(), 0);
+        if (!c.expected.isEmpty()) {
+            EXPECT_EQ(program.controller().CurrentItem(), at(c.expected.first()));
+        }
+        EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    }
+}
