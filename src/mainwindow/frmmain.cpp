@@ -1,12 +1,17 @@
 #include "mainwindow/frmmain.h"
 
 #include "platform/screen.h"
+#include "playback/addingmedia.h"
 #include "shell/program.h"
 #include "shell/programvalues.h"
 #include "shell/startup.h"
 
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QPainter>
+#include <QUrl>
 #include <cmath>
 
 namespace bw::mainwindow {
@@ -17,6 +22,7 @@ frmMain::frmMain(shell::Program& program)
     setWindowTitle(shell::VersionText());
     setFixedSize(kWidth, kHeight);
     setAttribute(Qt::WA_OpaquePaintEvent);
+    setAcceptDrops(true);
 }
 
 frmMain::~frmMain() = default;
@@ -53,6 +59,33 @@ void frmMain::raiseAndActivate() {
 void frmMain::closeEvent(QCloseEvent* event) {
     event->accept();
     shell::ShutDownProgram(m_program);
+}
+
+namespace {
+// Local files and folders of a drop; other addresses are not taken from drops.
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    playback::DropFiles(m_program, paths);
 }
 
 void frmMain::paintEvent(QPaintEvent*) {

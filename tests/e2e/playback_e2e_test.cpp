@@ -124,3 +124,23 @@ TEST_F(PlaybackE2E, AFileOpenedInTheFirstThreeSecondsJoinsTheListLaterOnesReplac
         EXPECT_EQ(demo, expected) << c.waitMs;
     }
 }
+
+TEST_F(PlaybackE2E, TheTitleShowsTagOrFileName) {
+    e2e::Session session(xvfb);
+    // An existing Main key without sScrollTitle: the taskbar title stands still.
+    test::writeFile(session.registryPath(),
+                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"="
+                    "dword:00000000\n");
+    const QString tagged = session.mp3File(QStringLiteral("tagged.mp3"), 1.0);
+    QByteArray bytes = test::readFile(tagged);
+    bytes += "TAG" + QByteArray("Title").leftJustified(30, '\0') +
+             QByteArray("Artist").leftJustified(30, '\0') + QByteArray(65, '\0');
+    test::writeFile(tagged, bytes);
+    const QString plain = session.mp3File(QStringLiteral("plain name.mp3"), 1.0);
+    auto player = session.start({tagged, plain});
+    EXPECT_TRUE(
+        session.waitForWindowTitle(QStringLiteral("^1．Artist：Title - Brindlewaves \\*\\*\\* $")));
+    EXPECT_TRUE(
+        session.waitForWindowTitle(QStringLiteral("^2．plain name - Brindlewaves \\*\\*\\* $")));
+    ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+}

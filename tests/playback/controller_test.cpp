@@ -160,3 +160,28 @@ TEST_F(ControllerFixture, TitlesFromTagsOrFileNames) {
     controller.SeekTo(5); // nothing to seek in
     EXPECT_EQ(main.sLength(), 0);
 }
+
+// The real engine playing in real time into the null output.
+TEST_F(ControllerFixture, SeekingWhilePausedResumesAndSeeksAreClamped) {
+    QTemporaryDir media;
+    const QString path = media.filePath(QStringLiteral("long.mp3"));
+    ASSERT_TRUE(test::makeToneMp3(path, 30));
+    list.AddItem(path);
+    list.setCurrentIndex(0);
+    controller.PlayCurrent();
+    ASSERT_TRUE(
+        test::waitUntil([&] { return main.sPlayStatus() == 1 && main.sLength() == 30; }, 10000));
+    controller.TogglePause();
+    ASSERT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 2; }, 5000));
+    controller.SeekTo(20);
+    ASSERT_TRUE(
+        test::waitUntil([&] { return main.sPlayStatus() == 1 && main.sTime() >= 20; }, 5000))
+        << "seeking resumed playback at the new place";
+    controller.SeekTo(-5);
+    ASSERT_TRUE(test::waitUntil([&] { return main.sTime() <= 1; }, 5000))
+        << "a seek before the start goes to 0";
+    controller.SeekTo(999); // beyond the end: to the end, which ends the entry
+    EXPECT_TRUE(
+        test::waitUntil([&] { return main.sPlayStatus() == 0 && main.sLength() == 0; }, 10000));
+    controller.StopPlayback(true);
+}
