@@ -10,10 +10,15 @@
 #include "video/activemoviecontrol.h"
 #include "video/realplayercontrol.h"
 
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace bw::playback {
+
+namespace {
+constexpr int kStopAnswerMs = 5000;
+} // namespace
 
 bool NextEntryKeepsVideo(const QStringList& entries, int currentIndex, bool loop) {
     int next = -1;
@@ -140,10 +145,12 @@ void Controller::StopPlayback(bool hideVideo) {
         main.setSShowVideo(false);
     if (engineStops || playerStops) {
         // The engine answers a stop with status 0; wait for it without spinning.
+        // A player that never answers must not freeze the program: give up after a while.
         QEventLoop loop;
         QTimer poll;
+        const QDeadlineTimer deadline(kStopAnswerMs);
         QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (main.sPlayStatus() == 0 || m_program.values().ShuttingDown)
+            if (main.sPlayStatus() == 0 || m_program.values().ShuttingDown || deadline.hasExpired())
                 loop.quit();
         });
         poll.start(10);
