@@ -61,18 +61,18 @@ TEST_F(PlaylistE2E, ThePlaylistAndItsCurrentEntrySurviveARestart) {
 
 TEST_F(PlaylistE2E, KillingTheProgramWhileItSavesNeverDamagesThePlaylist) {
     e2e::Session session(xvfb);
-    // A long list, so that saving it takes a moment.
+    // A long list, so that saving it takes a moment (addresses on this machine: nothing goes out).
     QByteArray list = "#EXTM3U\r\n";
     QStringList expected;
     for (int i = 0; i < 20000; ++i) {
-        const QString entry = QStringLiteral("http://h.example/stream-%1.ogg").arg(i);
+        const QString entry = QStringLiteral("file:///nowhere/stream-%1.ogg").arg(i);
         list += entry.toUtf8() + "\r\n";
         expected << entry;
     }
     const QString m3u = session.mediaFile(QStringLiteral("long.m3u"));
     test::writeFile(m3u, list);
     auto first = session.start({m3u});
-    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．http://h.example/stream-0")));
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．file:///nowhere/stream-0")));
     ASSERT_TRUE(e2e::Session::terminate(*first, 20000));
     const QString demo = session.appFolder() + QStringLiteral("Demo.m3u");
     ASSERT_TRUE(entriesOf(test::readFile(demo)) == expected) << "the long list was saved whole";

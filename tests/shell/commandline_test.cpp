@@ -58,10 +58,10 @@ TEST_F(CommandLineFixture, QuotedPathIsNotRecognised) {
 TEST_F(CommandLineFixture, AnAddressReplacesThePlaylistAndLaterPiecesAppend) {
     list().AddItem(QStringLiteral("/old.mp3"));
     const QString a = file(QStringLiteral("a.mp3"));
-    shell::OpenCommandLine(program, {QStringLiteral("http://radio.example/live"), a});
-    EXPECT_EQ(list().paths(), (QStringList{QStringLiteral("http://radio.example/live"), a}));
+    shell::OpenCommandLine(program, {QStringLiteral("file:///nowhere/live.ogg"), a});
+    EXPECT_EQ(list().paths(), (QStringList{QStringLiteral("file:///nowhere/live.ogg"), a}));
     EXPECT_EQ(list().CurrentIndex(), 0);
-    EXPECT_EQ(program.controller().CurrentItem(), QStringLiteral("http://radio.example/live"));
+    EXPECT_EQ(program.controller().CurrentItem(), QStringLiteral("file:///nowhere/live.ogg"));
     EXPECT_EQ(program.controller().CurrentKind(), playback::MediaKind::Other);
     EXPECT_TRUE(program.values().CommandLinePending);
 }
