@@ -1,0 +1,268 @@
+#include "skin/skinfiles.h"
+
+#include "skin/loadedskin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSet>
+#include <QStringList>
+#include <zip.h>
+
+namespace bw::skin {
+
+namespace {
+
+// More entries than any skin has; a bound on the work an archive can ask for.
+constexpr zip_int64_t kMaxArchiveEntries = 4096;
+
+class ZipArchive {
+public:
+    explicit ZipArchive(const QString& path) {
+        int error = 0;
+        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+    }
+    ~ZipArchive() {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+    ZipArchive(const ZipArchive&) = delete;
+    ZipArchive& operator=(const ZipArchive&) = delete;
+    zip_t* get() const { return m_zip; }
+
+private:
+    zip_t* m_zip = nullptr;
+};
+
+class ZipEntryFile {
+public:
+    ZipEntryFile(zip_t* zip, zip_uint64_t index) : m_file(zip_fopen_index(zip, index, 0)) {}
+    ~ZipEntryFile() {
+        if (m_file)
+            zip_fclose(m_file);
+    }
+    ZipEntryFile(const ZipEntryFile&) = delete;
+    ZipEntryFile& operator=(const ZipEntryFile&) = delete;
+    zip_file_t* get() const { return m_file; }
+
+private:
+    zip_file_t* m_file = nullptr;
+};
+
+// Every file name a load may read, lower case.
+QSet<QString> wantedNames() {
+    QSet<QString> names{QStringLiteral("pledit.txt"), QStringLiteral("text.bmp"),
+                        QStringLiteral("text.png")};
+    for (const LoadStep& step : kLoadSteps) {
+        const QString bmp = QString::fromLatin1(step.fileName);
+        names.insert(bmp);
+        names.insert(bmp.chopped(4) + QStringLiteral(".png"));
+    }
+    return names;
+}
+
+bool isMainSheet(const QString& lowerBaseName) {
+    return lowerBaseName == QLatin1String("main.bmp") || lowerBaseName == QLatin1String("main.png");
+}
+
+// An entry name that could escape a folder if it were ever extracted: absolute, with a drive
+// or "..", or empty pieces.
+bool isPathTrick(const QString& name) {
+    if (name.isEmpty() || name.startsWith(QLatin1Char('/')) || name.contains(QLatin1Char(':')))
+        return true;
+    const QStringList parts = name.split(QLatin1Char('/'));
+    for (int i = 0; i < parts.size(); ++i) {
+        const QString& part = parts[i];
+        if (part == QLatin1String(".."))
+            return true;
+        // Only a directory entry may end in "/".
+        if (part.isEmpty() && i != parts.size() - 1)
+            return true;
+    }
+    return false;
+}
+
+struct ArchiveEntry {
+    zip_uint64_t index;
+    QString folder;   // "" at the top, else the one sub-folder
+    QString baseName; // lower case
+    qint64 size;
+};
+
+std::optional<QByteArray> readEntry(zip_t* zip, const ArchiveEntry& entry) {
+    ZipEntryFile file(zip, entry.index);
+    if (!file.get())
+        return std::nullopt;
+    QByteArray bytes(entry.size, Qt::Uninitialized);
+    qint64 total = 0;
+    for (;;) {
+        char probe = 0;
+        char* target = total < entry.size ? bytes.data() + total : &probe;
+        const zip_uint64_t want = total < entry.size ? zip_uint64_t(entry.size - total) : 1;
+        const zip_int64_t got = zip_fread(file.get(), target, want);
+        if (got < 0)
+            return std::nullopt; // includes a checksum mismatch at the end
+        if (got == 0)
+            break;
+        total += got;
+        if (total > entry.size)
+            return std::nullopt; // more data than the directory claims
+    }
+    if (total != entry.size)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+SkinFiles SkinFiles::open(const QString& path) {
+    const QFileInfo info(path);
+    if (info.isDir())
+        return openFolder(path);
+    if (info.isFile())
+        return openArchive(path);
+    return {};
+}
+
+SkinFiles SkinFiles::openFolder(const QString& folder) {
+    SkinFiles files;
+    files.m_kind = Kind::Folder;
+    files.m_folder = folder;
+    return files;
+}
+
+SkinFiles SkinFiles::openArchive(const QString& archivePath) {
+    SkinFiles rejected;
+    ZipArchive archive(archivePath);
+    if (!archive.get())
+        return rejected;
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    if (count < 0 || count > kMaxArchiveEntries)
+        return rejected;
+
+    std::vector<ArchiveEntry> entries;
+    for (zip_int64_t i = 0; i < count; ++i) {
+        zip_stat_t st;
+        zip_stat_init(&st);
+        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !st.name ||
+            !(st.valid & ZIP_STAT_SIZE))
+            return rejected;
+        // Archives made on Windows may separate folders with "\".
+        QString name = QString::fromUtf8(st.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (isPathTrick(name) || st.size > zip_uint64_t(kMaxSkinFileBytes))
+            return rejected;
+        if (name.endsWith(QLatin1Char('/')))
+            continue;
+        const QStringList parts = name.split(QLatin1Char('/'));
+        if (parts.size() > 2)
+            continue; // deeper than one sub-folder: never part of the skin
+        entries.push_back({zip_uint64_t(i), parts.size() == 2 ? parts[0] : QString(),
+                           parts.last().toLower(), qint64(st.size)});
+    }
+
+    // The skin is at the top, or else inside the one sub-folder that holds a main sheet.
+    QString root;
+    bool found = false;
+    QSet<QString> subFolders;
+    for (const ArchiveEntry& e : entries) {
+        if (isMainSheet(e.baseName)) {
+            if (e.folder.isEmpty())
+                found = true;
+            else
+                subFolders.insert(e.folder);
+        }
+    }
+    if (!found) {
+        if (subFolders.size() != 1)
+            return rejected;
+        root = *subFolders.begin();
+    }
+
+    const QSet<QString> wanted = wantedNames();
+    SkinFiles files;
+    files.m_kind = Kind::Archive;
+    for (const ArchiveEntry& e : entries) {
+        if (e.folder != root || !wanted.contains(e.baseName) ||
+            files.m_entries.contains(e.baseName))
+            continue;
+        std::optional<QByteArray> bytes = readEntry(archive.get(), e);
+        if (!bytes)
+            return rejected;
+        files.m_entries.insert(e.baseName, *bytes);
+    }
+    return files;
+}
+
+QString SkinFiles::findInFolder(const QString& name) const {
+    const QDir dir(m_folder);
+    const QString exact = dir.filePath(name);
+    if (QFileInfo(exact).isFile())
+        return exact;
+    const QStringList candidates =
+        dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString& candidate : candidates) {
+        if (candidate.compare(name, Qt::CaseInsensitive) == 0)
+            return dir.filePath(candidate);
+    }
+    return {};
+}
+
+std::optional<QByteArray> SkinFiles::read(const QString& name) const {
+    switch (m_kind) {
+    case Kind::None:
+        return std::nullopt;
+    case Kind::Archive: {
+        const auto it = m_entries.constFind(name.toLower());
+        if (it == m_entries.constEnd())
+            return std::nullopt;
+        return *it;
+    }
+    case Kind::Folder: {
+        const QString path = findInFolder(name);
+        if (path.isEmpty())
+            return std::nullopt;
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSkinFileBytes)
+            return std::nullopt;
+        QByteArray bytes = file.read(kMaxSkinFileBytes + 1);
+        if (bytes.size() > kMaxSkinFileBytes)
+            return std::nullopt;
+        return bytes;
+    }
+    }
+    return std::nullopt;
+}
+
+bool SkinFiles::exists(const QString& name) const {
+    switch (m_kind) {
+    case Kind::None:
+        return false;
+    case Kind::Archive:
+        return m_entries.contains(name.toLower());
+    case Kind::Folder: {
+        const QString path = findInFolder(name);
+        return !path.isEmpty() && QFileInfo(path).isReadable();
+    }
+    }
+    return false;
+}
+
+QString pictureFileName(const SkinFiles& files, const QString& bmpName) {
+    if (files.exists(bmpName))
+        return bmpName;
+    const QString png = bmpName.chopped(4) + QStringLiteral(".png");
+    if (files.exists(png))
+        return png;
+    return {};
+}
+
+bool folderIsSkin(const QString& folder) {
+    return !pictureFileName(SkinFiles::openFolder(folder), QStringLiteral("main.bmp")).isEmpty();
+}
+
+bool archiveIsSkin(const QString& archivePath) {
+    return !pictureFileName(SkinFiles::openArchive(archivePath), QStringLiteral("main.bmp"))
+                .isEmpty();
+}
+
+} // namespace bw::skin

@@ -1,0 +1,122 @@
+#include "common/testsupport.h"
+#include "skin/skinmenu.h"
+#include "skinfixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace bw::skin {
+namespace {
+
+struct Row {
+    QString caption;
+    bool checked;
+    bool visible;
+};
+
+std::vector<Row> skinRows(const SkinMenuModel& menu) {
+    std::vector<Row> rows;
+    for (const SkinMenuEntry& entry : menu.entries)
+        if (entry.name == QLatin1String("mnuSkins"))
+            rows.push_back({entry.caption, entry.checked, entry.visible});
+    return rows;
+}
+
+bool operator==(const Row& a, const Row& b) {
+    return a.caption == b.caption && a.checked == b.checked && a.visible == b.visible;
+}
+
+void PrintTo(const Row& row, std::ostream* os) {
+    *os << row.caption.toStdString() << (row.checked ? " checked" : "")
+        << (row.visible ? "" : " hidden");
+}
+
+class SkinMenuTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const QByteArray bmp = test::makeBmp(QSize(2, 2), 8, qRgb(1, 2, 3));
+        const QString r = root();
+        QDir().mkpath(r + "Beta");
+        bw::test::writeFile(r + "Beta/main.bmp", bmp);
+        QDir().mkpath(r + "alpha");
+        bw::test::writeFile(r + "alpha/MAIN.PNG", bmp); // content decides, name allows png
+        QDir().mkpath(r + "NoMain");
+        bw::test::writeFile(r + "NoMain/numbers.bmp", bmp);
+        QDir().mkpath(r + "MainIsFolder/main.bmp");
+        test::writeZip(r + "gamma.wsz", {{"gamma/main.bmp", bmp}});
+        bw::test::writeFile(r + "broken.wsz", "not a zip");
+        test::writeZip(r + "nomain.wsz", {{"numbers.bmp", bmp}});
+        bw::test::writeFile(r + "main.bmp", bmp);
+        test::writeZip(r + "archive.zip", {{"main.bmp", bmp}});
+    }
+    QString root() const { return m_dir.path() + QLatin1Char('/'); }
+    QTemporaryDir m_dir;
+};
+
+TEST_F(SkinMenuTest, ListsSkinsAndChecksTheOneInUse) {
+    struct Case {
+        const char* skinName;
+        bool defaultSkin;
+        const char* checkedSkin; // nullptr: none
+    };
+    const Case cases[] = {
+        {"Beta", false, "Beta"},    {"gamma.wsz", false, "gamma.wsz"},
+        {"Beta", true, nullptr},    {"beta", false, nullptr}, // exact comparison
+        {"NoMain", false, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.skinName);
+        const SkinMenuModel menu =
+            ScanSkinFolder(root(), QString::fromLatin1(c.skinName), c.defaultSkin);
+        EXPECT_EQ(menu.SkinList, QStringList({"alpha", "Beta", "gamma.wsz"}));
+        std::vector<Row> expected;
+        for (const QString& name : menu.SkinList)
+            expected.push_back({name, name == QLatin1String(c.checkedSkin), true});
+        EXPECT_EQ(skinRows(menu), expected);
+        ASSERT_NE(menu.find("mnuSkinDefault"), nullptr);
+        EXPECT_EQ(menu.find("mnuSkinDefault")->checked, c.defaultSkin);
+    }
+}
+
+TEST_F(SkinMenuTest, FixedEntriesComeFirst) {
+    const SkinMenuModel menu = ScanSkinFolder(root(), {}, true);
+    const char* names[] = {"mnuSkinBrowser", "mnuSkinBar1", "mnuSkinDefault", "mnuSkinDownload"};
+    ASSERT_GE(menu.entries.size(), 4u);
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(menu.entries[i].name, QLatin1String(names[i]));
+    EXPECT_EQ(menu.entries[0].keyText, QStringLiteral("Alt+S"));
+    EXPECT_TRUE(menu.entries[1].separator);
+    EXPECT_EQ(menu.entries[2].caption, QStringLiteral("<< 标准面板 >>"));
+}
+
+TEST(SkinMenu, EmptyOrMissingRootKeepsOneHiddenEntry) {
+    QTemporaryDir empty;
+    for (const QString& path : {empty.path() + "/", empty.path() + "/missing/", QString()}) {
+        SCOPED_TRACE(path.toStdString());
+        const SkinMenuModel menu = ScanSkinFolder(path, QStringLiteral("Any"), false);
+        EXPECT_TRUE(menu.SkinList.isEmpty());
+        EXPECT_EQ(skinRows(menu), std::vector<Row>({{QString(), false, false}}));
+        EXPECT_FALSE(menu.find("mnuSkinDefault")->checked);
+    }
+}
+
+TEST_F(SkinMenuTest, ChoosingAnIndexMovesTheCheckMark) {
+    struct Case {
+        int index;
+        bool defaultChecked;
+        int checkedEntry; // -1: none
+    };
+    const Case cases[] = {{0, true, -1}, {1, false, 0}, {3, false, 2}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.index);
+        SkinMenuModel menu = ScanSkinFolder(root(), QStringLiteral("Beta"), false);
+        checkSkinMenuIndex(menu, c.index);
+        EXPECT_EQ(menu.find("mnuSkinDefault")->checked, c.defaultChecked);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(menu.find("mnuSkins", i)->checked, i == c.checkedEntry) << i;
+    }
+}
+
+} // namespace
+} // namespace bw::skin
