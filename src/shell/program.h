@@ -8,6 +8,8 @@
 #include "platform/registrystore.h"
 #include "platform/screen.h"
 #include "platform/screensaver.h"
+#include "skin/loadedskin.h"
+#include "skin/skinmenu.h"
 
 #include <QString>
 #include <QStringList>
@@ -100,6 +102,9 @@ public:
     ProgramValues& values() { return m_values; }
     Options& options() { return m_options; }
     Paths& paths() { return m_paths; }
+    // The skin in use and the skin menu's entries.
+    skin::LoadedSkin& skin() { return m_skin; }
+    skin::SkinMenuModel& skinMenu() { return m_skinMenu; }
     // The start's own arguments, each one piece.
     const QStringList& commandLine() const { return m_commandLine; }
 
@@ -130,6 +135,8 @@ private:
     ProgramValues m_values;
     Options m_options;
     Paths m_paths;
+    skin::LoadedSkin m_skin;
+    skin::SkinMenuModel m_skinMenu;
     std::unique_ptr<platform::InstanceChannel> m_instanceChannel;
     std::unique_ptr<playback::EngineBinding> m_binding;
     std::unique_ptr<playback::HostedPlayers> m_hostedPlayers;

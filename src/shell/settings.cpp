@@ -7,6 +7,8 @@
 #include "shell/cregistry.h"
 #include "shell/program.h"
 #include "shell/valueconversion.h"
+#include "skin/skinloader.h"
+#include "skin/skinmenu.h"
 
 #include <algorithm>
 #include <functional>
@@ -141,6 +143,9 @@ void loadPaths(cRegistry& reg, Program& program) {
     if (paths.SkinPath.isEmpty())
         paths.SkinPath = appFolder + QStringLiteral("Skins");
     paths.SkinPath = withTrailingSlash(paths.SkinPath);
+    program.skinMenu() = skin::ScanSkinFolder(paths.SkinPath, paths.SkinName, paths.DefaultSkin);
+    program.skin() =
+        skin::LoadSkin(program.skin(), paths.DefaultSkin, paths.SkinPath, paths.SkinName);
     readText(reg, "SongsPath", paths.SongsPath);
     if (paths.SongsPath.isEmpty())
         paths.SongsPath = appFolder;

@@ -10,6 +10,7 @@
 #include "shell/program.h"
 #include "shell/programvalues.h"
 #include "shell/settings.h"
+#include "skin/skinloader.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -88,6 +89,7 @@ void ShutDownProgram(Program& program) {
     program.binding().StopEngine();
     program.releaseInstanceChannel();
     program.unloadWindows();
+    skin::ReleaseSkin(program.skin());
     QCoreApplication::quit();
 }
 

@@ -8,8 +8,10 @@
 #include "playlist/frmpl.h"
 #include "shell/program.h"
 #include "shell/settings.h"
+#include "skin/loadedskin.h"
 
 #include <QDir>
+#include <QImage>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -241,4 +243,25 @@ TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndDefaultsApply) {
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(test::readFile(dir.filePath(aside.first())), garbage);
     EXPECT_FALSE(QFileInfo::exists(registryPath));
+}
+
+TEST_F(SettingsFixture, TheSkinNamedInTheSettingsIsListedAndLoaded) {
+    const QString skins = home.root() + QStringLiteral("/skins");
+    QImage main(275, 116, QImage::Format_RGB32);
+    main.fill(QColor(10, 200, 30));
+    QDir().mkpath(skins + QStringLiteral("/Green"));
+    QDir().mkpath(skins + QStringLiteral("/NotASkin"));
+    ASSERT_TRUE(main.save(skins + QStringLiteral("/Green/MAIN.BMP"), "BMP"));
+    platform::RegistryStore store;
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("DefaultSkin"),
+                   RegValue::string(QStringLiteral("False")));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("SkinPath"), RegValue::string(skins));
+    store.setValue(Hive::CurrentUser, kPaths, QStringLiteral("SkinName"),
+                   RegValue::string(QStringLiteral("Green")));
+    writeStore(store);
+
+    shell::Program& p = start();
+    EXPECT_EQ(p.skinMenu().SkinList, QStringList{QStringLiteral("Green")});
+    EXPECT_FALSE(p.skin().DefaultSkin);
+    EXPECT_EQ(p.skin().sheet(skin::SkinSlot::MAIN).pixelColor(5, 5), QColor(10, 200, 30));
 }
