@@ -1,21 +1,13 @@
 #include "platform/dialogs.h"
 
+#include "platform/textclean.h"
+
 #include <QDir>
 
 namespace bw::platform {
 
 namespace {
 const QChar kSeparator = QLatin1Char('/');
-
-QString trimSpaces(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
 
 FileDialogResult oneFile(const QString& path) {
     const qsizetype cut = path.lastIndexOf(kSeparator) + 1;
@@ -26,16 +18,6 @@ FileDialogResult oneFile(const QString& path) {
     return r;
 }
 } // namespace
-
-QString CleanDialogText(const QString& text) {
-    QString s = text;
-    for (const QChar stop : {QChar(0), QChar(10), QChar(13)}) {
-        const qsizetype at = s.indexOf(stop);
-        if (at >= 0)
-            s.truncate(at);
-    }
-    return trimSpaces(s);
-}
 
 FileDialogResult OpenResultFromPaths(const QStringList& paths) {
     if (paths.isEmpty())
@@ -63,7 +45,7 @@ FileDialogResult OpenResultFromPaths(const QStringList& paths) {
 }
 
 FileDialogResult SaveResultFromPath(const QString& path) {
-    const QString cleaned = CleanDialogText(path);
+    const QString cleaned = cleanText(path);
     if (cleaned.isEmpty())
         return {};
     return oneFile(cleaned);

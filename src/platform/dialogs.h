@@ -51,10 +51,6 @@ using ColorRef = quint32;
 // The colour dialog's 16 custom colours; the caller keeps them from one call to the next.
 using CustomColors = std::array<ColorRef, 16>;
 
-// A path or name as a text field holds it: cut at the first NUL or line break, with surrounding
-// spaces removed.
-QString CleanDialogText(const QString& text);
-
 // The result of an open dialog from the absolute paths the user chose, in order; no paths is a
 // cancel. A name outside the first file's folder comes back relative to it ("sub/b.mp3").
 FileDialogResult OpenResultFromPaths(const QStringList& paths);

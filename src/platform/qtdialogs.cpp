@@ -1,6 +1,7 @@
 #include "platform/qtdialogs.h"
 
 #include "platform/dialogtexts.h"
+#include "platform/textclean.h"
 
 #include <QColorDialog>
 #include <QDialog>
@@ -234,7 +235,7 @@ QFont QFontFromDialogFont(const DialogFont& font) {
 
 FontDialogResult FontResultFromFont(const QFont& font) {
     FontDialogResult r;
-    r.Name = CleanDialogText(font.family());
+    r.Name = cleanText(font.family());
     const double tenths = std::round(font.pointSizeF() * 10);
     r.Size = static_cast<int>(std::nearbyint(tenths / 10)); // the default rounding: halves to even
     r.Bold = font.weight() >= 600;

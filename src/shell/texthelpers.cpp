@@ -1,35 +1,14 @@
 #include "shell/texthelpers.h"
 
+#include "platform/textclean.h"
+
 #include <QFile>
 #include <QFileInfo>
 
 namespace bw::shell {
 
-namespace {
-QString trimSpaces(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && text.at(begin) == QLatin1Char(' '))
-        ++begin;
-    while (end > begin && text.at(end - 1) == QLatin1Char(' '))
-        --end;
-    return text.mid(begin, end - begin);
-}
-
-QString cutBefore(const QString& text, QChar stop) {
-    const qsizetype at = text.indexOf(stop);
-    return at < 0 ? text : text.left(at);
-}
-} // namespace
-
 QString CleanText(const QString& text) {
-    QString s = trimSpaces(text);
-    if (s.isEmpty())
-        return s;
-    s = cutBefore(s, QChar(0));
-    s = cutBefore(s, QChar(10));
-    s = cutBefore(s, QChar(13));
-    return trimSpaces(s);
+    return platform::cleanText(text);
 }
 
 QString FileTitleFromPath(const QString& path, bool keepExtension) {
