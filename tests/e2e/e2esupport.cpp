@@ -9,28 +9,53 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bw::e2e {
 
+namespace {
+// True once a client can talk to the display.
+bool displayAnswers(const QString& display) {
+    QProcess probe;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    probe.setProcessEnvironment(env);
+    probe.start(QStringLiteral("xdotool"), {QStringLiteral("getdisplaygeometry")});
+    return probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit &&
+           probe.exitCode() == 0;
+}
+} // namespace
+
 Xvfb::Xvfb() {
-    // Xvfb writes the display number it chose to the descriptor -displayfd names.
-    m_process.setProgram(QStringLiteral("/bin/sh"));
-    m_process.setArguments(
-        {QStringLiteral("-c"),
-         QStringLiteral("exec Xvfb -displayfd 3 -nolisten tcp -screen 0 1024x768x24 3>&1 "
-                        "2>/dev/null")});
-    m_process.start();
-    if (!m_process.waitForStarted(5000))
-        return;
-    QDeadlineTimer deadline(10000);
-    QByteArray out;
-    while (!out.contains('\n') && !deadline.hasExpired()) {
-        m_process.waitForReadyRead(int(deadline.remainingTime()));
-        out += m_process.readAllStandardOutput();
+    // Tests run side by side, each with its own server: a display number from the process id,
+    // so two servers never race for the same one (Xvfb's own choice can hand both the same
+    // number, and the loser then talks to the winner's server until that one goes away).
+    for (int attempt = 0; attempt < 20 && m_display.isEmpty(); ++attempt) {
+        const int number = 100 + int((::getpid() * 7 + attempt * 131) % 800);
+        if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
+            continue;
+        const QString display = QStringLiteral(":%1").arg(number);
+        m_process.start(QStringLiteral("Xvfb"),
+                        {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1024x768x24")});
+        if (!m_process.waitForStarted(5000))
+            continue;
+        QDeadlineTimer deadline(10000);
+        bool ready = false;
+        while (!ready && !deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            ready = QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(number)) &&
+                    displayAnswers(display);
+            if (!ready)
+                m_process.waitForFinished(50);
+        }
+        if (ready && m_process.state() == QProcess::Running) {
+            m_display = display;
+        } else {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
     }
-    const QByteArray number = out.trimmed();
-    if (!number.isEmpty())
-        m_display = QLatin1Char(':') + QString::fromLatin1(number);
 }
 
 Xvfb::~Xvfb() {
@@ -114,7 +139,10 @@ bool Session::waitForWindowTitle(const QString& pattern, int timeoutMs) const {
 }
 
 bool Session::terminate(QProcess& process, int timeoutMs) {
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    const qint64 pid = process.processId();
+    if (pid <= 0) // already gone: never signal a whole process group
+        return process.state() == QProcess::NotRunning;
+    ::kill(static_cast<pid_t>(pid), SIGTERM);
     return process.waitForFinished(timeoutMs);
 }
 

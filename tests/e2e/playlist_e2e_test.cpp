@@ -82,9 +82,11 @@ TEST_F(PlaylistE2E, KillingTheProgramWhileItSavesNeverDamagesThePlaylist) {
         ASSERT_TRUE(session.waitUntilListening());
         // The list has been read once the last run's current entry is offered for playing.
         QThread::msleep(300);
-        ::kill(static_cast<pid_t>(p->processId()), SIGTERM);
+        const auto pid = static_cast<pid_t>(p->processId());
+        ASSERT_GT(pid, 0);
+        ::kill(pid, SIGTERM);
         QThread::usleep(QRandomGenerator::global()->bounded(30000));
-        ::kill(static_cast<pid_t>(p->processId()), SIGKILL);
+        ::kill(pid, SIGKILL);
         p->waitForFinished(5000);
         // A killed program leaves its socket behind; the next start would replace it, but the
         // wait for it to listen must not mistake it for a live one.
