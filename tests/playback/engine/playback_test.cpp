@@ -91,10 +91,11 @@ TEST(EngineOutput, LaterStreamsTakeTheFirstStreamsFormat) {
     EXPECT_EQ(out->rate, 44100);
     std::vector<std::int16_t> expected = first->samples;
     expected.insert(expected.end(), second->samples.begin(), second->samples.end());
-    // mpg123 resamples its float output, the engine its 16-bit output: rounding may differ.
+    // mpg123 resamples its float output, the engine its 16-bit output, in chunks whose sizes
+    // follow the reads: rounding may differ by one step on each side, rarely two in all.
     const int diff = maxDifference(out->samples, expected);
     EXPECT_GE(diff, 0) << "lengths differ";
-    EXPECT_LE(diff, 1);
+    EXPECT_LE(diff, 2);
 }
 
 } // namespace
