@@ -50,10 +50,12 @@ void Controller::PlayCurrent() {
     const MediaClass media = ClassifyMedia(m_currentItem);
     m_currentKind = media.kind;
     m_isStream = media.isStream;
+    main.scroller().ScrollOffset = -main.titleWidth(QStringLiteral("m"));
 
     QString name;
     switch (m_currentKind) {
     case MediaKind::Mpeg: {
+        main.setVideoMenuEnabled(false);
         EngineBinding& binding = m_program.binding();
         if (!binding.hasEngine())
             binding.StartEngine();
@@ -69,6 +71,7 @@ void Controller::PlayCurrent() {
                    (title.isEmpty() ? QStringLiteral("标题未知") : title);
         else
             name = shell::FileTitleFromPath(m_currentItem, false);
+        main.setLyricsMenuEnabled(true);
         break;
     }
     case MediaKind::Real: {
@@ -141,8 +144,10 @@ void Controller::StopPlayback(bool hideVideo) {
         players.activeMovie()->setFileName(QString());
         playerStops = true;
     }
-    if (hideVideo)
+    if (hideVideo) {
+        main.setVideoMenuEnabled(false);
         main.setSShowVideo(false);
+    }
     if (engineStops || playerStops) {
         // The engine answers a stop with status 0; wait for it without spinning.
         // A player that never answers must not freeze the program: give up after a while.
@@ -294,15 +299,21 @@ void Controller::ResetDisplay() {
     main.setSKbps(QStringLiteral("0"));
     main.setSChannelMode(2);
     main.setSShowLyrics(false);
+    main.setLyricsMenuEnabled(false);
     if (!NextEntryKeepsVideo(m_program.playlist().paths(), m_program.values().PlaylistCurrentIndex,
-                             main.sLoop()))
+                             main.sLoop())) {
         main.setSShowVideo(false);
+        main.setVideoMenuEnabled(false);
+    }
 }
 
 void Controller::ShowTitle(const QString& title) {
     mainwindow::frmMain& main = m_program.mainWindow();
     main.setWindowTitle(title + QStringLiteral(" - Brindlewaves *** "));
-    main.setSCaption(title);
+    main.scroller().ScrollHold = 5;
+    // A title wider than the box (2310 twips) scrolls, and carries its own separator round.
+    const int widthTwips = main.titleWidth(title) * main.twipsPerPixelX();
+    main.setSCaption(widthTwips > 2310 ? title + QStringLiteral(" *** ") : title);
 }
 
 } // namespace bw::playback

@@ -93,6 +93,13 @@ void Program::releaseInstanceChannel() {
         m_instanceChannel->release();
 }
 
+skin::SkinRepaintHooks Program::repaintHooks() {
+    skin::SkinRepaintHooks hooks;
+    if (m_main)
+        hooks.PaintMainWindow = [w = m_main.get()] { w->PaintMainWindow(); };
+    return hooks;
+}
+
 void Program::hideWindows() {
     for (QWidget* w :
          std::initializer_list<QWidget*>{m_lyrics.get(), m_pl.get(), m_eq.get(), m_main.get()}) {

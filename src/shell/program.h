@@ -10,6 +10,7 @@
 #include "platform/screensaver.h"
 #include "skin/loadedskin.h"
 #include "skin/skinmenu.h"
+#include "skin/skinrepaint.h"
 
 #include <QString>
 #include <QStringList>
@@ -121,6 +122,9 @@ public:
     void setInstanceChannel(std::unique_ptr<platform::InstanceChannel> channel);
     platform::InstanceChannel* instanceChannel() { return m_instanceChannel.get(); }
     void releaseInstanceChannel();
+
+    // The whole-window painters of the skinned windows that exist.
+    skin::SkinRepaintHooks repaintHooks();
 
     // Hides every window that exists.
     void hideWindows();

@@ -11,6 +11,9 @@ inline const QString InstanceTag = QStringLiteral("Brindlewaves 1.x by Oskeld");
 // "Brindlewaves 2.0.5": the main window's first caption and the options dialog's title.
 QString VersionText();
 
+// Where the skin menu sends the user for more skins.
+inline const QString SkinDownloadAddress = QStringLiteral("https://brindlewaves.org/skins/");
+
 struct FileFilter {
     QString description;
     QString patterns; // "*.mp3;*.mp2;" as the dialogs take them

@@ -7,6 +7,7 @@
 #include "shell/cregistry.h"
 #include "shell/program.h"
 #include "shell/valueconversion.h"
+#include "shell/windowcommands.h"
 #include "skin/skinloader.h"
 #include "skin/skinmenu.h"
 
@@ -124,7 +125,7 @@ void loadPositions(cRegistry& reg, Program& program) {
     readNumberOrFresh(reg, exists, "LSWidth", 275 * px, ls.width);
     readNumberOrFresh(reg, exists, "LSHeight", 116 * py, ls.height);
 
-    program.mainWindow().moveToTwips(mainLeft, mainTop);
+    program.mainWindow().placeFromSettings(mainLeft, mainTop);
     program.eqWindow().setPlace(eq);
     program.playlistWindow().setPlace(pl);
     program.lyricsWindow().setPlace(ls);
@@ -146,6 +147,7 @@ void loadPaths(cRegistry& reg, Program& program) {
     program.skinMenu() = skin::ScanSkinFolder(paths.SkinPath, paths.SkinName, paths.DefaultSkin);
     program.skin() =
         skin::LoadSkin(program.skin(), paths.DefaultSkin, paths.SkinPath, paths.SkinName);
+    RepaintSkinnedWindows(program);
     readText(reg, "SongsPath", paths.SongsPath);
     if (paths.SongsPath.isEmpty())
         paths.SongsPath = appFolder;

@@ -114,7 +114,8 @@ void CaptionStrip::render(const QString& text, const QFont& font, const QColor& 
         m_image = QImage(1, 1, QImage::Format_RGB32); // a device to measure on
     const QFontMetrics metrics(font, &m_image);
     m_textWidth = metrics.horizontalAdvance(text);
-    const QSize size(std::max({m_image.width(), m_textWidth, 1}), std::max(metrics.height(), 1));
+    const QSize size(std::max({m_image.width(), m_textWidth, m_minimumWidth}),
+                     std::max(metrics.height(), 1));
     if (size != m_image.size())
         m_image = QImage(size, QImage::Format_RGB32);
     m_image.fill(back);

@@ -45,6 +45,9 @@ void drawTextBox(ClientImage& target, const QString& text, TextAlign align, cons
 // It is as high as the text and at least as wide.
 class CaptionStrip {
 public:
+    // A strip never narrower than the box it is shown in, so a short title clears the box.
+    explicit CaptionStrip(int minimumWidth = 1) : m_minimumWidth(minimumWidth) {}
+
     // Renders the text from the strip's left edge in the window's colours and font; the strip
     // widens when the text needs it and is cleared over its whole width.
     void render(const QString& text, const QFont& font, const QColor& fore, const QColor& back);
@@ -55,6 +58,7 @@ public:
 private:
     QImage m_image;
     int m_textWidth = 0;
+    int m_minimumWidth = 1;
 };
 
 // The title into the strip in the colours and font of the window that owns it; nothing on

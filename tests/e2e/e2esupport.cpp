@@ -5,8 +5,11 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QImage>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <optional>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -35,10 +38,10 @@ Xvfb::Xvfb() {
         if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             continue;
         const QString display = QStringLiteral(":%1").arg(number);
-        m_process.start(QStringLiteral("Xvfb"),
-                        {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
-                         QStringLiteral("-screen"), QStringLiteral("0"),
-                         QStringLiteral("1024x768x24")});
+        m_process.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-nolisten"),
+                                                 QStringLiteral("tcp"), QStringLiteral("-screen"),
+                                                 QStringLiteral("0"), QStringLiteral("1024x768x24"),
+                                                 QStringLiteral("-dpi"), QStringLiteral("96")});
         if (!m_process.waitForStarted(5000))
             continue;
         QDeadlineTimer deadline(10000);
@@ -110,6 +113,14 @@ std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
     return p;
 }
 
+void Session::keepTitleStill() const {
+    QDir().mkpath(QFileInfo(registryPath()).path());
+    QFile file(registryPath());
+    if (file.open(QIODevice::WriteOnly))
+        file.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+                   "\"sScrollTitle\"=dword:00000000\n");
+}
+
 bool Session::waitUntilListening(int timeoutMs) const {
     const QDir runtime(runtimeDir());
     QDeadlineTimer deadline(timeoutMs);
@@ -136,6 +147,57 @@ bool Session::waitForWindowTitle(const QString& pattern, int timeoutMs) const {
         QThread::msleep(50);
     }
     return false;
+}
+
+namespace {
+// Runs an X client on the display; its standard output, or nothing when it failed.
+std::optional<QByteArray> runOnDisplay(const QString& display, const QString& program,
+                                       const QStringList& arguments, int timeoutMs = 10000) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("DISPLAY"), display);
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.start(program, arguments);
+    if (!process.waitForFinished(timeoutMs) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        return std::nullopt;
+    return process.readAllStandardOutput();
+}
+} // namespace
+
+QString Session::windowId(const QString& pattern, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const auto out = runOnDisplay(m_display, QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--name"), pattern});
+        if (out && !out->trimmed().isEmpty())
+            return QString::fromLatin1(out->trimmed().split('\n').first());
+        QThread::msleep(50);
+    }
+    return {};
+}
+
+bool Session::click(const QString& window, int x, int y) const {
+    return runOnDisplay(m_display, QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                         QString::number(x), QString::number(y), QStringLiteral("click"),
+                         QStringLiteral("1")})
+        .has_value();
+}
+
+QImage Session::grab(const QString& window) const {
+    const QString file = m_root.path() + QStringLiteral("/grab.png");
+    QFile::remove(file);
+    const auto out = runOnDisplay(
+        m_display, QStringLiteral("ffmpeg"),
+        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
+         QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"), QStringLiteral("0"),
+         QStringLiteral("-window_id"), window, QStringLiteral("-i"), m_display,
+         QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-y"), file});
+    if (!out)
+        return {};
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
 }
 
 bool Session::terminate(QProcess& process, int timeoutMs) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -38,11 +39,21 @@ public:
     // Where the engine writes what it plays (instead of discarding it), for later starts.
     void playIntoWav(const QString& path) { m_audio = QStringLiteral("wav:") + path; }
 
+    // Settings that keep the window title still (it would rotate once playing) and show only
+    // the main window.
+    void keepTitleStill() const;
+
     std::unique_ptr<QProcess> start(const QStringList& arguments = {}) const;
     // Waits until the first instance takes connections from later starts.
     bool waitUntilListening(int timeoutMs = 15000) const;
     // Waits until a window whose title matches the regular expression is on the display.
     bool waitForWindowTitle(const QString& pattern, int timeoutMs = 15000) const;
+    // The first visible window whose title matches, as xdotool names it; empty when none came.
+    QString windowId(const QString& pattern, int timeoutMs = 15000) const;
+    // A left click at a pixel of the window, as a user's.
+    bool click(const QString& window, int x, int y) const;
+    // What the X server shows of the window; null when it could not be captured.
+    QImage grab(const QString& window) const;
     // Asks the program to end as a session manager would, and waits for it.
     static bool terminate(QProcess& process, int timeoutMs);
 

@@ -101,6 +101,7 @@ TEST_F(PlaybackE2E, AFileOpenedInTheFirstThreeSecondsJoinsTheListLaterOnesReplac
     for (const auto& c : cases) {
         e2e::Session session(xvfb);
         const QString a = session.mp3File(QStringLiteral("a.mp3"), 20.0);
+        session.keepTitleStill();
         const QString b = session.mp3File(QStringLiteral("b.mp3"), 5.0);
         auto first = session.start({a});
         ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．a - ")));

@@ -70,6 +70,7 @@ TEST_F(PlaylistE2E, KillingTheProgramWhileItSavesNeverDamagesThePlaylist) {
         expected << entry;
     }
     const QString m3u = session.mediaFile(QStringLiteral("long.m3u"));
+    session.keepTitleStill();
     test::writeFile(m3u, list);
     auto first = session.start({m3u});
     ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．file:///nowhere/stream-0")));

@@ -36,6 +36,7 @@ struct E2E : ::testing::Test {
 
 TEST_F(E2E, SecondStartHandsItsFileToTheFirstAsOnePieceAndEnds) {
     e2e::Session session(xvfb);
+    session.keepTitleStill();
     auto first = session.start();
     ASSERT_TRUE(session.waitUntilListening());
 

@@ -34,7 +34,7 @@ TEST_F(BindingFixture, PositionSetsTimeProgressAndTheWaitingStatusNearTheEnd) {
     main.setSLength(200);
     notify(78, 1 | 2 << 8 | 3 << 16);
     EXPECT_EQ(main.sTime(), 3723);
-    EXPECT_EQ(main.sProgress(), 3723);
+    EXPECT_EQ(main.sProgress(), 200); // the position never passes the length
     EXPECT_EQ(main.sPlayStatus(), 3);
 
     const struct {
@@ -261,7 +261,7 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     QTest::qWait(1500);
     EXPECT_EQ(main.sPlayStatus(), 0);
     EXPECT_EQ(main.sLength(), 0);
-    EXPECT_EQ(main.sKbps(), QStringLiteral("0"));
+    EXPECT_EQ(main.sKbps(), QString()); // "0" is stored as empty
     EXPECT_EQ(snapshots.size(), seen) << "nothing played again";
 }
 

@@ -1,0 +1,43 @@
+#include "shell/windowcommands.h"
+
+#include "shell/program.h"
+#include "shell/programvalues.h"
+#include "skin/skinloader.h"
+#include "skin/skinrepaint.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+
+namespace bw::shell {
+
+void ShowFileInfo(Program&, int) {}
+
+void ShowOptionsDialog(Program&, int) {}
+
+void LoadSkinFromIndex(Program& program, int index) {
+    skin::SkinMenuModel& menu = program.skinMenu();
+    Paths& paths = program.paths();
+    skin::checkSkinMenuIndex(menu, index);
+    if (index <= 0) {
+        QString unused;
+        program.skin() = skin::LoadSkin(program.skin(), true, unused, QString());
+    } else {
+        if (index > menu.SkinList.size())
+            return;
+        program.skin() =
+            skin::LoadSkin(program.skin(), false, paths.SkinPath, menu.SkinList[index - 1]);
+        paths.SkinName = program.skin().SkinName;
+    }
+    paths.DefaultSkin = program.skin().DefaultSkin;
+    RepaintSkinnedWindows(program);
+}
+
+void RepaintSkinnedWindows(Program& program) {
+    skin::repaintAfterLoad(program.repaintHooks());
+}
+
+void OpenSkinDownloadPage(Program&) {
+    QDesktopServices::openUrl(QUrl(SkinDownloadAddress));
+}
+
+} // namespace bw::shell

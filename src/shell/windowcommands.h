@@ -1,0 +1,22 @@
+#pragma once
+
+namespace bw::shell {
+
+class Program;
+
+// The file information dialog for a playlist entry. It arrives with the tag editor; until then
+// the menu entries and markers that open it do nothing.
+void ShowFileInfo(Program& program, int index);
+// The options dialog at a page (0 about, 1 advanced, 2 skins), modally. It arrives with the
+// options dialog; until then the entries that open it do nothing.
+void ShowOptionsDialog(Program& program, int page);
+
+// Chooses a skin by its skin-menu index: 0 the built-in skin, k > 0 the k-th listed skin. The
+// check marks follow, the skin is loaded and every skinned window repaints.
+void LoadSkinFromIndex(Program& program, int index);
+// Has every skinned window that exists repaint itself from the skin in use.
+void RepaintSkinnedWindows(Program& program);
+// Opens the page where more skins can be downloaded, in the desktop's browser.
+void OpenSkinDownloadPage(Program& program);
+
+} // namespace bw::shell
