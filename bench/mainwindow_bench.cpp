@@ -674,6 +674,25 @@ int main(int argc, char** argv) {
         }
     }
 
+    const double start = median(startMs[0]);
+    const double startFloor = median(startMs[1]);
+    const double ratio = start / startFloor;
+    std::printf("start-up to the mapped window (median of %d): brindlewaves %.0f ms, minimal Qt "
+                "window %.0f ms, ratio %.2f (target <= %.1f: %s)\n",
+                runs, start, startFloor, ratio, kStartRatioTarget,
+                verdict(ratio <= kStartRatioTarget));
+    std::printf("  runs: brindlewaves %s ms; minimal Qt window %s ms\n",
+                qPrintable(listOf(startMs[0], 0)), qPrintable(listOf(startMs[1], 0)));
+    const double idleMB = megabytes(median(idleKiB[0]));
+    std::printf("resident memory idle, %.0f s after mapping (median): brindlewaves %.1f MB, "
+                "minimal Qt window %.1f MB (target < %.0f MB: %s)\n",
+                idleSeconds, idleMB, megabytes(median(idleKiB[1])), kIdleMemoryTargetMB,
+                verdict(idleMB < kIdleMemoryTargetMB));
+    std::printf("  anonymous (not mapped files): brindlewaves %.1f MB, minimal Qt window %.1f MB\n",
+                megabytes(median(idleAnonKiB[0])), megabytes(median(idleAnonKiB[1])));
+    // Printed now: the playing measurement takes longest and a program may fail it.
+    std::fflush(stdout);
+
     // Playing, and the floor idle for as long.
     std::optional<Steady> playing, floorIdle;
     {
@@ -709,22 +728,6 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    const double start = median(startMs[0]);
-    const double startFloor = median(startMs[1]);
-    const double ratio = start / startFloor;
-    std::printf("start-up to the mapped window (median of %d): brindlewaves %.0f ms, minimal Qt "
-                "window %.0f ms, ratio %.2f (target <= %.1f: %s)\n",
-                runs, start, startFloor, ratio, kStartRatioTarget,
-                verdict(ratio <= kStartRatioTarget));
-    std::printf("  runs: brindlewaves %s ms; minimal Qt window %s ms\n",
-                qPrintable(listOf(startMs[0], 0)), qPrintable(listOf(startMs[1], 0)));
-    const double idleMB = megabytes(median(idleKiB[0]));
-    std::printf("resident memory idle, %.0f s after mapping (median): brindlewaves %.1f MB, "
-                "minimal Qt window %.1f MB (target < %.0f MB: %s)\n",
-                idleSeconds, idleMB, megabytes(median(idleKiB[1])), kIdleMemoryTargetMB,
-                verdict(idleMB < kIdleMemoryTargetMB));
-    std::printf("  anonymous (not mapped files): brindlewaves %.1f MB, minimal Qt window %.1f MB\n",
-                megabytes(median(idleAnonKiB[0])), megabytes(median(idleAnonKiB[1])));
     std::printf("resident memory after %.0f s: brindlewaves playing %.1f MB (anonymous %.1f MB), "
                 "minimal Qt window idle %.1f MB (anonymous %.1f MB)\n",
                 memorySeconds, megabytes(playing->memory.totalKiB),

@@ -172,7 +172,19 @@ void frmMain::showAtPlace(QWidget& window, const shell::WindowPlace& place, bool
                          place.height > 0 ? place.height / py : kNormalHeight);
         window.setGeometry(QRect(QPoint(place.left / px, place.top / py), size));
     }
+    // Until the main window has painted once its companions wait (see paintEvent): mapping
+    // them first would only hold back the window the user looks for.
+    if (on && !m_painted) {
+        m_companionsWaiting = true;
+        return;
+    }
     window.setVisible(on);
+}
+
+void frmMain::showWaitingCompanions() {
+    m_companionsWaiting = false;
+    m_program.eqWindow().setVisible(m_showEQ);
+    m_program.playlistWindow().setVisible(m_showPL);
 }
 
 void frmMain::setSShowEQ(bool on) {
@@ -407,6 +419,11 @@ void frmMain::dropEvent(QDropEvent* event) {
 void frmMain::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     m_image.paint(painter, event->rect());
+    if (!m_painted) {
+        m_painted = true;
+        if (m_companionsWaiting)
+            QTimer::singleShot(0, this, &frmMain::showWaitingCompanions);
+    }
 }
 
 void frmMain::mousePressEvent(QMouseEvent* event) {

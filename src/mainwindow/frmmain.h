@@ -148,6 +148,7 @@ private:
     void updateDocking();
     // Shows a window of ours at its kept place (twips), or hides it.
     void showAtPlace(QWidget& window, const shell::WindowPlace& place, bool on);
+    void showWaitingCompanions();
 
     shell::Program& m_program;
     shell::WindowPlace m_place;
@@ -159,6 +160,8 @@ private:
     std::unique_ptr<MainPopupMenu> m_popup;
     std::unique_ptr<MainWindowMouse> m_mouse;
 
+    bool m_painted = false;
+    bool m_companionsWaiting = false;
     bool m_topMost = false;
     bool m_shadeMode = false;
     bool m_showEQ = false;

@@ -1,13 +1,13 @@
 #include "skin/skinfiles.h"
 
 #include "skin/loadedskin.h"
+#include "skin/ziplibrary.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QStringList>
-#include <zip.h>
 
 namespace bw::skin {
 
@@ -19,27 +19,32 @@ constexpr zip_int64_t kMaxArchiveEntries = 4096;
 class ZipArchive {
 public:
     explicit ZipArchive(const QString& path) {
+        if (!m_lib)
+            return;
         int error = 0;
-        m_zip = zip_open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        m_zip =
+            m_lib->open(QFile::encodeName(path).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
     }
     ~ZipArchive() {
         if (m_zip)
-            zip_discard(m_zip);
+            m_lib->discard(m_zip);
     }
     ZipArchive(const ZipArchive&) = delete;
     ZipArchive& operator=(const ZipArchive&) = delete;
     zip_t* get() const { return m_zip; }
 
 private:
+    const ZipLibrary* m_lib = zipLibrary();
     zip_t* m_zip = nullptr;
 };
 
 class ZipEntryFile {
 public:
-    ZipEntryFile(zip_t* zip, zip_uint64_t index) : m_file(zip_fopen_index(zip, index, 0)) {}
+    ZipEntryFile(zip_t* zip, zip_uint64_t index)
+        : m_file(zipLibrary()->fopen_index(zip, index, 0)) {}
     ~ZipEntryFile() {
         if (m_file)
-            zip_fclose(m_file);
+            zipLibrary()->fclose(m_file);
     }
     ZipEntryFile(const ZipEntryFile&) = delete;
     ZipEntryFile& operator=(const ZipEntryFile&) = delete;
@@ -99,7 +104,7 @@ std::optional<QByteArray> readEntry(zip_t* zip, const ArchiveEntry& entry) {
         char probe = 0;
         char* target = total < entry.size ? bytes.data() + total : &probe;
         const zip_uint64_t want = total < entry.size ? zip_uint64_t(entry.size - total) : 1;
-        const zip_int64_t got = zip_fread(file.get(), target, want);
+        const zip_int64_t got = zipLibrary()->fread(file.get(), target, want);
         if (got < 0)
             return std::nullopt; // includes a checksum mismatch at the end
         if (got == 0)
@@ -136,15 +141,15 @@ SkinFiles SkinFiles::openArchive(const QString& archivePath) {
     ZipArchive archive(archivePath);
     if (!archive.get())
         return rejected;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = zipLibrary()->get_num_entries(archive.get(), 0);
     if (count < 0 || count > kMaxArchiveEntries)
         return rejected;
 
     std::vector<ArchiveEntry> entries;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
-        zip_stat_init(&st);
-        if (zip_stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !st.name ||
+        zipLibrary()->stat_init(&st);
+        if (zipLibrary()->stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !st.name ||
             !(st.valid & ZIP_STAT_SIZE))
             return rejected;
         // Archives made on Windows may separate folders with "\".

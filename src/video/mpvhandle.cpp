@@ -1,11 +1,15 @@
 #include "video/mpvhandle.h"
 
-#include <mpv/client.h>
+#include "video/mpvlibrary.h"
+
 #include <utility>
 
 namespace bw::video {
 
-MpvHandle::MpvHandle() : m_handle(mpv_create()) {}
+MpvHandle::MpvHandle() {
+    if (const MpvLibrary* mpv = mpvLibrary())
+        m_handle = mpv->create();
+}
 
 MpvHandle::~MpvHandle() {
     reset();
@@ -25,7 +29,7 @@ MpvHandle& MpvHandle::operator=(MpvHandle&& other) noexcept {
 void MpvHandle::reset() {
     // Waits for mpv's threads to end, so no callback can run after this returns.
     if (m_handle)
-        mpv_terminate_destroy(std::exchange(m_handle, nullptr));
+        mpvLibrary()->terminate_destroy(std::exchange(m_handle, nullptr));
 }
 
 } // namespace bw::video

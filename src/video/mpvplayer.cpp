@@ -1,5 +1,6 @@
 #include "video/mpvplayer.h"
 
+#include "video/mpvlibrary.h"
 #include "video/mpvoptions.h"
 
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
-#include <mpv/client.h>
 #include <optional>
 #include <vector>
 
@@ -61,10 +61,15 @@ std::vector<MpvPlayer*>& livePlayers() {
     return players;
 }
 
+// Every call below is made with a handle, and a handle exists only once the library is open.
+const MpvLibrary& lib() {
+    return *mpvLibrary();
+}
+
 template <typename T>
 std::optional<T> getProperty(mpv_handle* mpv, const char* name, mpv_format format) {
     T value{};
-    if (!mpv || mpv_get_property(mpv, name, format, &value) < 0)
+    if (!mpv || lib().get_property(mpv, name, format, &value) < 0)
         return std::nullopt;
     return value;
 }
@@ -72,11 +77,11 @@ std::optional<T> getProperty(mpv_handle* mpv, const char* name, mpv_format forma
 QString getString(mpv_handle* mpv, const char* name) {
     if (!mpv)
         return {};
-    char* text = mpv_get_property_string(mpv, name);
+    char* text = lib().get_property_string(mpv, name);
     if (!text)
         return {};
     QString result = QString::fromUtf8(text);
-    mpv_free(text);
+    lib().free(text);
     return result;
 }
 
@@ -112,19 +117,19 @@ MpvPlayer::MpvPlayer(QWidget* surface, QObject* parent) : QObject(parent) {
     const bool haveWindow = surface && QGuiApplication::platformName() == u"xcb";
     const MpvOutputChoice choice = outputChoiceFromEnvironment(haveWindow);
     for (const MpvOption& option : mpvOptions(choice))
-        mpv_set_option_string(mpv, option.name.constData(), option.value.constData());
+        lib().set_option_string(mpv, option.name.constData(), option.value.constData());
     if (bw::video::drawsIntoWindow(choice)) {
         surface->setAttribute(Qt::WA_DontCreateNativeAncestors);
         surface->setAttribute(Qt::WA_NativeWindow);
         auto wid = static_cast<int64_t>(surface->winId());
-        m_drawing = mpv_set_option(mpv, "wid", MPV_FORMAT_INT64, &wid) >= 0;
+        m_drawing = lib().set_option(mpv, "wid", MPV_FORMAT_INT64, &wid) >= 0;
     }
-    if (mpv_initialize(mpv) < 0)
+    if (lib().initialize(mpv) < 0)
         return;
 
     for (const ObservedProperty& p : kObserved)
-        mpv_observe_property(mpv, p.id, p.name, p.format);
-    mpv_set_wakeup_callback(mpv, &MpvPlayer::wakeup, this);
+        lib().observe_property(mpv, p.id, p.name, p.format);
+    lib().set_wakeup_callback(mpv, &MpvPlayer::wakeup, this);
     m_ready = true;
     applyVolume(g_volume.first, g_volume.second);
 }
@@ -133,7 +138,7 @@ MpvPlayer::~MpvPlayer() {
     // After this returns mpv no longer calls wakeup(); calls already queued to this object
     // are dropped with it.
     if (m_mpv)
-        mpv_set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
+        lib().set_wakeup_callback(m_mpv.get(), nullptr, nullptr);
     auto& players = livePlayers();
     players.erase(std::remove(players.begin(), players.end(), this), players.end());
 }
@@ -152,7 +157,7 @@ void MpvPlayer::drainEvents() {
     // A handler may delete this player (a window closing on an event): stop reading then.
     QPointer<MpvPlayer> alive(this);
     while (alive) {
-        const mpv_event* event = mpv_wait_event(m_mpv.get(), 0);
+        const mpv_event* event = lib().wait_event(m_mpv.get(), 0);
         if (event->event_id == MPV_EVENT_NONE)
             break;
         handleEvent(*event);
@@ -263,7 +268,7 @@ void MpvPlayer::command(std::initializer_list<const char*> args) {
         return;
     std::vector<const char*> argv(args);
     argv.push_back(nullptr);
-    mpv_command(m_mpv.get(), argv.data());
+    lib().command(m_mpv.get(), argv.data());
 }
 
 void MpvPlayer::load(const QString& source) {
@@ -280,7 +285,7 @@ void MpvPlayer::setPaused(bool paused) {
     if (!m_ready)
         return;
     int flag = paused ? 1 : 0;
-    mpv_set_property(m_mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
+    lib().set_property(m_mpv.get(), "pause", MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::seek(double seconds) {
@@ -370,7 +375,7 @@ QString MpvPlayer::mpvProperty(const char* name) const {
 }
 
 bool MpvPlayer::setMpvProperty(const char* name, const QString& value) {
-    return m_ready && mpv_set_property_string(m_mpv.get(), name, value.toUtf8().constData()) >= 0;
+    return m_ready && lib().set_property_string(m_mpv.get(), name, value.toUtf8().constData()) >= 0;
 }
 
 double MpvPlayer::mpvVolumeFor(quint16 left, quint16 right) {
@@ -401,20 +406,21 @@ void MpvPlayer::applyVolume(quint16 left, quint16 right) {
     if (!m_ready)
         return;
     double volume = mpvVolumeFor(left, right);
-    mpv_set_property(m_mpv.get(), "volume", MPV_FORMAT_DOUBLE, &volume);
+    lib().set_property(m_mpv.get(), "volume", MPV_FORMAT_DOUBLE, &volume);
     // Rebuilding the filter chain costs a short gap, so only when the balance really changed.
     const QString filter = audioFilterFor(left, right);
     if (filter != m_appliedFilter) {
         m_appliedFilter = filter;
-        mpv_set_property_string(m_mpv.get(), "af", filter.toUtf8().constData());
+        lib().set_property_string(m_mpv.get(), "af", filter.toUtf8().constData());
     }
 }
 
 QString MpvPlayer::errorDescription(int mpvError, const QString& source) {
     if (mpvError == MPV_ERROR_LOADING_FAILED && !isUrl(source) && !QFileInfo(source).isFile())
         return QStringLiteral("找不到文件 %1。").arg(source);
-    return QStringLiteral("无法播放 %1（%2）。")
-        .arg(source, QString::fromUtf8(mpv_error_string(mpvError)));
+    const QString reason =
+        mpvLibrary() ? QString::fromUtf8(lib().error_string(mpvError)) : QString::number(mpvError);
+    return QStringLiteral("无法播放 %1（%2）。").arg(source, reason);
 }
 
 } // namespace bw::video

@@ -6,6 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -111,4 +114,43 @@ TEST_F(E2E, UnreadableSettingsFilesAreSetAsideAndTheProgramStarts) {
         ASSERT_TRUE(loop) << c.what;
         EXPECT_EQ(loop->dwordValue(), 1u) << c.what; // defaults, not the damaged file's 0
     }
+}
+
+namespace {
+
+// Whether a shared library whose file name starts with stem is mapped into the process.
+bool mapsLibrary(qint64 pid, const QString& stem) {
+    const QString maps =
+        QString::fromUtf8(test::readFile(QStringLiteral("/proc/%1/maps").arg(pid)));
+    return maps.contains(QLatin1Char('/') + stem + QStringLiteral(".so"));
+}
+
+} // namespace
+
+// libmpv (with FFmpeg behind it) and libzip stay out of a session that plays MPEG audio with the
+// built-in skin; libmpv comes in with the first medium that needs it.
+TEST_F(E2E, TheVideoAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
+    e2e::Session session(xvfb);
+    session.keepTitleStill();
+    const QString song = session.mp3File(QStringLiteral("song.mp3"), 8.0);
+    auto first = session.start({song});
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．song - Brindlewaves")));
+    const qint64 pid = first->processId();
+    ASSERT_FALSE(test::readFile(QStringLiteral("/proc/%1/maps").arg(pid)).isEmpty());
+    EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libmpv")));
+    EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libzip")));
+
+    const QString wav = session.dataHome() + QStringLiteral("/tone.wav");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("sox"),
+                          {QStringLiteral("-q"), QStringLiteral("-n"), wav, QStringLiteral("synth"),
+                           QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("440")}),
+        0);
+    // Past the first three seconds a later start replaces the list and plays its file.
+    QThread::sleep(3);
+    auto second = session.start({wav});
+    ASSERT_TRUE(second->waitForFinished(5000));
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．tone - Brindlewaves")));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return mapsLibrary(pid, QStringLiteral("libmpv")); }, 5000));
+    ASSERT_TRUE(e2e::Session::terminate(*first, 10000));
 }

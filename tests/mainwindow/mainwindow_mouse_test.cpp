@@ -16,7 +16,12 @@ using test::copiedFrom;
 namespace {
 
 struct MouseFixture : test::MainWindowFixture {
-    MouseFixture() { main->show(); }
+    MouseFixture() {
+        main->show();
+        // Its companion windows are shown once it has painted.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(main));
+        QCoreApplication::processEvents();
+    }
     void press(QPoint at, Qt::MouseButton button = Qt::LeftButton,
                Qt::KeyboardModifiers mods = {}) {
         QTest::mousePress(main, button, mods, at);

@@ -1,10 +1,12 @@
 #include "equalizer/frmeq.h"
 #include "mainwindowfixture.h"
+#include "playlist/frmpl.h"
 #include "skin/skinfonts.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -109,12 +111,36 @@ TEST(MainWindowPaint, TogglesAndMarkersOnAndOff) {
         c.set(false);
         EXPECT_TRUE(copiedFrom(f.image(), c.dst, c.slot, c.off));
     }
-    m.setSShowEQ(true);
-    EXPECT_TRUE(f.program->eqWindow().isVisible());
     m.setSTopMost(true);
     EXPECT_TRUE(m.windowFlags() & Qt::WindowStaysOnTopHint);
     m.setSTopMost(false);
     EXPECT_FALSE(m.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+// The companion windows switched on before the main window is up wait for its first paint, so
+// that the window the user looks for is mapped first; one switched off meanwhile stays hidden.
+TEST(MainWindowPaint, CompanionWindowsWaitForTheFirstPaint) {
+    test::MainWindowFixture f;
+    auto& m = *f.main;
+    QWidget& eq = f.program->eqWindow();
+    QWidget& pl = f.program->playlistWindow();
+    m.setSShowEQ(true);
+    m.setSShowPL(true);
+    m.setSShowPL(false);
+    EXPECT_FALSE(eq.isVisible());
+    EXPECT_FALSE(pl.isVisible());
+    EXPECT_TRUE(m.sShowEQ());
+
+    m.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return eq.isVisible(); }, 2000));
+    EXPECT_FALSE(pl.isVisible());
+
+    // Once the main window is up, the switches act at once.
+    m.setSShowPL(true);
+    EXPECT_TRUE(pl.isVisible());
+    m.setSShowEQ(false);
+    EXPECT_FALSE(eq.isVisible());
 }
 
 TEST(MainWindowPaint, PlayStatusAndChannelMode) {
