@@ -1,5 +1,6 @@
 #include "skin/builtinsheets.h"
 
+#include <QImageReader>
 #include <QString>
 #include <array>
 #include <mutex>
@@ -25,7 +26,11 @@ QImage builtInSheet(SkinSlot slot) {
     const auto index = static_cast<std::size_t>(slot);
     std::call_once(decodeOnce[index], [&] {
         const SlotInfo& info = slotInfo(slot);
-        QImage image(QStringLiteral(":/skin/") + QLatin1String(info.name), "PNG");
+        // Qt's own PNG reader only: with format detection on, Qt would first load every image
+        // plugin to ask it about the file.
+        QImageReader reader(QStringLiteral(":/skin/") + QLatin1String(info.name), "png");
+        reader.setAutoDetectImageFormat(false);
+        QImage image = reader.read();
         if (image.size() != QSize(info.width, info.height)) {
             // Never reached with the shipped resources (a test guards them); a slot must still
             // never be empty.

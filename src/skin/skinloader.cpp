@@ -60,10 +60,17 @@ std::optional<QImage> decodeSkinPicture(const QByteArray& bytes) {
     QBuffer buffer(&data);
     if (!buffer.open(QIODevice::ReadOnly))
         return std::nullopt;
-    QImageReader reader(&buffer);
-    const QByteArray format = reader.format();
-    if (format != "bmp" && format != "png")
+    // Skins hold BMP or PNG only: the format is told by its signature, and only Qt's own two
+    // readers see the bytes (no image plugin is loaded or asked to probe them).
+    QByteArray format;
+    if (bytes.startsWith("BM"))
+        format = "bmp";
+    else if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        format = "png";
+    else
         return std::nullopt;
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (size.isValid() && (size.width() > kMaxSheetSide || size.height() > kMaxSheetSide))
         return std::nullopt;

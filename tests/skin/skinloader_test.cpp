@@ -208,9 +208,14 @@ TEST_F(SkinLoaderTest, UnreadableFileLeavesBuiltInSheet) {
     const QString folder = makeFolder(QStringLiteral("Broken"), {"main.bmp"});
     bw::test::writeFile(folder + "/cbuttons.bmp", "BM not really a bitmap");
     bw::test::writeFile(folder + "/balance.bmp", QByteArray(100, 'x'));
+    // A picture of another format under a sheet's name is not read either: skins are BMP or PNG.
+    QImage jpeg(23, 18, QImage::Format_RGB32);
+    jpeg.fill(Qt::red);
+    ASSERT_TRUE(jpeg.save(folder + "/shufrep.bmp", "JPEG"));
     const LoadedSkin skin = load(QStringLiteral("Broken"));
     EXPECT_EQ(skin.sheet(SkinSlot::BUTTONS), builtInSheet(SkinSlot::BUTTONS));
     EXPECT_EQ(skin.sheet(SkinSlot::BALANCE), builtInSheet(SkinSlot::BALANCE));
+    EXPECT_EQ(skin.sheet(SkinSlot::SHUFFLE), builtInSheet(SkinSlot::SHUFFLE));
     EXPECT_FALSE(skin.HasBalanceSheet);
 }
 
