@@ -2,11 +2,16 @@
 
 #include "video/mpvlibrary.h"
 
+#include <clocale>
 #include <utility>
 
 namespace bw::video {
 
 MpvHandle::MpvHandle() {
+    // libmpv refuses to start unless numbers are in C form, and the toolkit set the user's own
+    // (zh_CN.UTF-8, even C.utf8, are refused). Nothing of ours formats numbers through the C
+    // library, so the C form is set here, on the UI thread, before each core is made.
+    std::setlocale(LC_NUMERIC, "C");
     if (const MpvLibrary* mpv = mpvLibrary())
         m_handle = mpv->create();
 }

@@ -3,7 +3,9 @@
 #include "video/mpvoptions.h"
 #include "video/mpvplayer.h"
 
+#include <clocale>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace bw::video {
 namespace {
@@ -82,6 +84,18 @@ TEST(MpvPlayerCore, StartsHeadlessWithTheChosenOptions) {
     }
     EXPECT_TRUE(player.mpvProperty("vo").contains(u"null"));
     EXPECT_TRUE(player.mpvProperty("ao").contains(u"null"));
+}
+
+// A desktop session's own number format (here C.utf8, which libmpv refuses as it does
+// zh_CN.UTF-8) does not keep the player from starting.
+TEST(MpvPlayerCore, StartsUnderTheSessionsNumberFormat) {
+    bw::test::ScopedXdgHome home;
+    const std::string before = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "C.utf8"))
+        GTEST_SKIP() << "no C.utf8 locale here";
+    MpvPlayer player;
+    EXPECT_TRUE(player.isValid());
+    std::setlocale(LC_NUMERIC, before.c_str());
 }
 
 } // namespace
