@@ -178,6 +178,23 @@ QString Session::windowId(const QString& pattern, int timeoutMs) const {
     return {};
 }
 
+QString Session::visibleWindowTitles() const {
+    const auto ids = runOnDisplay(m_display, QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), QStringLiteral(".")});
+    if (!ids)
+        return QStringLiteral("(xdotool failed)");
+    QString titles;
+    for (const QByteArray& id : ids->trimmed().split('\n')) {
+        const auto name = runOnDisplay(m_display, QStringLiteral("xdotool"),
+                                       {QStringLiteral("getwindowname"), QString::fromLatin1(id)});
+        titles += QString::fromLatin1(id) + QStringLiteral(": ") +
+                  (name ? QString::fromUtf8(name->trimmed()) : QStringLiteral("?")) +
+                  QLatin1Char('\n');
+    }
+    return titles;
+}
+
 bool Session::click(const QString& window, int x, int y) const {
     return runOnDisplay(m_display, QStringLiteral("xdotool"),
                         {QStringLiteral("mousemove"), QStringLiteral("--window"), window,

@@ -50,6 +50,8 @@ public:
     bool waitForWindowTitle(const QString& pattern, int timeoutMs = 15000) const;
     // The first visible window whose title matches, as xdotool names it; empty when none came.
     QString windowId(const QString& pattern, int timeoutMs = 15000) const;
+    // The titles of the visible windows, one per line: what a failed wait saw instead.
+    QString visibleWindowTitles() const;
     // A left click at a pixel of the window, as a user's.
     bool click(const QString& window, int x, int y) const;
     // What the X server shows of the window; null when it could not be captured.

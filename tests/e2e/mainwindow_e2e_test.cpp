@@ -139,11 +139,15 @@ TEST(MainWindowE2E, ClickingPlayPlaysTheListedFile) {
     session.playIntoWav(wav);
     auto player = session.start();
     const QString window = session.windowId(QStringLiteral("^Brindlewaves 2\\.0\\.5$"));
-    ASSERT_FALSE(window.isEmpty());
+    ASSERT_FALSE(window.isEmpty())
+        << "running: " << (player->state() == QProcess::Running) << "; windows:\n"
+        << session.visibleWindowTitles().toStdString();
     const qint64 before = QFileInfo(wav).size();
     ASSERT_TRUE(session.click(window, 50, 96)); // Play
-    EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．song - Brindlewaves")));
-    EXPECT_TRUE(test::waitUntil([&] { return QFileInfo(wav).size() > before + 100000; }, 15000));
+    EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．song - Brindlewaves")))
+        << session.visibleWindowTitles().toStdString();
+    EXPECT_TRUE(test::waitUntil([&] { return QFileInfo(wav).size() > before + 100000; }, 15000))
+        << "WAV bytes: " << QFileInfo(wav).size();
     EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
 }
 
