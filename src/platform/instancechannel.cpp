@@ -5,7 +5,6 @@
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QRegularExpression>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -45,8 +44,19 @@ QString runtimeFolder(const QString& requested) {
 }
 
 QString fileStem(const QString& tag) {
-    QString stem = tag;
-    stem.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]+")), QStringLiteral("-"));
+    // Each run of characters a file name should not hold becomes one "-" (a plain loop: this
+    // runs at every start, where a regular expression would cost its engine's start-up).
+    QString stem;
+    bool inRun = false;
+    for (const QChar c : tag) {
+        const bool plain = (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') ||
+                           (c >= u'0' && c <= u'9') || c == u'.' || c == u'_' || c == u'-';
+        if (plain)
+            stem += c;
+        else if (!inRun)
+            stem += u'-';
+        inRun = !plain;
+    }
     return stem;
 }
 

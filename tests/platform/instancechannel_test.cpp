@@ -35,6 +35,24 @@ TEST(InstanceChannel, ArgumentsSurviveTheWireAndDamagedMessagesAreRejected) {
     EXPECT_FALSE(InstanceChannel::decodeArguments(QByteArray()));
 }
 
+// The tag names the lock and socket files; each run of characters a file name should not hold
+// becomes one "-", so no tag reaches outside the runtime folder.
+TEST(InstanceChannel, FileNamesComeFromTheTag) {
+    const struct {
+        const char* tag;
+        const char* stem;
+    } cases[] = {
+        {"Brindlewaves 1.x by Oskeld", "Brindlewaves-1.x-by-Oskeld"},
+        {"../a//b 歌曲", "..-a-b-"},
+        {"plain_name-2", "plain_name-2"},
+    };
+    for (const auto& c : cases) {
+        const InstanceChannel channel(QString::fromUtf8(c.tag), QStringLiteral("/run/x"));
+        EXPECT_EQ(channel.socketPath(), QStringLiteral("/run/x/%1.socket").arg(c.stem)) << c.tag;
+        EXPECT_EQ(channel.lockPath(), QStringLiteral("/run/x/%1.lock").arg(c.stem)) << c.tag;
+    }
+}
+
 TEST(InstanceChannel, OnlyOneInstanceHoldsTheClaimUntilItReleases) {
     QTemporaryDir runtime;
     InstanceChannel first(kTag, runtime.path());
