@@ -138,7 +138,7 @@ TEST(BuiltInSheets, ShipTheCurrentPaintingAtEachSlotSize) {
     }
 }
 
-TEST(BuiltInSheets, AreDecodedOnceAndShared) {
+TEST(BuiltInSheets, AreMadeOnceAndShared) {
     for (const SlotInfo& info : kSlotTable)
         EXPECT_EQ(builtInSheet(info.slot).cacheKey(), builtInSheet(info.slot).cacheKey())
             << info.name;
