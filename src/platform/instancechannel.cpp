@@ -3,13 +3,16 @@
 #include <QDataStream>
 #include <QDir>
 #include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace bw::platform {
@@ -60,6 +63,68 @@ QString fileStem(const QString& tag) {
     return stem;
 }
 
+bool socketAddress(const QString& path, sockaddr_un& address) {
+    const QByteArray native = QFile::encodeName(path);
+    if (native.isEmpty() || size_t(native.size()) >= sizeof(address.sun_path))
+        return false;
+    address = {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    return true;
+}
+
+// Bounds how long a blocking connect or send on the socket may wait.
+void setSendTimeout(int fd, int timeoutMs) {
+    timeval limit{};
+    limit.tv_sec = std::max(0, timeoutMs) / 1000;
+    limit.tv_usec = (std::max(0, timeoutMs) % 1000) * 1000;
+    ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
+}
+
+// One accepted peer: reads what it sends until it ends the connection, then hands the bytes on
+// (or nothing, when the peer sent more than any command line). Deletes itself when done.
+class PeerReader : public QObject {
+public:
+    PeerReader(int fd, std::function<void(const QByteArray&)> done, QObject* parent)
+        : QObject(parent), m_fd(fd), m_done(std::move(done)),
+          m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)) {
+        connect(m_notifier, &QSocketNotifier::activated, this, [this] { readAvailable(); });
+    }
+    ~PeerReader() override { ::close(m_fd); }
+    PeerReader(const PeerReader&) = delete;
+    PeerReader& operator=(const PeerReader&) = delete;
+
+private:
+    void readAvailable() {
+        char chunk[16384];
+        for (;;) {
+            const ssize_t n = ::recv(m_fd, chunk, sizeof(chunk), 0);
+            if (n > 0) {
+                m_bytes.append(chunk, n);
+                if (m_bytes.size() > kMaxMessageBytes)
+                    return finish(false);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
+                return;
+            return finish(n == 0);
+        }
+    }
+    void finish(bool complete) {
+        m_notifier->setEnabled(false);
+        if (complete)
+            m_done(m_bytes);
+        deleteLater();
+    }
+
+    int m_fd;
+    std::function<void(const QByteArray&)> m_done;
+    QSocketNotifier* m_notifier;
+    QByteArray m_bytes;
+};
+
 } // namespace
 
 bool peerIsSameUser(qintptr socketDescriptor) {
@@ -102,26 +167,34 @@ bool InstanceChannel::claim() {
 }
 
 bool InstanceChannel::listen() {
-    if (m_lockFd < 0 || m_server)
+    if (m_lockFd < 0 || m_listenFd >= 0)
         return isListening();
+    sockaddr_un address{};
+    if (!socketAddress(m_socketPath, address))
+        return false;
     // The lock is ours, so a socket file left here is stale.
-    QLocalServer::removeServer(m_socketPath);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(m_socketPath)) {
-        delete m_server;
-        m_server = nullptr;
-    } else {
-        connect(m_server, &QLocalServer::newConnection, this, &InstanceChannel::acceptPending);
+    ::unlink(address.sun_path);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+    if (fd < 0)
+        return false;
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+        ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
+        ::close(fd);
+        ::unlink(address.sun_path);
+        return false;
     }
-    return isListening();
+    m_listenFd = fd;
+    m_acceptNotifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    connect(m_acceptNotifier, &QSocketNotifier::activated, this, &InstanceChannel::acceptPending);
+    return true;
 }
 
 void InstanceChannel::release() {
-    if (m_server) {
-        m_server->close();
-        delete m_server;
-        m_server = nullptr;
+    if (m_listenFd >= 0) {
+        delete m_acceptNotifier;
+        m_acceptNotifier = nullptr;
+        ::close(m_listenFd);
+        m_listenFd = -1;
         QFile::remove(m_socketPath);
     }
     if (m_lockFd >= 0) {
@@ -131,55 +204,74 @@ void InstanceChannel::release() {
 }
 
 bool InstanceChannel::isListening() const {
-    return m_server && m_server->isListening();
+    return m_listenFd >= 0;
 }
 
 void InstanceChannel::acceptPending() {
-    while (QLocalSocket* socket = m_server->nextPendingConnection()) {
-        if (!peerIsSameUser(socket->socketDescriptor())) {
-            socket->abort();
-            socket->deleteLater();
+    for (;;) {
+        const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+        if (fd < 0) {
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return; // nothing more waiting (or a transient failure: the next peer retries)
+        }
+        if (!peerIsSameUser(fd)) {
+            ::close(fd);
             continue;
         }
         Q_EMIT activationRequested();
-        auto buffer = std::make_shared<QByteArray>();
-        connect(socket, &QLocalSocket::readyRead, socket, [socket, buffer] {
-            buffer->append(socket->readAll());
-            if (buffer->size() > kMaxMessageBytes)
-                socket->abort();
-        });
-        connect(socket, &QLocalSocket::disconnected, this, [this, socket, buffer] {
-            buffer->append(socket->readAll());
-            socket->deleteLater();
-            if (buffer->size() > kMaxMessageBytes)
-                return;
-            const auto arguments = decodeArguments(*buffer);
-            if (arguments && !arguments->isEmpty())
-                Q_EMIT argumentsReceived(*arguments);
-        });
+        new PeerReader(
+            fd,
+            [this](const QByteArray& bytes) {
+                const auto arguments = decodeArguments(bytes);
+                if (arguments && !arguments->isEmpty())
+                    Q_EMIT argumentsReceived(*arguments);
+            },
+            this);
     }
 }
 
-std::unique_ptr<QLocalSocket> InstanceChannel::connectToRunning(int timeoutMs) const {
-    if (m_socketPath.isEmpty())
-        return nullptr;
-    auto socket = std::make_unique<QLocalSocket>();
-    socket->connectToServer(m_socketPath);
-    if (!socket->waitForConnected(timeoutMs))
-        return nullptr;
-    return socket;
+InstanceConnection::~InstanceConnection() {
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
-bool InstanceChannel::sendArguments(QLocalSocket& socket, const QStringList& arguments,
+std::unique_ptr<InstanceConnection> InstanceChannel::connectToRunning(int timeoutMs) const {
+    sockaddr_un address{};
+    if (!socketAddress(m_socketPath, address))
+        return nullptr;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0)
+        return nullptr;
+    auto connection = std::make_unique<InstanceConnection>(fd);
+    // A full backlog makes connect wait; the timeout bounds that as it bounds sending.
+    setSendTimeout(fd, timeoutMs);
+    int result = 0;
+    do {
+        result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
+    } while (result != 0 && errno == EINTR);
+    return result == 0 ? std::move(connection) : nullptr;
+}
+
+bool InstanceChannel::sendArguments(InstanceConnection& connection, const QStringList& arguments,
                                     int timeoutMs) {
-    socket.write(encodeArguments(arguments));
-    bool ok = true;
-    while (ok && socket.bytesToWrite() > 0)
-        ok = socket.waitForBytesWritten(timeoutMs);
-    socket.disconnectFromServer();
-    if (socket.state() != QLocalSocket::UnconnectedState)
-        socket.waitForDisconnected(timeoutMs);
-    return ok;
+    const int fd = connection.descriptor();
+    setSendTimeout(fd, timeoutMs);
+    const QByteArray bytes = encodeArguments(arguments);
+    qsizetype sent = 0;
+    while (sent < bytes.size()) {
+        // No SIGPIPE when the first instance has gone: that is a failed send, not our end.
+        const ssize_t n =
+            ::send(fd, bytes.constData() + sent, size_t(bytes.size() - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        sent += n;
+    }
+    // The first instance reads until the end of the connection.
+    ::shutdown(fd, SHUT_RDWR);
+    return sent == bytes.size();
 }
 
 QByteArray InstanceChannel::encodeArguments(const QStringList& arguments) {

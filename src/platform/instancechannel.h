@@ -5,13 +5,25 @@
 #include <memory>
 #include <optional>
 
-class QLocalServer;
-class QLocalSocket;
+class QSocketNotifier;
 
 namespace bw::platform {
 
+// A later start's connection to the first instance: a Unix socket, closed on destruction.
+class InstanceConnection {
+public:
+    explicit InstanceConnection(int descriptor) : m_fd(descriptor) {}
+    ~InstanceConnection();
+    InstanceConnection(const InstanceConnection&) = delete;
+    InstanceConnection& operator=(const InstanceConnection&) = delete;
+    int descriptor() const { return m_fd; }
+
+private:
+    int m_fd = -1;
+};
+
 // The single-instance channel: a lock file held for the life of the first instance (the
-// "mutex") and a local socket beside it in the user's runtime folder. A later start connects,
+// "mutex") and a Unix socket beside it in the user's runtime folder. A later start connects,
 // which asks the first instance to come to the front, and may send its argument list.
 // Connections from other users are refused.
 class InstanceChannel : public QObject {
@@ -36,9 +48,10 @@ public:
     QString lockPath() const { return m_lockPath; }
 
     // A later instance: a connection to the first one, or null when none answers in time.
-    std::unique_ptr<QLocalSocket> connectToRunning(int timeoutMs) const;
-    // Sends the argument list over a connection from connectToRunning and closes it.
-    static bool sendArguments(QLocalSocket& socket, const QStringList& arguments, int timeoutMs);
+    std::unique_ptr<InstanceConnection> connectToRunning(int timeoutMs) const;
+    // Sends the argument list over a connection from connectToRunning and ends the connection.
+    static bool sendArguments(InstanceConnection& connection, const QStringList& arguments,
+                              int timeoutMs);
 
     // The wire form: a magic word, then the count and each argument as length-prefixed UTF-8.
     static QByteArray encodeArguments(const QStringList& arguments);
@@ -56,7 +69,8 @@ private:
     QString m_socketPath;
     QString m_lockPath;
     int m_lockFd = -1;
-    QLocalServer* m_server = nullptr;
+    int m_listenFd = -1;
+    QSocketNotifier* m_acceptNotifier = nullptr; // a child
 };
 
 // True when the connected peer of a local socket runs as the same user as this process.

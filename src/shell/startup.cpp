@@ -16,7 +16,6 @@
 #include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QLocalSocket>
 #include <QThread>
 #include <QTranslator>
 
@@ -58,7 +57,8 @@ bool ClaimSingleInstance(platform::InstanceChannel& channel) {
     return channel.claim();
 }
 
-std::unique_ptr<QLocalSocket> FindRunningInstance(const platform::InstanceChannel& channel) {
+std::unique_ptr<platform::InstanceConnection>
+FindRunningInstance(const platform::InstanceChannel& channel) {
     // The first instance holds the lock a moment before it listens: keep trying briefly.
     const QDeadlineTimer deadline(kForwardTimeoutMs);
     while (true) {

@@ -3,11 +3,10 @@
 #include <QStringList>
 #include <memory>
 
-class QLocalSocket;
-
 namespace bw::platform {
 class InstanceChannel;
-}
+class InstanceConnection;
+} // namespace bw::platform
 
 namespace bw::shell {
 
@@ -24,7 +23,8 @@ void ShutDownProgram(Program& program);
 // True for the first instance of this user's session.
 bool ClaimSingleInstance(platform::InstanceChannel& channel);
 // A connection to the running first instance, or null when none answers within a second.
-std::unique_ptr<QLocalSocket> FindRunningInstance(const platform::InstanceChannel& channel);
+std::unique_ptr<platform::InstanceConnection>
+FindRunningInstance(const platform::InstanceChannel& channel);
 // A later instance: brings the first to the front and hands over the arguments, made
 // absolute against this process's working folder.
 void ForwardToRunningInstance(const platform::InstanceChannel& channel,
