@@ -90,7 +90,11 @@ public:
           m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)) {
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readAvailable(); });
     }
-    ~PeerReader() override { ::close(m_fd); }
+    ~PeerReader() override {
+        // The notifier goes before the descriptor it watches.
+        delete m_notifier;
+        ::close(m_fd);
+    }
     PeerReader(const PeerReader&) = delete;
     PeerReader& operator=(const PeerReader&) = delete;
 
