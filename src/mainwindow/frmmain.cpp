@@ -44,6 +44,7 @@ frmMain::frmMain(shell::Program& program)
     const QFont normal = skin::normalFont(program.screen().twipsPerPixelY());
     setFont(normal);
     m_image.setFont(normal);
+    m_letterWidth = titleWidth(QStringLiteral("m"));
     m_image.setForeColor(QColor::fromRgb(skin::kBuiltInTextFore));
     m_image.setBackColor(palette().button().color());
 
@@ -324,9 +325,8 @@ int frmMain::titleWidth(const QString& text) const {
 }
 
 void frmMain::onTimerTick() {
-    const int mw = titleWidth(QStringLiteral("m"));
     const TitleScroller::Tick tick =
-        m_scroller.tick(m_strip.textWidth(), mw, SeekDragging || SliderPressed);
+        m_scroller.tick(m_strip.textWidth(), m_letterWidth, SeekDragging || SliderPressed);
     if (tick == TitleScroller::Tick::Held)
         return;
     const QString title = windowTitle();

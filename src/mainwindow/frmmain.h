@@ -102,6 +102,8 @@ public:
     TitleScroller& scroller() { return m_scroller; }
     // The title's width in the window's font, pixels.
     int titleWidth(const QString& text) const;
+    // The width of "m" in that font: the scroll step and the blank before a new title.
+    int letterWidth() const { return m_letterWidth; }
     // Where docked windows are, as decided at the start of a drag or a shade switch.
     Docking docking;
     // The desktop work area in twips, read at load.
@@ -157,6 +159,7 @@ private:
     TitleScroller m_scroller;
     QTimer m_timer1;
     QFont m_smallFont;
+    int m_letterWidth = 0; // measured once: the font never changes
     std::unique_ptr<MainPopupMenu> m_popup;
     std::unique_ptr<MainWindowMouse> m_mouse;
 

@@ -35,7 +35,7 @@ constexpr KeyText kKeyTexts[] = {
 
 // Play, next and previous from the menu start the title from its beginning.
 void restartTitleScroll(frmMain& main) {
-    main.scroller().ScrollOffset = -main.titleWidth(QStringLiteral("m"));
+    main.scroller().ScrollOffset = -main.letterWidth();
 }
 
 } // namespace

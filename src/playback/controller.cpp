@@ -50,7 +50,7 @@ void Controller::PlayCurrent() {
     const MediaClass media = ClassifyMedia(m_currentItem);
     m_currentKind = media.kind;
     m_isStream = media.isStream;
-    main.scroller().ScrollOffset = -main.titleWidth(QStringLiteral("m"));
+    main.scroller().ScrollOffset = -main.letterWidth();
 
     QString name;
     switch (m_currentKind) {
