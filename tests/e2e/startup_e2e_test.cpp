@@ -127,16 +127,26 @@ bool mapsLibrary(qint64 pid, const QString& stem) {
 
 } // namespace
 
-// libmpv (with FFmpeg behind it) and libzip stay out of a session that plays MPEG audio with the
-// built-in skin; libmpv comes in with the first medium that needs it.
-TEST_F(E2E, TheVideoAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
+// A start that plays nothing loads none of the libraries behind the players: the MPEG decoder
+// comes in with the first MPEG file, libmpv (with FFmpeg behind it) with the first medium that
+// needs it, and libzip never while the built-in skin is on.
+TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     e2e::Session session(xvfb);
     session.keepTitleStill();
     const QString song = session.mp3File(QStringLiteral("song.mp3"), 8.0);
-    auto first = session.start({song});
-    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．song - Brindlewaves")));
+    auto first = session.start();
+    ASSERT_TRUE(session.waitUntilListening());
     const qint64 pid = first->processId();
     ASSERT_FALSE(test::readFile(QStringLiteral("/proc/%1/maps").arg(pid)).isEmpty());
+    for (const char* stem : {"libmpg123", "libout123", "libsyn123", "libmpv", "libzip"})
+        EXPECT_FALSE(mapsLibrary(pid, QLatin1String(stem))) << stem;
+
+    // Past the first three seconds a later start replaces the list and plays its file.
+    QThread::sleep(3);
+    auto second = session.start({song});
+    ASSERT_TRUE(second->waitForFinished(5000));
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．song - Brindlewaves")));
+    EXPECT_TRUE(mapsLibrary(pid, QStringLiteral("libmpg123")));
     EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libmpv")));
     EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libzip")));
 
@@ -146,10 +156,9 @@ TEST_F(E2E, TheVideoAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
                           {QStringLiteral("-q"), QStringLiteral("-n"), wav, QStringLiteral("synth"),
                            QStringLiteral("3"), QStringLiteral("sine"), QStringLiteral("440")}),
         0);
-    // Past the first three seconds a later start replaces the list and plays its file.
     QThread::sleep(3);
-    auto second = session.start({wav});
-    ASSERT_TRUE(second->waitForFinished(5000));
+    auto third = session.start({wav});
+    ASSERT_TRUE(third->waitForFinished(5000));
     ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．tone - Brindlewaves")));
     EXPECT_TRUE(QTest::qWaitFor([&] { return mapsLibrary(pid, QStringLiteral("libmpv")); }, 5000));
     ASSERT_TRUE(e2e::Session::terminate(*first, 10000));

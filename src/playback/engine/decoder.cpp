@@ -2,14 +2,13 @@
 
 #include "playback/engine/equalizer.h"
 #include "playback/engine/errors.h"
+#include "playback/engine/mpg123library.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <fcntl.h>
-#include <mpg123.h>
-#include <mutex>
 #include <new>
 #include <optional>
 #include <sys/stat.h>
@@ -160,22 +159,22 @@ int errorForOpenErrno(int err) {
 } // namespace
 
 void Decoder::HandleDeleter::operator()(mpg123_handle_struct* h) const {
-    mpg123_delete(h);
+    // A handle exists only when the library does.
+    mpg123Library()->mpg123_delete(h);
 }
 
-Decoder::Decoder() {
-    // Needed only by libmpg123 before 1.27, harmless since.
-    static std::once_flag initialised;
-    std::call_once(initialised, [] { mpg123_init(); });
+Decoder::Decoder() : m_lib(mpg123Library()) {
+    if (!m_lib)
+        return; // every open() fails
     int err = MPG123_OK;
-    m_handle.reset(mpg123_new(nullptr, &err));
+    m_handle.reset(m_lib->mpg123_new(nullptr, &err));
     if (!m_handle)
         throw std::bad_alloc();
     // The decoder never prints; problems come back as error codes.
-    mpg123_param(m_handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
-    mpg123_param(m_handle.get(), MPG123_VERBOSE, 0, 0.0);
+    m_lib->mpg123_param(m_handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
+    m_lib->mpg123_param(m_handle.get(), MPG123_VERBOSE, 0, 0.0);
     // Never libmpg123's own resampler (see resampler.h): every stream comes at its own rate.
-    mpg123_param(m_handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
+    m_lib->mpg123_param(m_handle.get(), MPG123_REMOVE_FLAGS, MPG123_AUTO_RESAMPLE, 0.0);
 }
 
 Decoder::~Decoder() {
@@ -206,36 +205,38 @@ int Decoder::openMemory(std::span<const std::uint8_t> bytes) {
 }
 
 int Decoder::open(std::unique_ptr<ByteSource> source, std::int64_t size) {
+    if (!m_handle)
+        return error::Internal;
     mpg123_handle* mh = m_handle.get();
     m_info = {};
     m_rateChanged = false;
 
     // Always interleaved 16-bit stereo at the stream's own rate: mono streams come out on both
     // channels, so the output never changes its channel count.
-    mpg123_format_none(mh);
+    m_lib->mpg123_format_none(mh);
     const long* rates = nullptr;
     size_t count = 0;
-    mpg123_rates(&rates, &count);
+    m_lib->mpg123_rates(&rates, &count);
     for (size_t i = 0; i < count; ++i)
-        mpg123_format(mh, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16);
+        m_lib->mpg123_format(mh, rates[i], MPG123_STEREO, MPG123_ENC_SIGNED_16);
 
     // Looked at before libmpg123 reads, so the reader is back at the start when it begins.
     const bool lengthInHeader = lengthHeaderMatchesFile(*source, size);
     if (source->seek(0, SEEK_SET) != 0)
         return error::ReadFailed;
 
-    if (mpg123_replace_reader_handle(mh, readCallback, seekCallback, nullptr) != MPG123_OK)
+    if (m_lib->mpg123_replace_reader_handle(mh, readCallback, seekCallback, nullptr) != MPG123_OK)
         return error::Internal;
-    if (mpg123_open_handle(mh, source.get()) != MPG123_OK)
+    if (m_lib->mpg123_open_handle(mh, source.get()) != MPG123_OK)
         return error::Internal;
     m_source = std::move(source);
 
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    const int rc = mpg123_getformat(mh, &rate, &channels, &encoding);
+    const int rc = m_lib->mpg123_getformat(mh, &rate, &channels, &encoding);
     if (rc != MPG123_OK) {
-        const int code = mpg123_errcode(mh);
+        const int code = m_lib->mpg123_errcode(mh);
         const bool truncated = startsWithFrameHeader(*m_source);
         close();
         if (code == MPG123_OUT_OF_MEM)
@@ -246,7 +247,7 @@ int Decoder::open(std::unique_ptr<ByteSource> source, std::int64_t size) {
     }
 
     mpg123_frameinfo2 frame{};
-    if (mpg123_info2(mh, &frame) != MPG123_OK) {
+    if (m_lib->mpg123_info2(mh, &frame) != MPG123_OK) {
         close();
         return error::NotMpegAudio;
     }
@@ -259,14 +260,14 @@ int Decoder::open(std::unique_ptr<ByteSource> source, std::int64_t size) {
     // rate; a scan of the frame headers makes it exact and gives seeking a full index. It reads
     // the whole file, so it is skipped when a header gives a length that can be trusted.
     if (!lengthInHeader)
-        mpg123_scan(mh);
-    const off_t length = mpg123_length(mh);
+        m_lib->mpg123_scan(mh);
+    const off_t length = m_lib->mpg123_length(mh);
     m_info.lengthFrames = length > 0 ? std::int64_t(length) : -1;
 
     // A variable bit rate shows as the average over the audio, from the first frame to the end.
     m_info.bitRateKbps = frame.bitrate;
     if (m_info.lengthFrames > 0) {
-        const off_t firstFrame = mpg123_framepos(mh);
+        const off_t firstFrame = m_lib->mpg123_framepos(mh);
         const std::int64_t audioBytes = size - std::max<std::int64_t>(0, firstFrame);
         const double seconds = double(m_info.lengthFrames) / double(rate);
         const double average = double(audioBytes) * 8.0 / seconds / 1000.0;
@@ -281,7 +282,7 @@ int Decoder::open(std::unique_ptr<ByteSource> source, std::int64_t size) {
 
 void Decoder::close() {
     if (m_source)
-        mpg123_close(m_handle.get());
+        m_lib->mpg123_close(m_handle.get());
     m_source.reset();
 }
 
@@ -292,8 +293,8 @@ Decoder::ReadResult Decoder::read(std::span<std::int16_t> interleaved) {
         return result;
     }
     size_t bytes = 0;
-    const int rc = mpg123_read(m_handle.get(), interleaved.data(),
-                               interleaved.size() * sizeof(std::int16_t), &bytes);
+    const int rc = m_lib->mpg123_read(m_handle.get(), interleaved.data(),
+                                      interleaved.size() * sizeof(std::int16_t), &bytes);
     result.frames = bytes / (2 * sizeof(std::int16_t));
     switch (rc) {
     case MPG123_OK:
@@ -302,7 +303,7 @@ Decoder::ReadResult Decoder::read(std::span<std::int16_t> interleaved) {
         long rate = 0;
         int channels = 0;
         int encoding = 0;
-        if (mpg123_getformat(m_handle.get(), &rate, &channels, &encoding) == MPG123_OK &&
+        if (m_lib->mpg123_getformat(m_handle.get(), &rate, &channels, &encoding) == MPG123_OK &&
             rate != m_info.rate) {
             m_info.rate = rate;
             m_rateChanged = true;
@@ -322,13 +323,14 @@ Decoder::ReadResult Decoder::read(std::span<std::int16_t> interleaved) {
 bool Decoder::seek(std::int64_t frame) {
     if (!m_source)
         return false;
-    return mpg123_seek(m_handle.get(), off_t(std::max<std::int64_t>(0, frame)), SEEK_SET) >= 0;
+    return m_lib->mpg123_seek(m_handle.get(), off_t(std::max<std::int64_t>(0, frame)), SEEK_SET) >=
+           0;
 }
 
 std::int64_t Decoder::position() const {
     if (!m_source)
         return 0;
-    return std::max<std::int64_t>(0, mpg123_tell(m_handle.get()));
+    return std::max<std::int64_t>(0, m_lib->mpg123_tell(m_handle.get()));
 }
 
 void Decoder::setEqualizer(const std::array<std::int16_t, 64>& steps) {
@@ -338,14 +340,17 @@ void Decoder::setEqualizer(const std::array<std::int16_t, 64>& steps) {
 
 void Decoder::applyEqualizer() {
     mpg123_handle* mh = m_handle.get();
+    if (!mh)
+        return;
     // A flat record switches the equalizer off, so the output stays bit-exact.
     if (std::all_of(m_equalizer.begin(), m_equalizer.end(), [](auto v) { return v == 0; })) {
-        mpg123_reset_eq(mh);
+        m_lib->mpg123_reset_eq(mh);
         return;
     }
     for (int band = 0; band < equalizer::BandsPerChannel; ++band) {
-        mpg123_eq2(mh, MPG123_LEFT, band, equalizer::linearFactor(m_equalizer[std::size_t(band)]));
-        mpg123_eq2(
+        m_lib->mpg123_eq2(mh, MPG123_LEFT, band,
+                          equalizer::linearFactor(m_equalizer[std::size_t(band)]));
+        m_lib->mpg123_eq2(
             mh, MPG123_RIGHT, band,
             equalizer::linearFactor(m_equalizer[std::size_t(band + equalizer::BandsPerChannel)]));
     }

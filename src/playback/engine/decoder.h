@@ -14,6 +14,8 @@ struct mpg123_handle_struct;
 
 namespace bw::engine {
 
+struct Mpg123Library;
+
 struct StreamInfo {
     int version = 0;                // 1, 2, or 3 for MPEG 2.5
     int layer = 0;                  // 1..3
@@ -39,7 +41,8 @@ public:
         Status status = Status::Ok;
     };
 
-    // Throws std::bad_alloc when libmpg123 cannot make a handle.
+    // Throws std::bad_alloc when libmpg123 cannot make a handle. Without libmpg123 every
+    // open() fails.
     Decoder();
     ~Decoder();
     Decoder(const Decoder&) = delete;
@@ -70,6 +73,7 @@ private:
     struct HandleDeleter {
         void operator()(mpg123_handle_struct* h) const;
     };
+    const Mpg123Library* m_lib;
     std::unique_ptr<mpg123_handle_struct, HandleDeleter> m_handle;
     std::unique_ptr<ByteSource> m_source;
     StreamInfo m_info;

@@ -1,13 +1,13 @@
 #include "playback/engine/output.h"
 
 #include "playback/engine/errors.h"
+#include "playback/engine/mpg123library.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <fcntl.h>
 #include <mutex>
-#include <out123.h>
 #include <unistd.h>
 #include <utility>
 
@@ -131,12 +131,15 @@ int WavSink::write(std::int16_t* interleaved, std::size_t frames) {
 // ---- DeviceSink -------------------------------------------------------------------------------
 
 void DeviceSink::HandleDeleter::operator()(out123_struct* h) const {
-    out123_del(h);
+    // A handle exists only when the library does.
+    mpg123Library()->out123_del(h);
 }
 
-DeviceSink::DeviceSink(std::string driver) : m_driver(std::move(driver)), m_handle(out123_new()) {
+DeviceSink::DeviceSink(std::string driver) : m_driver(std::move(driver)), m_lib(mpg123Library()) {
+    if (m_lib)
+        m_handle.reset(m_lib->out123_new());
     if (m_handle)
-        out123_param_int(m_handle.get(), OUT123_FLAGS, OUT123_QUIET);
+        m_lib->out123_param(m_handle.get(), OUT123_FLAGS, OUT123_QUIET, 0.0, nullptr);
 }
 
 DeviceSink::~DeviceSink() {
@@ -148,15 +151,15 @@ int DeviceSink::start(long rate) {
     if (!ao)
         return error::OutOfMemory;
     if (m_open && rate == m_rate) {
-        out123_continue(ao);
+        m_lib->out123_continue(ao);
         return 0;
     }
     if (m_open)
-        out123_stop(ao);
-    else if (out123_open(ao, m_driver.c_str(), nullptr) != OUT123_OK)
+        m_lib->out123_stop(ao);
+    else if (m_lib->out123_open(ao, m_driver.c_str(), nullptr) != OUT123_OK)
         return error::DeviceOpenFailed;
     m_open = true;
-    if (out123_start(ao, rate, Channels, MPG123_ENC_SIGNED_16) != OUT123_OK) {
+    if (m_lib->out123_start(ao, rate, Channels, MPG123_ENC_SIGNED_16) != OUT123_OK) {
         stop();
         return error::UnsupportedFormat;
     }
@@ -168,38 +171,40 @@ int DeviceSink::write(std::int16_t* interleaved, std::size_t frames) {
     if (!m_open)
         return error::DeviceWriteFailed;
     const std::size_t bytes = frames * BytesPerFrame;
-    return out123_play(m_handle.get(), interleaved, bytes) == bytes ? 0 : error::DeviceWriteFailed;
+    return m_lib->out123_play(m_handle.get(), interleaved, bytes) == bytes
+               ? 0
+               : error::DeviceWriteFailed;
 }
 
 void DeviceSink::pause() {
     if (!m_open)
         return;
     // Drop what the device still holds so the sound stops now, not a buffer later.
-    out123_drop(m_handle.get());
-    out123_pause(m_handle.get());
+    m_lib->out123_drop(m_handle.get());
+    m_lib->out123_pause(m_handle.get());
 }
 
 void DeviceSink::resume() {
     if (m_open)
-        out123_continue(m_handle.get());
+        m_lib->out123_continue(m_handle.get());
 }
 
 void DeviceSink::drop() {
     if (m_open)
-        out123_drop(m_handle.get());
+        m_lib->out123_drop(m_handle.get());
 }
 
 void DeviceSink::drain() {
     if (m_open)
-        out123_drain(m_handle.get());
+        m_lib->out123_drain(m_handle.get());
 }
 
 void DeviceSink::stop() {
     if (!m_open)
         return;
-    out123_drop(m_handle.get());
-    out123_stop(m_handle.get());
-    out123_close(m_handle.get());
+    m_lib->out123_drop(m_handle.get());
+    m_lib->out123_stop(m_handle.get());
+    m_lib->out123_close(m_handle.get());
     m_open = false;
     m_rate = 0;
 }
@@ -208,19 +213,23 @@ std::optional<std::string> probeAudioDriver() {
     static std::once_flag probed;
     static std::optional<std::string> driver;
     std::call_once(probed, [] {
-        std::unique_ptr<out123_handle, void (*)(out123_handle*)> ao(out123_new(), out123_del);
+        const Mpg123Library* lib = mpg123Library();
+        if (!lib)
+            return;
+        std::unique_ptr<out123_handle, void (*)(out123_handle*)> ao(lib->out123_new(),
+                                                                    lib->out123_del);
         if (!ao)
             return;
-        out123_param_int(ao.get(), OUT123_FLAGS, OUT123_QUIET);
+        lib->out123_param(ao.get(), OUT123_FLAGS, OUT123_QUIET, 0.0, nullptr);
         const SilencedStderr quiet;
         // The sound server first (PipeWire answers as one too), then ALSA. Nothing else from
         // libout123's own default list: JACK, for one, may start a server of its own.
-        if (out123_open(ao.get(), "pulse,alsa", nullptr) != OUT123_OK)
+        if (lib->out123_open(ao.get(), "pulse,alsa", nullptr) != OUT123_OK)
             return;
         char* name = nullptr;
-        if (out123_driver_info(ao.get(), &name, nullptr) == OUT123_OK && name)
+        if (lib->out123_driver_info(ao.get(), &name, nullptr) == OUT123_OK && name)
             driver = std::string(name);
-        out123_close(ao.get());
+        lib->out123_close(ao.get());
     });
     return driver;
 }

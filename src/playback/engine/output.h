@@ -14,6 +14,8 @@ struct out123_struct;
 
 namespace bw::engine {
 
+struct Mpg123Library;
+
 class AudioSink {
 public:
     virtual ~AudioSink() = default;
@@ -95,6 +97,7 @@ private:
         void operator()(out123_struct* h) const;
     };
     std::string m_driver;
+    const Mpg123Library* m_lib;
     std::unique_ptr<out123_struct, HandleDeleter> m_handle;
     long m_rate = 0;
     bool m_open = false;

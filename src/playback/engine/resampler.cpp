@@ -1,6 +1,6 @@
 #include "playback/engine/resampler.h"
 
-#include <syn123.h>
+#include "playback/engine/mpg123library.h"
 
 namespace bw::engine {
 
@@ -9,27 +9,30 @@ constexpr int Channels = 2;
 } // namespace
 
 void Resampler::HandleDeleter::operator()(syn123_struct* h) const {
-    syn123_del(h);
+    // A handle exists only when the library does.
+    mpg123Library()->syn123_del(h);
 }
 
-Resampler::Resampler() = default;
+Resampler::Resampler() : m_lib(mpg123Library()) {}
 Resampler::~Resampler() = default;
 
 bool Resampler::setup(long inputRate, long outputRate) {
     m_inputRate = 0;
-    if (inputRate <= 0 || outputRate <= 0 || inputRate > syn123_resample_maxrate() ||
-        outputRate > syn123_resample_maxrate())
+    if (!m_lib || inputRate <= 0 || outputRate <= 0 ||
+        inputRate > m_lib->syn123_resample_maxrate() ||
+        outputRate > m_lib->syn123_resample_maxrate())
         return false;
     if (!m_handle) {
         int err = SYN123_OK;
-        m_handle.reset(syn123_new(outputRate, Channels, MPG123_ENC_FLOAT_32, 0, &err));
+        m_handle.reset(m_lib->syn123_new(outputRate, Channels, MPG123_ENC_FLOAT_32, 0, &err));
         if (!m_handle)
             return false;
     }
     // Changing anything besides the rates clears the filter history, so a new stream never
     // hears the tail of the one before; clear it explicitly for equal rates too.
-    syn123_setup_resample(m_handle.get(), 0, 0, 0, 0, 0);
-    if (syn123_setup_resample(m_handle.get(), inputRate, outputRate, Channels, 0, 0) != SYN123_OK)
+    m_lib->syn123_setup_resample(m_handle.get(), 0, 0, 0, 0, 0);
+    if (m_lib->syn123_setup_resample(m_handle.get(), inputRate, outputRate, Channels, 0, 0) !=
+        SYN123_OK)
         return false;
     m_inputRate = inputRate;
     m_outputRate = outputRate;
@@ -43,16 +46,16 @@ std::span<std::int16_t> Resampler::process(std::span<const std::int16_t> interle
     m_in.resize(interleaved.size());
     for (std::size_t i = 0; i < interleaved.size(); ++i)
         m_in[i] = float(interleaved[i]) / 32768.0f;
-    const std::size_t room = syn123_resample_count(m_inputRate, m_outputRate, frames);
+    const std::size_t room = m_lib->syn123_resample_count(m_inputRate, m_outputRate, frames);
     m_out.resize(room * Channels);
     m_pcm.resize(room * Channels);
     const std::size_t produced =
-        frames ? syn123_resample(m_handle.get(), m_out.data(), m_in.data(), frames) : 0;
+        frames ? m_lib->syn123_resample(m_handle.get(), m_out.data(), m_in.data(), frames) : 0;
     std::size_t bytes = 0;
     if (produced == 0 ||
-        syn123_conv(m_pcm.data(), MPG123_ENC_SIGNED_16, m_pcm.size() * sizeof(std::int16_t),
-                    m_out.data(), MPG123_ENC_FLOAT_32, produced * Channels * sizeof(float), &bytes,
-                    nullptr, nullptr) != SYN123_OK)
+        m_lib->syn123_conv(m_pcm.data(), MPG123_ENC_SIGNED_16, m_pcm.size() * sizeof(std::int16_t),
+                           m_out.data(), MPG123_ENC_FLOAT_32, produced * Channels * sizeof(float),
+                           &bytes, nullptr, nullptr) != SYN123_OK)
         return {};
     return {m_pcm.data(), bytes / sizeof(std::int16_t)};
 }

@@ -14,6 +14,8 @@ struct syn123_struct;
 
 namespace bw::engine {
 
+struct Mpg123Library;
+
 class Resampler {
 public:
     Resampler();
@@ -32,6 +34,7 @@ private:
     struct HandleDeleter {
         void operator()(syn123_struct* h) const;
     };
+    const Mpg123Library* m_lib;
     std::unique_ptr<syn123_struct, HandleDeleter> m_handle;
     long m_inputRate = 0;
     long m_outputRate = 0;

@@ -1,0 +1,21 @@
+# Finds libmpg123, libout123 and libsyn123 for their headers (BW_MPG123_INCLUDE_DIRS) and sets
+# BW_MPG123_DEFINES to the run-time names the engine opens them by. They are not linked: the
+# engine opens them when the first player is made.
+include(${CMAKE_CURRENT_LIST_DIR}/soname.cmake)
+pkg_check_modules(BW_MPG123 REQUIRED libmpg123 libout123 libsyn123)
+set(BW_MPG123_DEFINES "")
+foreach(name mpg123 out123 syn123)
+    set(link "")
+    foreach(candidate ${BW_MPG123_LINK_LIBRARIES})
+        get_filename_component(file "${candidate}" NAME)
+        if(file STREQUAL "lib${name}.so")
+            set(link "${candidate}")
+        endif()
+    endforeach()
+    if(NOT link)
+        message(FATAL_ERROR "lib${name}.so not among ${BW_MPG123_LINK_LIBRARIES}")
+    endif()
+    bw_soname(soname "${link}")
+    string(TOUPPER "${name}" upper)
+    list(APPEND BW_MPG123_DEFINES "BW_LIB${upper}_SONAME=\"${soname}\"")
+endforeach()
