@@ -38,10 +38,13 @@ Xvfb::Xvfb() {
         if (QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(number)))
             continue;
         const QString display = QStringLiteral(":%1").arg(number);
-        m_process.start(QStringLiteral("Xvfb"), {display, QStringLiteral("-nolisten"),
-                                                 QStringLiteral("tcp"), QStringLiteral("-screen"),
-                                                 QStringLiteral("0"), QStringLiteral("1024x768x24"),
-                                                 QStringLiteral("-dpi"), QStringLiteral("96")});
+        // -noreset: by default the server resets when its last client leaves, and a program
+        // started by the next step of a test during that reset cannot connect.
+        m_process.start(QStringLiteral("Xvfb"),
+                        {display, QStringLiteral("-nolisten"), QStringLiteral("tcp"),
+                         QStringLiteral("-noreset"), QStringLiteral("-screen"), QStringLiteral("0"),
+                         QStringLiteral("1024x768x24"), QStringLiteral("-dpi"),
+                         QStringLiteral("96")});
         if (!m_process.waitForStarted(5000))
             continue;
         QDeadlineTimer deadline(10000);
