@@ -5,6 +5,8 @@
 //  - resident memory (VmRSS) --idle-seconds after the window is mapped with nothing to play, and
 //    --memory-seconds into playing a 128 kbit/s MP3 (the floor: as long after mapping).
 //    Target idle: under 30 MB (10^6 bytes).
+//  - for information (not judged): start-up and idle memory of the same minimal program when it
+//    first draws one line in the main window's font, the floor of a player of this design.
 //  - processor use (user + system time over wall time) during --play-seconds of playing, after a
 //    second to settle; the floor idle for as long. The X server's share is printed beside it, as
 //    the program's repainting costs there too. Target: under 0.7 % of one core.
@@ -26,6 +28,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -59,6 +62,7 @@ const QByteArray kProgramMarker = QByteArrayLiteral("Brindlewaves");
 // While a file plays the title ends in this.
 const QByteArray kPlayingMarker = QByteArrayLiteral("Brindlewaves ***");
 const QByteArray kFloorMarker = QByteArrayLiteral("Minimal Qt window");
+const QByteArray kTextFloorMarker = QByteArrayLiteral("Minimal Qt window with text");
 
 double msBetween(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double, std::milli>(to - from).count();
@@ -418,6 +422,7 @@ struct Program {
     QString name;
     QString path;
     QByteArray marker;
+    QStringList arguments; // for the idle starts
 };
 
 // Starts programs in one user session on the display: shared settings, and a runtime folder for
@@ -601,11 +606,19 @@ int main(int argc, char** argv) {
     const Program player{
         QStringLiteral("brindlewaves"),
         bw::bench::option(args, QStringLiteral("--program"), QStringLiteral(BRINDLEWAVES_EXE)),
-        kProgramMarker};
+        kProgramMarker,
+        {}};
     const Program floor{
         QStringLiteral("minimal Qt window"),
         bw::bench::option(args, QStringLiteral("--floor"), QStringLiteral(MINIMAL_WINDOW_EXE)),
-        kFloorMarker};
+        kFloorMarker,
+        {}};
+    // For information, not judged: the floor of a player whose first paint draws text in the
+    // main window's font.
+    const Program textFloor{QStringLiteral("minimal Qt window with text"),
+                            floor.path,
+                            kTextFloorMarker,
+                            {QStringLiteral("--text")}};
     if (idleSeconds <= 0 || memorySeconds <= 0 || playSeconds <= 0) {
         std::fprintf(stderr, "the durations must be positive\n");
         return 2;
@@ -640,22 +653,24 @@ int main(int argc, char** argv) {
                 qPrintable(player.path), qPrintable(floor.path));
     std::fflush(stdout);
 
-    for (const Program* p : {&player, &floor}) {
+    for (const Program* p : {&player, &floor, &textFloor}) {
         QProcess process;
-        if (!launcher.startMapped(process, *p, {}))
+        if (!launcher.startMapped(process, *p, p->arguments))
             return 2;
         Launcher::stop(process, *p, p == &player);
     }
 
     // Start-up and idle memory, the programs taking turns to even out drift.
-    std::vector<double> startMs[2], idleKiB[2], idleAnonKiB[2];
+    const std::array<const Program*, 3> turns{&player, &floor, &textFloor};
+    std::vector<double> startMs[3], idleKiB[3], idleAnonKiB[3];
     for (int run = 0; run < runs; ++run) {
-        for (int turn = 0; turn < 2; ++turn) {
-            const int which = (run + turn) % 2;
-            const Program& program = which == 0 ? player : floor;
+        for (int turn = 0; turn < 3; ++turn) {
+            const int which = (run + turn) % 3;
+            const Program& program = *turns[std::size_t(which)];
             QProcess process;
             double ms = 0;
-            const std::optional<Mapped> mapped = launcher.startMapped(process, program, {}, &ms);
+            const std::optional<Mapped> mapped =
+                launcher.startMapped(process, program, program.arguments, &ms);
             if (!mapped)
                 return 2;
             const auto idle = std::chrono::duration_cast<Clock::duration>(
@@ -690,6 +705,13 @@ int main(int argc, char** argv) {
                 verdict(idleMB < kIdleMemoryTargetMB));
     std::printf("  anonymous (not mapped files): brindlewaves %.1f MB, minimal Qt window %.1f MB\n",
                 megabytes(median(idleAnonKiB[0])), megabytes(median(idleAnonKiB[1])));
+    const double startText = median(startMs[2]);
+    std::printf("for information, a minimal Qt window that first draws one line in the main "
+                "window's font: start-up %.0f ms (brindlewaves %.2fx of it), resident idle %.1f "
+                "MB (anonymous %.1f MB)\n",
+                startText, start / startText, megabytes(median(idleKiB[2])),
+                megabytes(median(idleAnonKiB[2])));
+    std::printf("  runs: %s ms\n", qPrintable(listOf(startMs[2], 0)));
     // Printed now: the playing measurement takes longest and a program may fail it.
     std::fflush(stdout);
 
