@@ -5,7 +5,7 @@
 namespace bw::platform {
 
 SharedLibrary::SharedLibrary(const char* fileName)
-    : m_handle(::dlopen(fileName, RTLD_NOW | RTLD_LOCAL)) {}
+    : m_handle(::dlopen(fileName, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE)) {}
 
 SharedLibrary::~SharedLibrary() {
     if (m_handle)

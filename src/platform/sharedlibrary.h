@@ -2,8 +2,9 @@
 
 namespace bw::platform {
 
-// A shared library opened at run time, closed when the object goes. Free of Qt, so code that is
-// built on its own (the engine's core under the fuzzers) can open libraries too.
+// A shared library opened at run time. Its code stays mapped until the process ends, even after
+// the object goes, so a thread still inside it while the process exits is safe. Free of Qt, so
+// code that is built on its own (the engine's core under the fuzzers) can open libraries too.
 class SharedLibrary {
 public:
     // Opens the library by its run-time file name (libNAME.so.N); isLoaded() tells whether it

@@ -15,7 +15,6 @@ using platform::SharedLibrary;
 #define BW_SYMBOL_NAME_TEXT(name) #name
 
 std::optional<Mpg123Library> openLibraries() {
-    // Kept open for the life of the process, like the handles made from them.
     static const SharedLibrary mpg123(BW_LIBMPG123_SONAME);
     static const SharedLibrary out123(BW_LIBOUT123_SONAME);
     static const SharedLibrary syn123(BW_LIBSYN123_SONAME);
