@@ -1,30 +1,24 @@
 #include "skin/ziplibrary.h"
 
-#include "platform/librarysymbol.h"
+#include "platform/sharedlibrary.h"
 
-#include <QLibrary>
 #include <optional>
 
 namespace bw::skin {
 
 namespace {
 
-using platform::resolveSymbol;
-
 std::optional<ZipLibrary> openLibrary() {
     // The run-time name of the libzip the program was built against (libzip.so.N).
-    static QLibrary library(QStringLiteral(BW_LIBZIP_SONAME));
-    if (!library.load())
-        return std::nullopt;
+    static const platform::SharedLibrary library(BW_LIBZIP_SONAME);
     ZipLibrary api{};
-    const bool complete = resolveSymbol(library, "zip_open", api.open) &&
-                          resolveSymbol(library, "zip_discard", api.discard) &&
-                          resolveSymbol(library, "zip_get_num_entries", api.get_num_entries) &&
-                          resolveSymbol(library, "zip_stat_init", api.stat_init) &&
-                          resolveSymbol(library, "zip_stat_index", api.stat_index) &&
-                          resolveSymbol(library, "zip_fopen_index", api.fopen_index) &&
-                          resolveSymbol(library, "zip_fread", api.fread) &&
-                          resolveSymbol(library, "zip_fclose", api.fclose);
+    const bool complete =
+        library.resolve("zip_open", api.open) && library.resolve("zip_discard", api.discard) &&
+        library.resolve("zip_get_num_entries", api.get_num_entries) &&
+        library.resolve("zip_stat_init", api.stat_init) &&
+        library.resolve("zip_stat_index", api.stat_index) &&
+        library.resolve("zip_fopen_index", api.fopen_index) &&
+        library.resolve("zip_fread", api.fread) && library.resolve("zip_fclose", api.fclose);
     if (!complete)
         return std::nullopt;
     return api;
