@@ -6,7 +6,7 @@
 
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
-#include "shell/texthelpers.h"
+#include "core/texthelpers.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -99,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(!entry.contains(QLatin1Char('\r')) && !entry.contains(QLatin1Char('\n')),
               "an entry holds a line end");
         const QString path = list.List(i);
-        check(path == bw::shell::CleanText(entry), "a row holds another path than its entry");
+        check(path == bw::core::CleanText(entry), "a row holds another path than its entry");
         check(path.isEmpty() || !list.DisplayText(i).isEmpty(), "a row with a path shows nothing");
         if (survivesSaving(path))
             kept << path;

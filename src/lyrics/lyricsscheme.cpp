@@ -1,6 +1,6 @@
 #include "lyrics/lyricsscheme.h"
 
-#include "shell/valueconversion.h"
+#include "core/valueconversion.h"
 
 #include <QStringList>
 
@@ -17,7 +17,7 @@ LyricsScheme parseLyricsScheme(const QString& stored) {
     auto number = [&part](int i, qint32 fallback) -> qint32 {
         if (!part(i))
             return 0;
-        return shell::textToLong(*part(i)).value_or(fallback);
+        return core::textToLong(*part(i)).value_or(fallback);
     };
 
     LyricsScheme s;
@@ -28,7 +28,7 @@ LyricsScheme parseLyricsScheme(const QString& stored) {
     if (part(3))
         s.FontItalic = *part(3) != QLatin1String("Normal");
     if (part(4))
-        s.Align = shell::textToShort(*part(4)).value_or(0);
+        s.Align = core::textToShort(*part(4)).value_or(0);
     s.CurrentColor = number(5, 65280);
     s.NormalColor = number(6, 32768);
     s.BackColor = number(7, 0);

@@ -3,7 +3,7 @@
 #include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
 #include "platform/messagebox.h"
-#include "shell/texthelpers.h"
+#include "core/texthelpers.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -100,7 +100,7 @@ Id3v1Tag ReadId3v1(const QString& path) {
 bool WriteId3v1(platform::MessageBoxes& boxes, const QString& path, const QString& artist,
                 const QString& title, const QString& album, const QString& comment,
                 const QString& year, quint8 genre, QWidget* parent) {
-    if (!shell::FileExists(path))
+    if (!core::FileExists(path))
         return false;
     const QByteArray record = buildRecord(artist, title, album, comment, year, genre);
 

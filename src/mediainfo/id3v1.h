@@ -15,7 +15,7 @@ namespace bw::mediainfo {
 
 // The ID3v1 tag: the last 128 bytes of a tagged file ("TAG", title 30, artist 30, album 30,
 // year 4, comment 30, genre byte). The texts are the decoded fields at their full width, NUL
-// padding included; pass them through shell::CleanText before showing or comparing them.
+// padding included; pass them through core::CleanText before showing or comparing them.
 // An empty record (no tag) has all texts empty and genre 0.
 struct Id3v1Tag {
     QString Title;

@@ -1,6 +1,6 @@
 #include "mediainfo/mpeginfo.h"
 
-#include "shell/texthelpers.h"
+#include "core/texthelpers.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -131,7 +131,7 @@ MpegInfo DecodeMpegInfo(const FrameHeader& frame, qint64 fileSize) {
 }
 
 MpegInfo ReadMpegInfo(const QString& path) {
-    if (!shell::FileExists(path))
+    if (!core::FileExists(path))
         return {};
     const std::optional<FrameHeader> frame = FindFrameHeader(path);
     if (!frame)

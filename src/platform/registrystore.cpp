@@ -538,22 +538,30 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
     return store;
 }
 
-RegistryStore::LoadOutcome RegistryStore::load(const QString& path, QString* setAsidePath) {
+RegistryStore::LoadOutcome RegistryStore::load(const QString& path, QString* setAsidePath,
+                                               QString* reason) {
     *this = RegistryStore();
     if (!QFileInfo::exists(path))
         return LoadOutcome::Missing;
 
     QFile file(path);
+    QString why;
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         if (file.error() == QFileDevice::NoError) {
-            if (auto parsed = parse(bytes)) {
+            if (auto parsed = parse(bytes, &why)) {
                 *this = std::move(*parsed);
                 return LoadOutcome::Loaded;
             }
+        } else {
+            why = file.errorString();
         }
+    } else {
+        why = file.errorString();
     }
     file.close();
+    if (reason)
+        *reason = why;
 
     // Keep the bad file for the user to look at; the program goes on from defaults.
     const QString base = path + QStringLiteral(".unreadable-") +

@@ -88,8 +88,9 @@ public:
     };
     // Replaces the store's content with the file's. An unreadable file is renamed to
     // "<name>.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when taken), never replacing
-    // another file; `setAsidePath` receives the new name.
-    LoadOutcome load(const QString& path, QString* setAsidePath = nullptr);
+    // another file; `setAsidePath` receives the new name and `reason` why it could not be read.
+    LoadOutcome load(const QString& path, QString* setAsidePath = nullptr,
+                     QString* reason = nullptr);
     // Writes the file atomically (see writeFileAtomically).
     bool save(const QString& path, QString* error = nullptr) const;
 

@@ -1,13 +1,13 @@
 #include "playback/addingmedia.h"
 
-#include "mainwindow/frmmain.h"
+#include "core/mediakind.h"
+#include "core/texthelpers.h"
+#include "platform/dialogs.h"
 #include "platform/dialogtexts.h"
 #include "playback/controller.h"
-#include "playback/mediakind.h"
+#include "playback/playback.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
-#include "shell/program.h"
-#include "shell/texthelpers.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -18,6 +18,9 @@
 #include <vector>
 
 namespace bw::playback {
+
+using core::ClassifyMedia;
+using core::MediaKind;
 
 namespace {
 
@@ -114,7 +117,7 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
             }
             // A path the playlist would cut (a line break, a trailing space) would name another
             // file; FIFOs and devices are no media and could block whoever opens them.
-            if (!info.isFile() || shell::CleanText(path) != path)
+            if (!info.isFile() || core::CleanText(path) != path)
                 continue;
             // M3U files found in folders are not read.
             if (isPlayable(ClassifyMedia(path).kind))
@@ -126,13 +129,13 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
     return AddOutcome::Finished;
 }
 
-AddOutcome AddFolder(shell::Program& program, const QString& folder) {
+AddOutcome AddFolder(Playback& program, const QString& folder) {
     return AddFolderToList(program.playlist(), folder, program.values().ShuttingDown);
 }
 
-bool OpenFiles(shell::Program& program, bool replace) {
+bool OpenFiles(Playback& program, bool replace) {
     const platform::FileDialogResult chosen = program.dialogs().OpenFileDialog(
-        &program.mainWindow(), program.values().OpenFilter, program.paths().SongsPath,
+        program.dialogOwner(), program.values().OpenFilter, program.paths().SongsPath,
         platform::dialogtexts::OpenFilesTitle, true);
     if (chosen.Cancelled)
         return false;
@@ -152,26 +155,26 @@ bool OpenFiles(shell::Program& program, bool replace) {
     return true;
 }
 
-void OpenFilesAndPlay(shell::Program& program) {
+void OpenFilesAndPlay(Playback& program) {
     if (!OpenFiles(program, true))
         return;
     program.playlist().setCurrentIndex(0);
     program.controller().PlayCurrent();
 }
 
-void OpenFolder(shell::Program& program) {
+void OpenFolder(Playback& program) {
     QString start = program.paths().SongsPath;
     if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
         start.chop(1);
     const QString chosen = program.dialogs().BrowseFolderDialog(
-        &program.mainWindow(), start, platform::dialogtexts::OpenFolderTitle);
+        program.dialogOwner(), start, platform::dialogtexts::OpenFolderTitle);
     if (chosen.isEmpty())
         return;
     const QString folder = withSlash(chosen);
     program.paths().SongsPath = folder;
 
     playlist::cList& list = program.playlist();
-    mainwindow::frmMain& main = program.mainWindow();
+    StatusModel& main = program.status();
     clearForReplace(list);
     main.setSTips(kSearchingTip);
     AddOutcome outcome = AddOutcome::Finished;
@@ -187,14 +190,14 @@ void OpenFolder(shell::Program& program) {
     program.controller().PlayCurrent();
 }
 
-QString AskAddress(shell::Program& program) {
+QString AskAddress(Playback& program) {
     return program.dialogs()
-        .AskText(&program.mainWindow(), platform::dialogtexts::AddressTitle,
+        .AskText(program.dialogOwner(), platform::dialogtexts::AddressTitle,
                  platform::dialogtexts::AddressPrompt, platform::dialogtexts::AddressInitialText)
         .value_or(QString());
 }
 
-void OpenAddressAndPlay(shell::Program& program) {
+void OpenAddressAndPlay(Playback& program) {
     const QString address = AskAddress(program);
     if (address.size() < kShortestAddress)
         return;
@@ -205,19 +208,19 @@ void OpenAddressAndPlay(shell::Program& program) {
     program.controller().PlayCurrent();
 }
 
-void AppendAddress(shell::Program& program) {
+void AppendAddress(Playback& program) {
     const QString address = AskAddress(program);
     if (address.size() >= kShortestAddress)
         program.playlist().AddItem(address);
 }
 
-void DropFiles(shell::Program& program, const QStringList& paths) {
+void DropFiles(Playback& program, const QStringList& paths) {
     playlist::cList& list = program.playlist();
     // A dropped folder may take a while to walk.
     const BusyCursor busy;
     clearForReplace(list);
     for (const QString& item : paths) {
-        const QString path = shell::CleanText(item);
+        const QString path = core::CleanText(item);
         if (path.isEmpty())
             continue;
         if (QFileInfo(path).isDir()) {

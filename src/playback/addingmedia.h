@@ -3,14 +3,13 @@
 #include <QString>
 #include <QStringList>
 
-namespace bw::shell {
-class Program;
-}
 namespace bw::playlist {
 class cList;
 }
 
 namespace bw::playback {
+
+class Playback;
 
 // How a road that adds media while pending events run came to its end.
 enum class AddOutcome {
@@ -26,28 +25,28 @@ enum class AddOutcome {
 // before each entry; the walk ends early when shuttingDown becomes true or the list is emptied.
 AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const bool& shuttingDown);
 // The same into the program's playlist, ended by ShuttingDown.
-AddOutcome AddFolder(shell::Program& program, const QString& folder);
+AddOutcome AddFolder(Playback& playback, const QString& folder);
 
 // Asks for media files and adds them (replace: the playlist is cleared first and its current
 // index left at -1). True when files were chosen and all of them were handled; false when the
 // dialog was cancelled, or the playlist was replaced or the program began to shut down meanwhile.
-bool OpenFiles(shell::Program& program, bool replace);
+bool OpenFiles(Playback& playback, bool replace);
 // The main menu's open command: OpenFiles replacing the playlist, then playing from entry 0.
-void OpenFilesAndPlay(shell::Program& program);
+void OpenFilesAndPlay(Playback& playback);
 
 // Asks for a folder, replaces the playlist with the media of its tree and plays from entry 0.
-void OpenFolder(shell::Program& program);
+void OpenFolder(Playback& playback);
 
 // Asks for an Internet address: the typed text, or empty when cancelled.
-QString AskAddress(shell::Program& program);
+QString AskAddress(Playback& playback);
 // The main menu's open-address command: an address of at least 10 characters replaces the
 // playlist and plays.
-void OpenAddressAndPlay(shell::Program& program);
+void OpenAddressAndPlay(Playback& playback);
 // The playlist window's add-address button: an address of at least 10 characters is appended.
-void AppendAddress(shell::Program& program);
+void AppendAddress(Playback& playback);
 
 // Files and folders dropped on the main window, in the order the drop gives them: they replace
 // the playlist (folders walked with their sub-folders, M3U files read) and play from entry 0.
-void DropFiles(shell::Program& program, const QStringList& paths);
+void DropFiles(Playback& playback, const QStringList& paths);
 
 } // namespace bw::playback

@@ -1,20 +1,22 @@
 #include "playback/controller.h"
 
-#include "mainwindow/frmmain.h"
+#include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
+#include "platform/clock.h"
+#include "platform/screensaver.h"
 #include "playback/enginebinding.h"
 #include "playback/hostedplayers.h"
+#include "playback/playback.h"
 #include "playlist/clist.h"
-#include "shell/program.h"
-#include "shell/texthelpers.h"
 #include "video/activemoviecontrol.h"
 #include "video/realplayercontrol.h"
 
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QTimer>
 
 namespace bw::playback {
+
+using core::MediaKind;
 
 namespace {
 constexpr int kStopAnswerMs = 5000;
@@ -28,35 +30,35 @@ bool NextEntryKeepsVideo(const QStringList& entries, int currentIndex, bool loop
         next = 0;
     if (next < 0 || next >= entries.size())
         return false;
-    const MediaKind kind = ClassifyMedia(entries.at(next)).kind;
+    const MediaKind kind = core::ClassifyMedia(entries.at(next)).kind;
     return kind == MediaKind::Real || kind == MediaKind::Other;
 }
 
-Controller::Controller(shell::Program& program) : m_program(program) {}
+Controller::Controller(Playback& playback) : m_playback(playback) {}
 
 void Controller::PlayCurrent() {
-    playlist::cList& list = m_program.playlist();
-    mainwindow::frmMain& main = m_program.mainWindow();
+    playlist::cList& list = m_playback.playlist();
+    StatusModel& status = m_playback.status();
     if (list.ListCount() == 0)
         return;
-    if (main.sPlayStatus() != 0)
+    if (status.sPlayStatus() != 0)
         StopPlayback(false);
     m_advancePending = false;
     ++m_generation;
     if (list.CurrentIndex() < 0)
         list.setCurrentIndex(0);
-    m_program.values().PlaylistCurrentIndex = list.CurrentIndex();
+    m_playback.values().PlaylistCurrentIndex = list.CurrentIndex();
     m_currentItem = list.List(list.CurrentIndex());
-    const MediaClass media = ClassifyMedia(m_currentItem);
+    const core::MediaClass media = core::ClassifyMedia(m_currentItem);
     m_currentKind = media.kind;
     m_isStream = media.isStream;
-    main.scroller().ScrollOffset = -main.letterWidth();
+    status.restartTitle();
 
     QString name;
     switch (m_currentKind) {
     case MediaKind::Mpeg: {
-        main.setVideoMenuEnabled(false);
-        EngineBinding& binding = m_program.binding();
+        status.setVideoAvailable(false);
+        EngineBinding& binding = m_playback.binding();
         if (!binding.hasEngine())
             binding.StartEngine();
         if (!binding.hasEngine())
@@ -64,36 +66,36 @@ void Controller::PlayCurrent() {
         binding.EngineOpen(m_currentItem);
         binding.EnginePlay();
         const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(m_currentItem);
-        const QString artist = shell::CleanText(tag.Artist);
-        const QString title = shell::CleanText(tag.Title);
+        const QString artist = core::CleanText(tag.Artist);
+        const QString title = core::CleanText(tag.Title);
         if (!artist.isEmpty() || !title.isEmpty())
             name = (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral("：") +
                    (title.isEmpty() ? QStringLiteral("标题未知") : title);
         else
-            name = shell::FileTitleFromPath(m_currentItem, false);
-        main.setLyricsMenuEnabled(true);
+            name = core::FileTitleFromPath(m_currentItem, false);
+        status.setLyricsAvailable(true);
         break;
     }
     case MediaKind::Real: {
         m_isStream = false;
         m_userStopped = false;
-        HostedPlayers& players = m_program.hostedPlayers();
+        HostedPlayers& players = m_playback.hostedPlayers();
         if (players.LoadRealCtrl()) {
             players.realPlayer()->SetSource(m_currentItem);
             players.realPlayer()->DoPlay();
         }
-        name = shell::FileTitleFromPath(m_currentItem, false);
+        name = core::FileTitleFromPath(m_currentItem, false);
         break;
     }
     case MediaKind::Other: {
         m_isStream = false;
         m_userStopped = false;
-        HostedPlayers& players = m_program.hostedPlayers();
+        HostedPlayers& players = m_playback.hostedPlayers();
         if (players.LoadActCtrl()) {
             players.activeMovie()->setFileName(m_currentItem);
             players.activeMovie()->Run();
         }
-        name = shell::FileTitleFromPath(m_currentItem, false);
+        name = core::FileTitleFromPath(m_currentItem, false);
         break;
     }
     case MediaKind::Playlist:
@@ -101,25 +103,25 @@ void Controller::PlayCurrent() {
         // Skipped by the end-of-track rule, from the event loop rather than from here: a list of
         // nothing playable steps on for as long as it runs, and must not deepen the stack.
         const quint64 generation = m_generation;
-        QTimer::singleShot(0, &m_program.mainWindow(), [this, generation] {
+        QTimer::singleShot(0, &status, [this, generation] {
             if (generation == m_generation)
                 TrackEnded();
         });
         return;
     }
     }
-    ShowTitle(QString::number(m_program.values().PlaylistCurrentIndex + 1) + QStringLiteral("．") +
+    ShowTitle(QString::number(m_playback.values().PlaylistCurrentIndex + 1) + QStringLiteral("．") +
               name);
 }
 
 void Controller::StopPlayback(bool hideVideo) {
     m_advancePending = false;
     ++m_generation;
-    if (m_program.values().ShuttingDown || m_currentItem.trimmed().isEmpty())
+    if (m_playback.values().ShuttingDown || m_currentItem.trimmed().isEmpty())
         return;
-    mainwindow::frmMain& main = m_program.mainWindow();
-    EngineBinding& binding = m_program.binding();
-    HostedPlayers& players = m_program.hostedPlayers();
+    StatusModel& status = m_playback.status();
+    EngineBinding& binding = m_playback.binding();
+    HostedPlayers& players = m_playback.hostedPlayers();
     const bool engineStops = m_currentKind == MediaKind::Mpeg && binding.hasEngine();
     bool playerStops = false;
     if (engineStops) {
@@ -145,34 +147,38 @@ void Controller::StopPlayback(bool hideVideo) {
         playerStops = true;
     }
     if (hideVideo) {
-        main.setVideoMenuEnabled(false);
-        main.setSShowVideo(false);
+        status.setVideoAvailable(false);
+        status.setSShowVideo(false);
     }
     if (engineStops || playerStops) {
-        // The engine answers a stop with status 0; wait for it without spinning.
-        // A player that never answers must not freeze the program: give up after a while.
-        QEventLoop loop;
-        QTimer poll;
-        const QDeadlineTimer deadline(kStopAnswerMs);
-        QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-            if (main.sPlayStatus() == 0 || m_program.values().ShuttingDown || deadline.hasExpired())
-                loop.quit();
-        });
-        poll.start(10);
-        if (main.sPlayStatus() != 0)
-            loop.exec();
-        if (m_program.values().ShuttingDown)
+        waitForStop();
+        if (m_playback.values().ShuttingDown)
             return;
     }
     ResetDisplay();
 }
 
+void Controller::waitForStop() {
+    StatusModel& status = m_playback.status();
+    if (status.sPlayStatus() == 0)
+        return;
+    // The player answers a stop with status 0. One that never answers must not freeze the
+    // program: give up after a while. A shutdown ends every event loop, this one included.
+    QEventLoop loop;
+    QObject::connect(&status, &StatusModel::playStatusChanged, &loop, [&loop](int s) {
+        if (s == 0)
+            loop.quit();
+    });
+    const auto deadline = m_playback.clock().after(kStopAnswerMs, [&loop] { loop.quit(); });
+    loop.exec();
+}
+
 void Controller::TogglePause() {
-    const int status = m_program.mainWindow().sPlayStatus();
+    const int status = m_playback.status().sPlayStatus();
     if (status == 0)
         return;
-    EngineBinding& binding = m_program.binding();
-    HostedPlayers& players = m_program.hostedPlayers();
+    EngineBinding& binding = m_playback.binding();
+    HostedPlayers& players = m_playback.hostedPlayers();
     if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
         if (status == 2)
             binding.EnginePlay();
@@ -192,25 +198,25 @@ void Controller::TogglePause() {
 }
 
 void Controller::SeekTo(int seconds) {
-    mainwindow::frmMain& main = m_program.mainWindow();
-    if (main.sLength() == 0)
+    StatusModel& status = m_playback.status();
+    if (status.sLength() == 0)
         return;
-    const int t = std::clamp(seconds, 0, main.sLength());
-    EngineBinding& binding = m_program.binding();
-    HostedPlayers& players = m_program.hostedPlayers();
+    const int t = std::clamp(seconds, 0, status.sLength());
+    EngineBinding& binding = m_playback.binding();
+    HostedPlayers& players = m_playback.hostedPlayers();
     if (m_currentKind == MediaKind::Real && players.realPlayer()) {
         players.realPlayer()->SetPosition(qint64(t) * 1000);
     } else if (m_currentKind == MediaKind::Other && players.activeMovie()) {
         players.activeMovie()->setCurrentPosition(t);
     } else if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
-        if (main.sPlayStatus() == 2)
+        if (status.sPlayStatus() == 2)
             TogglePause();
-        binding.EngineSeek(t, main.sLength());
+        binding.EngineSeek(t, status.sLength());
     }
 }
 
 bool Controller::realPlayerMoves(bool forward) {
-    video::RealPlayerControl* real = m_program.hostedPlayers().realPlayer();
+    video::RealPlayerControl* real = m_playback.hostedPlayers().realPlayer();
     if (m_currentKind != MediaKind::Real || !real)
         return false;
     // A Real playlist moves within itself before the program's list moves on.
@@ -226,7 +232,7 @@ bool Controller::realPlayerMoves(bool forward) {
 void Controller::PlayPrevious() {
     if (realPlayerMoves(false))
         return;
-    playlist::cList& list = m_program.playlist();
+    playlist::cList& list = m_playback.playlist();
     int n = list.CurrentIndex() - 1;
     if (n < 0)
         n = list.ListCount() - 1;
@@ -237,11 +243,11 @@ void Controller::PlayPrevious() {
 void Controller::PlayNext() {
     if (realPlayerMoves(true))
         return;
-    if (m_program.mainWindow().sShuffle()) {
+    if (m_playback.status().sShuffle()) {
         PlayRandom();
         return;
     }
-    playlist::cList& list = m_program.playlist();
+    playlist::cList& list = m_playback.playlist();
     int n = list.CurrentIndex() + 1;
     if (n > list.ListCount() - 1)
         n = 0;
@@ -252,7 +258,7 @@ void Controller::PlayNext() {
 void Controller::PlayRandom() {
     if (realPlayerMoves(true))
         return;
-    playlist::cList& list = m_program.playlist();
+    playlist::cList& list = m_playback.playlist();
     if (list.ListCount() == 0)
         return;
     std::uniform_int_distribution<int> pick(0, list.ListCount() - 1);
@@ -262,58 +268,51 @@ void Controller::PlayRandom() {
 
 void Controller::PauseFor(int ms) {
     m_advancePending = true;
-    if (m_program.values().ShuttingDown)
+    if (m_playback.values().ShuttingDown)
         return;
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
+    platform::waitFor(m_playback.clock(), ms);
 }
 
 void Controller::TrackEnded() {
     PauseFor(500);
     ResetDisplay();
     PauseFor(500);
-    if (!m_advancePending || m_program.values().ShuttingDown)
+    if (!m_advancePending || m_playback.values().ShuttingDown)
         return;
-    mainwindow::frmMain& main = m_program.mainWindow();
-    if (main.sShuffle()) {
+    const StatusModel& status = m_playback.status();
+    if (status.sShuffle()) {
         PlayRandom();
         return;
     }
-    const playlist::cList& list = m_program.playlist();
-    if (!main.sLoop() && list.ListCount() == list.CurrentIndex() + 1)
+    const playlist::cList& list = m_playback.playlist();
+    if (!status.sLoop() && list.ListCount() == list.CurrentIndex() + 1)
         return;
     PlayNext();
 }
 
 void Controller::ResetDisplay() {
-    m_program.screenSaver().setActive(m_program.options().ScreenSaverWasActive);
-    if (m_program.values().ShuttingDown)
+    m_playback.screenSaver().setActive(m_playback.options().ScreenSaverWasActive);
+    if (m_playback.values().ShuttingDown)
         return;
-    mainwindow::frmMain& main = m_program.mainWindow();
-    main.setSPlayStatus(0);
-    main.setSLength(0);
-    main.setSProgress(0);
-    main.setSTime(0);
-    main.setSKHz(QStringLiteral("0"));
-    main.setSKbps(QStringLiteral("0"));
-    main.setSChannelMode(2);
-    main.setSShowLyrics(false);
-    main.setLyricsMenuEnabled(false);
-    if (!NextEntryKeepsVideo(m_program.playlist().paths(), m_program.values().PlaylistCurrentIndex,
-                             main.sLoop())) {
-        main.setSShowVideo(false);
-        main.setVideoMenuEnabled(false);
+    StatusModel& status = m_playback.status();
+    status.setSPlayStatus(0);
+    status.setSLength(0);
+    status.setSProgress(0);
+    status.setSTime(0);
+    status.setSKHz(QStringLiteral("0"));
+    status.setSKbps(QStringLiteral("0"));
+    status.setSChannelMode(2);
+    status.setSShowLyrics(false);
+    status.setLyricsAvailable(false);
+    if (!NextEntryKeepsVideo(m_playback.playlist().paths(),
+                             m_playback.values().PlaylistCurrentIndex, status.sLoop())) {
+        status.setSShowVideo(false);
+        status.setVideoAvailable(false);
     }
 }
 
 void Controller::ShowTitle(const QString& title) {
-    mainwindow::frmMain& main = m_program.mainWindow();
-    main.setWindowTitle(title + QStringLiteral(" - Brindlewaves *** "));
-    main.scroller().ScrollHold = 5;
-    // A title wider than the box (2310 twips) scrolls, and carries its own separator round.
-    const int widthTwips = main.titleWidth(title) * main.twipsPerPixelX();
-    main.setSCaption(widthTwips > 2310 ? title + QStringLiteral(" *** ") : title);
+    m_playback.status().setTitle(title);
 }
 
 } // namespace bw::playback

@@ -1,21 +1,19 @@
 #pragma once
 
-#include "playback/mediakind.h"
+#include "core/mediakind.h"
 
 #include <QString>
 #include <random>
 
-namespace bw::shell {
-class Program;
-}
-
 namespace bw::playback {
+
+class Playback;
 
 // Plays playlist entries by their media kind and moves through the playlist. MPEG audio goes
 // to the engine; the hosted players for other media join when the video window exists.
 class Controller {
 public:
-    explicit Controller(shell::Program& program);
+    explicit Controller(Playback& playback);
 
     // Plays the entry at the playlist's current index.
     void PlayCurrent();
@@ -33,26 +31,28 @@ public:
     void TrackEnded();
     // Clears the status displays after playback stopped.
     void ResetDisplay();
-    // Sets the taskbar caption and the main window's title strip.
+    // Announces the title of what plays; the main window shows it in its caption and title strip.
     void ShowTitle(const QString& title);
-    // Lets pending events run for ms milliseconds (or until shutdown); marks an advance as due.
+    // Lets pending events run for ms milliseconds of the clock; marks an advance as due.
     void PauseFor(int ms);
 
     QString CurrentItem() const { return m_currentItem; }
-    MediaKind CurrentKind() const { return m_currentKind; }
+    core::MediaKind CurrentKind() const { return m_currentKind; }
     bool IsStream() const { return m_isStream; }
     bool AdvancePending() const { return m_advancePending; }
     bool UserStopped() const { return m_userStopped; }
 
-    // The random generator for shuffle, seeded once from the clock.
+    // The random generator for shuffle, seeded once when the playlist is made.
     void seedRandom(quint32 seed) { m_random.seed(seed); }
 
 private:
     bool realPlayerMoves(bool forward);
+    // Waits, without spinning, for the player to report the stop.
+    void waitForStop();
 
-    shell::Program& m_program;
+    Playback& m_playback;
     QString m_currentItem;
-    MediaKind m_currentKind = MediaKind::Unsupported;
+    core::MediaKind m_currentKind = core::MediaKind::Unsupported;
     bool m_isStream = false;
     bool m_advancePending = false;
     bool m_userStopped = false;

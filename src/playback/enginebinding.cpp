@@ -1,20 +1,22 @@
 #include "playback/enginebinding.h"
 
-#include "lyrics/frmlyrics.h"
-#include "mainwindow/frmmain.h"
+#include "core/valueconversion.h"
+#include "platform/messagebox.h"
 #include "playback/controller.h"
 #include "playback/hostedplayers.h"
-#include "shell/program.h"
-#include "shell/startup.h"
-#include "shell/valueconversion.h"
+#include "playback/playback.h"
 #include "video/mpvplayer.h"
 
 namespace bw::playback {
 
+using core::MediaKind;
+using engine::NotificationCode;
+using engine::PlayerState;
+
 namespace {
 
 int nearest(double x) {
-    return static_cast<int>(shell::roundHalfEven(x));
+    return static_cast<int>(core::roundHalfEven(x));
 }
 
 quint16 toChannel(double x) {
@@ -64,31 +66,27 @@ QString progressTip(int code, int value) {
     }
 }
 
-EngineBinding::EngineBinding(shell::Program& program, EngineFactory factory)
-    : m_program(program), m_factory(std::move(factory)) {
-    if (!m_factory)
-        m_factory = [] { return std::make_unique<engine::Engine>(); };
-}
+EngineBinding::EngineBinding(Playback& playback) : m_playback(playback) {}
 
 EngineBinding::~EngineBinding() = default;
 
 void EngineBinding::StartEngine() {
     if (m_engine)
         return;
-    m_engine = m_factory();
+    m_engine = m_playback.engineFactory()();
     if (m_engine) {
         // Queued, so a notification never runs inside the command that caused it.
         connect(m_engine.get(), &engine::Engine::notified, this, &EngineBinding::EngineNotify,
                 Qt::QueuedConnection);
         return;
     }
-    const auto answer = m_program.messageBoxes().show(
-        &m_program.mainWindow(),
+    const auto answer = m_playback.messageBoxes().show(
+        m_playback.dialogOwner(),
         QStringLiteral("不能初始化 xAudio,文件 xAudio.dll 丢失！要继续吗？"),
         QStringLiteral("错误"), platform::MessageIcon::Exclamation,
         platform::MessageButtons::YesNo);
     if (answer == platform::MessageResult::No)
-        shell::ShutDownProgram(m_program);
+        Q_EMIT shutdownRequested();
 }
 
 void EngineBinding::StopEngine() {
@@ -131,8 +129,8 @@ void EngineBinding::SendEqualizer(const engine::EqualizerRecord& bands) {
 }
 
 void EngineBinding::SetOutputChannels(int n) {
-    mainwindow::frmMain& main = m_program.mainWindow();
-    Controller& controller = m_program.controller();
+    StatusModel& status = m_playback.status();
+    Controller& controller = m_playback.controller();
     const bool engineItem =
         controller.CurrentKind() == MediaKind::Mpeg || controller.CurrentItem().trimmed().isEmpty();
     if (engineItem) {
@@ -140,120 +138,112 @@ void EngineBinding::SetOutputChannels(int n) {
         if (!m_engine)
             return;
         m_engine->setOutputChannels(n);
-        main.setSBalance(50);
+        status.setSBalance(50);
     } else {
-        HostedPlayers& players = m_program.hostedPlayers();
+        HostedPlayers& players = m_playback.hostedPlayers();
         const bool loaded = controller.CurrentKind() == MediaKind::Real    ? players.LoadRealCtrl()
                             : controller.CurrentKind() == MediaKind::Other ? players.LoadActCtrl()
                                                                            : true;
         if (!loaded)
             return;
-        // The hosted players have no channel choice: the balance stands in for it.
-        main.setSBalance(n == 1 ? 0 : n == 2 ? 100 : 50);
+        status.setSBalance(n == 1 ? 0 : n == 2 ? 100 : 50);
     }
     ApplyVolume();
 }
 
 void EngineBinding::ApplyVolume() {
-    const mainwindow::frmMain& main = m_program.mainWindow();
-    const platform::ChannelVolumes v = volumesFromSliders(main.sVolume(), main.sBalance());
-    m_program.outputVolume().write(v);
+    const StatusModel& status = m_playback.status();
+    const platform::ChannelVolumes v = volumesFromSliders(status.sVolume(), status.sBalance());
+    m_playback.outputVolume().write(v);
     engine::Engine::setOutputVolume(v.left, v.right);
     video::MpvPlayer::setOutputVolume(v.left, v.right);
 }
 
 void EngineBinding::ReadSystemVolume() {
-    mainwindow::frmMain& main = m_program.mainWindow();
-    const auto stored = m_program.outputVolume().read();
+    StatusModel& status = m_playback.status();
+    const auto stored = m_playback.outputVolume().read();
     if (!stored) {
-        main.setSVolume(100);
-        main.setSBalance(50);
+        status.setSVolume(100);
+        status.setSBalance(50);
         return;
     }
     // The players carry on at the volume the last run left.
     engine::Engine::setOutputVolume(stored->left, stored->right);
     video::MpvPlayer::setOutputVolume(stored->left, stored->right);
     const SliderValues s = slidersFromVolumes(*stored);
-    main.setSVolume(s.volume);
-    main.setSBalance(s.balance);
+    status.setSVolume(s.volume);
+    status.setSBalance(s.balance);
 }
 
 void EngineBinding::EngineNotify(const engine::Notification& n) {
-    if (m_program.values().ShuttingDown)
+    if (m_playback.values().ShuttingDown)
         return;
-    mainwindow::frmMain& main = m_program.mainWindow();
-    switch (n.code) {
-    case 66: {
+    StatusModel& status = m_playback.status();
+    Controller& controller = m_playback.controller();
+    switch (NotificationCode(n.code)) {
+    case NotificationCode::Error: {
         const QString text = errorText(n.lParam);
         if (!text.isEmpty())
-            m_program.messageBoxes().show(&main, text, QStringLiteral("错误"),
-                                          platform::MessageIcon::Exclamation,
-                                          platform::MessageButtons::Ok);
-        main.setSCaption(main.sCaption());
+            m_playback.messageBoxes().show(m_playback.dialogOwner(), text, QStringLiteral("错误"),
+                                           platform::MessageIcon::Exclamation,
+                                           platform::MessageButtons::Ok);
+        status.setSCaption(status.sCaption());
         break;
     }
-    case 68:
-        main.setSPlayStatus(0);
+    case NotificationCode::Stopped:
+        status.setSPlayStatus(0);
         break;
-    case 69:
-        switch (n.wParam) {
-        case 0:
-            m_program.controller().ResetDisplay();
+    case NotificationCode::State:
+        switch (PlayerState(n.wParam)) {
+        case PlayerState::Stopped:
+            controller.ResetDisplay();
             break;
-        case 1:
-            if (main.sPlayStatus() != 1)
-                main.setSPlayStatus(1);
+        case PlayerState::Playing:
+            if (status.sPlayStatus() != 1)
+                status.setSPlayStatus(1);
             break;
-        case 2:
-            main.setSPlayStatus(2);
+        case PlayerState::Paused:
+            status.setSPlayStatus(2);
             break;
-        case 3:
-            main.setSTime(main.sLength());
-            m_program.controller().TrackEnded();
-            break;
-        default:
+        case PlayerState::EndOfStream:
+            status.setSTime(status.sLength());
+            controller.TrackEnded();
             break;
         }
         break;
-    case 78: {
+    case NotificationCode::Position: {
         const int t = static_cast<int>(n.positionSeconds());
-        main.setSTime(t);
-        m_program.lyricsWindow().LoadLys(t);
-        if (!main.SeekDragging)
-            main.setSProgress(t);
-        main.setSPlayStatus(main.sLength() - t >= 2 ? 1 : 3);
+        status.setSTime(t);
+        Q_EMIT positionNotified(t);
+        if (!status.SeekDragging)
+            status.setSProgress(t);
+        status.setSPlayStatus(status.sLength() - t >= 2 ? 1 : 3);
         break;
     }
-    case 80:
-        main.setSLength(n.wParam);
+    case NotificationCode::Duration:
+        status.setSLength(n.wParam);
         break;
-    case 81: {
+    case NotificationCode::StreamParameters: {
         const int m = n.channelMode();
         if (m >= 0 && m <= 2)
-            main.setSChannelMode(1);
+            status.setSChannelMode(1);
         else if (m == 3)
-            main.setSChannelMode(0);
+            status.setSChannelMode(0);
         else if (m == 4)
-            main.setSChannelMode(2);
-        main.setSKbps(QString::number(n.bitRateKbps()));
-        main.setSKHz(QString::number(n.sampleRate() / 1000));
+            status.setSChannelMode(2);
+        status.setSKbps(QString::number(n.bitRateKbps()));
+        status.setSKHz(QString::number(n.sampleRate() / 1000));
         break;
     }
-    case 104: {
-        // Progress reports carry their code in the low byte of wParam and a signed 16-bit
-        // value in lParam.
+    case NotificationCode::NetworkProgress: {
         const int code = n.wParam & 0xff;
         const int value = static_cast<qint16>(n.lParam & 0xffff);
-        if (code == 19 || code == 20 || ((code == 21 || code == 22) && value == 0)) {
-            main.setSCaption(main.sCaption());
-            break;
-        }
-        if (!main.SeekDragging && !main.SliderPressed)
-            main.setSTips(progressTip(code, value));
+        if (code == 19 || code == 20 || ((code == 21 || code == 22) && value == 0))
+            status.setSCaption(status.sCaption());
+        else if (!status.SeekDragging && !status.SliderPressed)
+            status.setSTips(progressTip(code, value));
         break;
     }
-    default:
-        break;
     }
 }
 

@@ -4,14 +4,11 @@
 #include "playback/engine/engine.h"
 
 #include <QObject>
-#include <functional>
 #include <memory>
 
-namespace bw::shell {
-class Program;
-}
-
 namespace bw::playback {
+
+class Playback;
 
 // Output volume from the volume (0..100) and balance (0 left, 50 centre, 100 right) sliders:
 // the louder channel at the volume, the other one lowered by the balance.
@@ -28,15 +25,12 @@ SliderValues slidersFromVolumes(platform::ChannelVolumes volumes);
 QString progressTip(int code, int value);
 
 // The program's side of the MPEG engine: starts it when first needed, wraps its commands,
-// turns its notifications into the main window's status, and sets the output volume.
+// turns its notifications into the playback status, and sets the output volume.
 class EngineBinding : public QObject {
     Q_OBJECT
 
 public:
-    using EngineFactory = std::function<std::unique_ptr<engine::Engine>()>;
-
-    // factory null: the real engine with the output BRINDLEWAVES_AUDIO names.
-    EngineBinding(shell::Program& program, EngineFactory factory = {});
+    explicit EngineBinding(Playback& playback);
     ~EngineBinding() override;
 
     bool hasEngine() const { return m_engine != nullptr; }
@@ -52,16 +46,24 @@ public:
     void EngineOpen(const QString& path);
     void EngineSeek(int targetSeconds, int totalSeconds);
     void SendEqualizer(const engine::EqualizerRecord& bands);
-    // n: 0 stereo, 1 left, 2 right, 3 mixed.
+    // n: 0 stereo, 1 left, 2 right, 3 mixed. The hosted players have no channel choice: for them
+    // the balance stands in for it.
     void SetOutputChannels(int n);
+    // Sends the volume and balance of the status to every output and keeps them for the next run.
     void ApplyVolume();
+    // The volume and balance the last run left, into the status and the players.
     void ReadSystemVolume();
 
     void EngineNotify(const engine::Notification& notification);
 
+Q_SIGNALS:
+    // The engine reported the playing second (the lyrics follow it).
+    void positionNotified(int seconds);
+    // The engine could not be made and the user chose to end the program.
+    void shutdownRequested();
+
 private:
-    shell::Program& m_program;
-    EngineFactory m_factory;
+    Playback& m_playback;
     std::unique_ptr<engine::Engine> m_engine;
 };
 

@@ -1,9 +1,9 @@
 #include "playback/hostedplayers.h"
 
-#include "mainwindow/frmmain.h"
+#include "core/valueconversion.h"
+#include "platform/messagebox.h"
 #include "playback/controller.h"
-#include "shell/program.h"
-#include "shell/valueconversion.h"
+#include "playback/playback.h"
 #include "video/activemoviecontrol.h"
 #include "video/realplayercontrol.h"
 
@@ -15,11 +15,11 @@ constexpr int kIgnoredError = 16389;
 constexpr int kShownNotAdvancing = 598;
 
 int wholeSeconds(double seconds) {
-    return static_cast<int>(shell::roundHalfEven(seconds));
+    return static_cast<int>(core::roundHalfEven(seconds));
 }
 } // namespace
 
-HostedPlayers::HostedPlayers(shell::Program& program) : m_program(program) {}
+HostedPlayers::HostedPlayers(Playback& playback) : m_playback(playback) {}
 
 HostedPlayers::~HostedPlayers() = default;
 
@@ -45,7 +45,7 @@ bool HostedPlayers::LoadRealCtrl() {
     connect(control, &video::RealPlayerControl::OnPlayStateChange, this,
             &HostedPlayers::onRealState);
     connect(control, &video::RealPlayerControl::OnContacting, this,
-            [this] { m_program.mainWindow().setSTips(QStringLiteral("连接主机...")); });
+            [this] { m_playback.status().setSTips(QStringLiteral("连接主机...")); });
     connect(control, &video::RealPlayerControl::OnBuffering, this,
             [this](int, int percentage) { onRealBuffering(percentage); });
     connect(control, &video::RealPlayerControl::OnPositionChange, this,
@@ -54,14 +54,14 @@ bool HostedPlayers::LoadRealCtrl() {
 }
 
 void HostedPlayers::onActiveMovieState(int newState) {
-    if (m_program.values().ShuttingDown)
+    if (m_playback.values().ShuttingDown)
         return;
-    mainwindow::frmMain& main = m_program.mainWindow();
+    StatusModel& main = m_playback.status();
     switch (newState) {
     case 0:
-        m_program.controller().ResetDisplay();
-        if (!m_program.controller().UserStopped())
-            m_program.controller().TrackEnded();
+        m_playback.controller().ResetDisplay();
+        if (!m_playback.controller().UserStopped())
+            m_playback.controller().TrackEnded();
         break;
     case 1:
         main.setSPlayStatus(2);
@@ -75,25 +75,25 @@ void HostedPlayers::onActiveMovieState(int newState) {
 }
 
 void HostedPlayers::onActiveMovieError(int code, const QString& description) {
-    if (m_program.values().ShuttingDown || code == kIgnoredError)
+    if (m_playback.values().ShuttingDown || code == kIgnoredError)
         return;
-    m_program.messageBoxes().show(&m_program.mainWindow(),
+    m_playback.messageBoxes().show(m_playback.dialogOwner(),
                                   QStringLiteral("Windows Media Player") + description,
                                   QStringLiteral("Brindlewaves"),
                                   platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
     if (code != kShownNotAdvancing)
-        m_program.controller().TrackEnded();
+        m_playback.controller().TrackEnded();
 }
 
 void HostedPlayers::onActiveMovieOpenComplete() {
     if (m_activeMovie)
-        m_program.mainWindow().setSLength(wholeSeconds(m_activeMovie->Duration()));
+        m_playback.status().setSLength(wholeSeconds(m_activeMovie->Duration()));
 }
 
 void HostedPlayers::onActiveMovieTimer() {
-    if (!m_activeMovie || m_program.values().ShuttingDown)
+    if (!m_activeMovie || m_playback.values().ShuttingDown)
         return;
-    mainwindow::frmMain& main = m_program.mainWindow();
+    StatusModel& main = m_playback.status();
     const int length = wholeSeconds(m_activeMovie->Duration());
     const int time = wholeSeconds(m_activeMovie->CurrentPosition());
     // The slider takes the time of the previous tick: it trails the display by one second,
@@ -109,15 +109,15 @@ void HostedPlayers::onActiveMovieTimer() {
 }
 
 void HostedPlayers::onRealState(int state) {
-    if (m_program.values().ShuttingDown)
+    if (m_playback.values().ShuttingDown)
         return;
-    mainwindow::frmMain& main = m_program.mainWindow();
+    StatusModel& main = m_playback.status();
     switch (state) {
     case 0:
         main.setSCaption(main.sCaption());
-        m_program.controller().ResetDisplay();
-        if (!m_program.controller().UserStopped())
-            m_program.controller().TrackEnded();
+        m_playback.controller().ResetDisplay();
+        if (!m_playback.controller().UserStopped())
+            m_playback.controller().TrackEnded();
         break;
     case 1:
         main.setSPlayStatus(0);
@@ -145,7 +145,7 @@ void HostedPlayers::onRealState(int state) {
 }
 
 void HostedPlayers::onRealBuffering(int percentage) {
-    mainwindow::frmMain& main = m_program.mainWindow();
+    StatusModel& main = m_playback.status();
     if (percentage != 100)
         main.setSTips(QStringLiteral("缓冲：%1%").arg(percentage));
     else
@@ -153,7 +153,7 @@ void HostedPlayers::onRealBuffering(int percentage) {
 }
 
 void HostedPlayers::onRealPosition(qint64 positionMs, qint64 lengthMs) {
-    mainwindow::frmMain& main = m_program.mainWindow();
+    StatusModel& main = m_playback.status();
     const int time = wholeSeconds(positionMs / 1000.0);
     const int length = wholeSeconds(lengthMs / 1000.0);
     if (main.sLength() != length)

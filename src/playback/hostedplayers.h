@@ -3,9 +3,6 @@
 #include <QObject>
 #include <memory>
 
-namespace bw::shell {
-class Program;
-}
 namespace bw::video {
 class ActiveMovieControl;
 class RealPlayerControl;
@@ -13,13 +10,15 @@ class RealPlayerControl;
 
 namespace bw::playback {
 
+class Playback;
+
 // The two hosted players for media the engine does not play, and the translation of their
-// events into the main window's status. The video window gives them a picture to draw into.
+// events into the playback status. The video window gives them a picture to draw into.
 class HostedPlayers : public QObject {
     Q_OBJECT
 
 public:
-    explicit HostedPlayers(shell::Program& program);
+    explicit HostedPlayers(Playback& playback);
     ~HostedPlayers() override;
 
     // The player, or null before it was loaded.
@@ -39,7 +38,7 @@ public:
     void onRealPosition(qint64 positionMs, qint64 lengthMs);
 
 private:
-    shell::Program& m_program;
+    Playback& m_playback;
     std::unique_ptr<video::ActiveMovieControl> m_activeMovie;
     std::unique_ptr<video::RealPlayerControl> m_realPlayer;
 };

@@ -2,15 +2,15 @@
 
 #include "mediainfo/id3v1.h"
 #include "platform/fileprobe.h"
-#include "playback/mediakind.h"
-#include "shell/texthelpers.h"
+#include "core/mediakind.h"
+#include "core/texthelpers.h"
 
 #include <QCoreApplication>
 
 namespace bw::playlist {
 
 QString DisplayTextOf(const QString& path) {
-    if (shell::CleanText(path).isEmpty())
+    if (core::CleanText(path).isEmpty())
         return {};
     if (path.contains(QStringLiteral("://"))) {
         QString text = path;
@@ -21,14 +21,14 @@ QString DisplayTextOf(const QString& path) {
     // One look at the file: whether it is there and, for MPEG audio, its tag.
     const auto file = platform::readFileTail(path, mediainfo::kId3v1TagSize);
     if (!file)
-        return QStringLiteral("* ") + shell::FileTitleFromPath(path, true) + QStringLiteral(" *");
-    if (playback::ClassifyMedia(path).kind != playback::MediaKind::Mpeg)
-        return shell::FileTitleFromPath(path, true);
+        return QStringLiteral("* ") + core::FileTitleFromPath(path, true) + QStringLiteral(" *");
+    if (core::ClassifyMedia(path).kind != core::MediaKind::Mpeg)
+        return core::FileTitleFromPath(path, true);
     const mediainfo::Id3v1Tag tag = mediainfo::Id3v1FromTail(file->tail);
-    const QString artist = shell::CleanText(tag.Artist);
-    const QString title = shell::CleanText(tag.Title);
+    const QString artist = core::CleanText(tag.Artist);
+    const QString title = core::CleanText(tag.Title);
     if (artist.isEmpty() && title.isEmpty())
-        return shell::FileTitleFromPath(path, true);
+        return core::FileTitleFromPath(path, true);
     return (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral(" - ") +
            (title.isEmpty() ? QStringLiteral("标题未知") : title);
 }
@@ -37,7 +37,7 @@ cList::cList(DisplayTextRule rule, QObject* parent)
     : QObject(parent), m_rule(rule ? std::move(rule) : DisplayTextRule(DisplayTextOf)) {}
 
 QString cList::List(int index) const {
-    return validRow(index) ? shell::CleanText(m_rows[size_t(index)].path) : QString();
+    return validRow(index) ? core::CleanText(m_rows[size_t(index)].path) : QString();
 }
 
 QString cList::DisplayText(int index) const {

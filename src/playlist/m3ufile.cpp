@@ -2,9 +2,9 @@
 
 #include "platform/atomicfile.h"
 #include "platform/legacycodec.h"
-#include "playback/mediakind.h"
+#include "core/mediakind.h"
 #include "playlist/clist.h"
-#include "shell/texthelpers.h"
+#include "core/texthelpers.h"
 
 #include <QDir>
 #include <QFile>
@@ -64,7 +64,7 @@ QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
             if (isHeaderOrInfo(piece))
                 continue;
             const QString entry = resolvePiece(piece, baseFolder);
-            if (playback::ClassifyMedia(entry).kind != playback::MediaKind::Unsupported)
+            if (core::ClassifyMedia(entry).kind != core::MediaKind::Unsupported)
                 entries << entry;
         }
     }
@@ -72,7 +72,7 @@ QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
 }
 
 void LoadM3u(cList& list, const QString& file) {
-    const QString path = shell::CleanText(file);
+    const QString path = core::CleanText(file);
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return;
@@ -90,7 +90,7 @@ QByteArray M3uBytes(const QStringList& paths) {
 }
 
 bool SaveM3u(const cList& list, const QString& file) {
-    return platform::writeFileAtomically(shell::CleanText(file), M3uBytes(list.paths()));
+    return platform::writeFileAtomically(core::CleanText(file), M3uBytes(list.paths()));
 }
 
 QString DemoPlaylistPath(const QString& appFolder) {

@@ -1,7 +1,7 @@
 #include "shell/commandline.h"
 
 #include "playback/controller.h"
-#include "playback/mediakind.h"
+#include "core/mediakind.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/program.h"
@@ -23,9 +23,9 @@ void OpenCommandLine(Program& program, const QStringList& pieces) {
             return;
         AddCommandLinePath(program, piece);
     }
-    if (program.values().CommandLinePending)
+    if (program.status().CommandLinePending)
         return;
-    program.values().CommandLinePending = true;
+    program.status().CommandLinePending = true;
     program.playlist().setCurrentIndex(0);
     program.controller().PlayCurrent();
 }
@@ -45,21 +45,21 @@ void AddCommandLinePath(Program& program, const QString& piece) {
         return;
     const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
 
-    switch (playback::ClassifyMedia(piece).kind) {
-    case playback::MediaKind::Mpeg:
-    case playback::MediaKind::Real:
-    case playback::MediaKind::Other:
+    switch (core::ClassifyMedia(piece).kind) {
+    case core::MediaKind::Mpeg:
+    case core::MediaKind::Real:
+    case core::MediaKind::Other:
         list.AddItem(fullPath);
         break;
-    case playback::MediaKind::Playlist:
+    case core::MediaKind::Playlist:
         program.controller().StopPlayback(false);
         list.Clear();
         playlist::LoadM3u(list, fullPath);
         list.setCurrentIndex(0);
         program.controller().PlayCurrent();
-        program.values().CommandLinePending = true;
+        program.status().CommandLinePending = true;
         break;
-    case playback::MediaKind::Unsupported:
+    case core::MediaKind::Unsupported:
         break;
     }
 }
@@ -67,7 +67,7 @@ void AddCommandLinePath(Program& program, const QString& piece) {
 void ReceiveForwardedCommandLine(Program& program, const QStringList& pieces) {
     if (program.values().ShuttingDown)
         return;
-    if (!program.values().CommandLinePending)
+    if (!program.status().CommandLinePending)
         program.playlist().Clear();
     OpenCommandLine(program, pieces);
 }

@@ -1,13 +1,20 @@
 #include "shell/program.h"
 
-#include "equalizer/frmeq.h"
-#include "lyrics/frmlyrics.h"
-#include "mainwindow/frmmain.h"
 #include "platform/qtdialogs.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
-#include "playback/hostedplayers.h"
-#include "playlist/frmpl.h"
+#include "playlist/clist.h"
+#include "playlist/m3ufile.h"
+#include "shell/startup.h"
+#include "shell/windowcommands.h"
+#include "windows/equalizer/frmeq.h"
+#include "windows/lyrics/frmlyrics.h"
+#include "windows/main/frmmain.h"
+#include "windows/playlist/frmpl.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace bw::shell {
 
@@ -23,65 +30,95 @@ ProgramServices ProgramServices::system() {
 
 Program::Program(ProgramServices services, QString registryPath, QStringList commandLine)
     : m_services(std::move(services)), m_registryPath(std::move(registryPath)),
-      m_commandLine(std::move(commandLine)) {
+      m_commandLine(std::move(commandLine)), m_playlist(std::make_unique<playlist::cList>()),
+      m_playback(makePlayback()),
+      m_windowContext{*m_services.screen, m_skin, m_skinMenu, *m_playback} {
+    m_status.setSCaption(core::VersionText());
+    // Shuffle draws from a generator seeded once, when the playlist is made.
+    controller().seedRandom(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() ^
+                                                 QCoreApplication::applicationPid()));
+    QObject::connect(m_playlist.get(), &playlist::cList::currentIndexChanged, m_playlist.get(),
+                     [this](int, int index) { m_values.PlaylistCurrentIndex = index; });
+    QObject::connect(&binding(), &playback::EngineBinding::shutdownRequested, &binding(),
+                     [this] { ShutDownProgram(*this); });
+}
+
+std::unique_ptr<playback::Playback> Program::makePlayback() {
     if (!m_services.outputVolume)
         m_services.outputVolume = std::make_unique<platform::StoredOutputVolume>(m_registry);
+    return std::make_unique<playback::Playback>(playback::PlaybackContext{
+        *m_playlist, m_status, m_values, m_options, m_paths, *m_services.messageBoxes,
+        *m_services.dialogs, *m_services.clock, *m_services.screenSaver,
+        *m_services.outputVolume, m_services.engineFactory});
 }
 
 Program::~Program() {
-    m_hostedPlayers.reset();
-    m_binding.reset();
-    // Windows go in the order the shutdown unloads them; the main window last.
+    // Windows go first, in the order the shutdown unloads them, the main window last (it owns
+    // the others); then the services they used.
     m_lyrics.reset();
     m_pl.reset();
     m_eq.reset();
     m_main.reset();
+    m_playback.reset();
+}
+
+void Program::makeWindows() {
+    if (m_main)
+        return;
+    m_main = std::make_unique<mainwindow::frmMain>(m_windowContext);
+    mainwindow::frmMain& main = *m_main;
+    m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, &main);
+    m_pl = std::make_unique<playlist::frmPL>(m_windowContext, &main);
+    m_lyrics = std::make_unique<lyrics::frmLyrics>(m_windowContext, &main);
+    main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());
+    m_skinned = {&main, m_eq.get(), m_pl.get(), m_lyrics.get()};
+    m_playback->setDialogOwner(&main);
+
+    QObject::connect(&main, &mainwindow::frmMain::closeRequested, &main,
+                     [this] { ShutDownProgram(*this); });
+    QObject::connect(&main, &mainwindow::frmMain::fileInfoRequested, &main,
+                     [this](int index) { ShowFileInfo(*this, index); });
+    QObject::connect(&main, &mainwindow::frmMain::optionsRequested, &main,
+                     [this](int page) { ShowOptionsDialog(*this, page); });
+    QObject::connect(&main, &mainwindow::frmMain::skinRequested, &main,
+                     [this](int index) { LoadSkinFromIndex(*this, index); });
+    QObject::connect(&main, &mainwindow::frmMain::skinDownloadRequested, &main,
+                     [this] { OpenSkinDownloadPage(*this); });
+    QObject::connect(m_pl.get(), &playlist::frmPL::closedByUser, &main,
+                     [&main] { main.setSShowPL(false); });
+    QObject::connect(&binding(), &playback::EngineBinding::positionNotified, m_lyrics.get(),
+                     [w = m_lyrics.get()](int seconds) { w->LoadLys(seconds); });
 }
 
 mainwindow::frmMain& Program::mainWindow() {
-    if (!m_main)
-        m_main = std::make_unique<mainwindow::frmMain>(*this);
+    makeWindows();
     return *m_main;
 }
 
 equalizer::frmEQ& Program::eqWindow() {
-    if (!m_eq)
-        m_eq = std::make_unique<equalizer::frmEQ>();
+    makeWindows();
     return *m_eq;
 }
 
 playlist::frmPL& Program::playlistWindow() {
-    if (!m_pl)
-        m_pl = std::make_unique<playlist::frmPL>(*this);
+    makeWindows();
     return *m_pl;
 }
 
 lyrics::frmLyrics& Program::lyricsWindow() {
-    if (!m_lyrics)
-        m_lyrics = std::make_unique<lyrics::frmLyrics>();
+    makeWindows();
     return *m_lyrics;
 }
 
-playlist::cList& Program::playlist() {
-    return playlistWindow().Mp3List();
-}
-
-playback::Controller& Program::controller() {
-    if (!m_controller)
-        m_controller = std::make_unique<playback::Controller>(*this);
-    return *m_controller;
-}
-
-playback::HostedPlayers& Program::hostedPlayers() {
-    if (!m_hostedPlayers)
-        m_hostedPlayers = std::make_unique<playback::HostedPlayers>(*this);
-    return *m_hostedPlayers;
-}
-
-playback::EngineBinding& Program::binding() {
-    if (!m_binding)
-        m_binding = std::make_unique<playback::EngineBinding>(*this);
-    return *m_binding;
+void Program::loadDefaultPlaylist() {
+    // A command line names what to play; otherwise the last run's playlist comes back.
+    if (!m_commandLine.isEmpty())
+        return;
+    const QString demo = playlist::DemoPlaylistPath(m_values.AppFolder);
+    if (QFileInfo(demo).isFile()) {
+        playlist::LoadM3u(*m_playlist, demo);
+        m_playlist->setCurrentIndex(m_paths.LastIndex);
+    }
 }
 
 void Program::setInstanceChannel(std::unique_ptr<platform::InstanceChannel> channel) {
@@ -93,11 +130,9 @@ void Program::releaseInstanceChannel() {
         m_instanceChannel->release();
 }
 
-skin::SkinRepaintHooks Program::repaintHooks() {
-    skin::SkinRepaintHooks hooks;
-    if (m_main)
-        hooks.PaintMainWindow = [w = m_main.get()] { w->PaintMainWindow(); };
-    return hooks;
+void Program::repaintSkinnedWindows() {
+    for (windows::SkinnedWindow* w : m_skinned)
+        w->paintWindow();
 }
 
 void Program::hideWindows() {

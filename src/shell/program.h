@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/programvalues.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/instancechannel.h"
@@ -10,11 +11,13 @@
 #include "platform/screensaver.h"
 #include "skin/loadedskin.h"
 #include "skin/skinmenu.h"
-#include "skin/skinrepaint.h"
+#include "playback/playback.h"
+#include "windows/windowcontext.h"
 
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <vector>
 
 namespace bw::mainwindow {
 class frmMain;
@@ -29,45 +32,11 @@ class cList;
 namespace bw::lyrics {
 class frmLyrics;
 }
-namespace bw::playback {
-class Controller;
-class EngineBinding;
-class HostedPlayers;
-} // namespace bw::playback
+namespace bw::windows {
+class SkinnedWindow;
+}
 
 namespace bw::shell {
-
-// Program-wide values built at start.
-struct ProgramValues {
-    QString AppFolder; // ends in "/"
-    QString ExePath;
-    QString VersionText;
-    QString OpenFilter;
-    bool ModernOS = false;
-    bool ShuttingDown = false;
-    // True from a command line starting playback until the time display first reaches 3 s:
-    // meanwhile further command lines are appended instead of replacing the playlist.
-    bool CommandLinePending = false;
-    int PlaylistCurrentIndex = -1;
-};
-
-// Options the settings keep that belong to no window.
-struct Options {
-    bool ScrollTitle = false;
-    bool ShowVideo = false;           // always show the video window for media with a picture
-    bool ShowLyrics = false;          // always show the lyrics window for MPEG audio
-    bool DisableScreenSaver = false;  // while video plays
-    bool ScreenSaverWasActive = true; // as found at start, put back at the end
-};
-
-struct Paths {
-    bool DefaultSkin = false; // the built-in skin is in use
-    QString SkinPath;         // folder of the skin folders, ends in "/"
-    QString SkinName;
-    QString SongsPath;
-    QString LyricsPath;
-    qint32 LastIndex = 0;
-};
 
 // The seams the program stands on; tests hand in their own.
 struct ProgramServices {
@@ -78,12 +47,16 @@ struct ProgramServices {
     std::unique_ptr<platform::Dialogs> dialogs;
     // Null: kept in the settings file.
     std::unique_ptr<platform::OutputVolume> outputVolume;
+    // Null: the real engine.
+    playback::EngineFactory engineFactory;
 
     static ProgramServices system();
 };
 
-// The one context every window and service is reached through. Windows are created on
-// first use and live until the program ends.
+// The composition root: it owns every service and window, hands each what it needs and wires
+// the windows to each other and to the program's commands. The playlist and the playback
+// services exist from the start; the windows are made together on first use and live until
+// the program ends.
 class Program {
 public:
     Program(ProgramServices services, QString registryPath, QStringList commandLine);
@@ -100,9 +73,9 @@ public:
     platform::OutputVolume& outputVolume() { return *m_services.outputVolume; }
     platform::Dialogs& dialogs() { return *m_services.dialogs; }
 
-    ProgramValues& values() { return m_values; }
-    Options& options() { return m_options; }
-    Paths& paths() { return m_paths; }
+    core::ProgramValues& values() { return m_values; }
+    core::Options& options() { return m_options; }
+    core::Paths& paths() { return m_paths; }
     // The skin in use and the skin menu's entries.
     skin::LoadedSkin& skin() { return m_skin; }
     skin::SkinMenuModel& skinMenu() { return m_skinMenu; }
@@ -113,18 +86,25 @@ public:
     equalizer::frmEQ& eqWindow();
     playlist::frmPL& playlistWindow();
     lyrics::frmLyrics& lyricsWindow();
-    playlist::cList& playlist();
-    playback::Controller& controller();
-    playback::EngineBinding& binding();
-    playback::HostedPlayers& hostedPlayers();
+    playlist::cList& playlist() { return *m_playlist; }
+    playback::StatusModel& status() { return m_status; }
+    playback::Playback& playback() { return *m_playback; }
+    playback::Controller& controller() { return m_playback->controller(); }
+    playback::EngineBinding& binding() { return m_playback->binding(); }
+    playback::HostedPlayers& hostedPlayers() { return m_playback->hostedPlayers(); }
+
+    // The last run's playlist from Demo.m3u at the index the settings kept, unless the command
+    // line names what to play.
+    void loadDefaultPlaylist();
 
     // The single-instance lock and socket, held from start until shutdown.
     void setInstanceChannel(std::unique_ptr<platform::InstanceChannel> channel);
     platform::InstanceChannel* instanceChannel() { return m_instanceChannel.get(); }
     void releaseInstanceChannel();
 
-    // The whole-window painters of the skinned windows that exist.
-    skin::SkinRepaintHooks repaintHooks();
+    // Has every skinned window that exists repaint itself from the skin in use, in the order
+    // they were made (the main window first).
+    void repaintSkinnedWindows();
 
     // Hides every window that exists.
     void hideWindows();
@@ -132,19 +112,25 @@ public:
     void unloadWindows();
 
 private:
+    std::unique_ptr<playback::Playback> makePlayback();
+    void makeWindows();
+
     ProgramServices m_services;
     platform::RegistryStore m_registry;
     QString m_registryPath;
     QStringList m_commandLine;
-    ProgramValues m_values;
-    Options m_options;
-    Paths m_paths;
+    core::ProgramValues m_values;
+    core::Options m_options;
+    core::Paths m_paths;
     skin::LoadedSkin m_skin;
     skin::SkinMenuModel m_skinMenu;
     std::unique_ptr<platform::InstanceChannel> m_instanceChannel;
-    std::unique_ptr<playback::EngineBinding> m_binding;
-    std::unique_ptr<playback::HostedPlayers> m_hostedPlayers;
-    std::unique_ptr<playback::Controller> m_controller;
+    std::unique_ptr<playlist::cList> m_playlist;
+    playback::StatusModel m_status;
+    std::unique_ptr<playback::Playback> m_playback;
+    windows::WindowContext m_windowContext;
+    // The skinned windows a skin load repaints.
+    std::vector<windows::SkinnedWindow*> m_skinned;
     std::unique_ptr<mainwindow::frmMain> m_main;
     std::unique_ptr<equalizer::frmEQ> m_eq;
     std::unique_ptr<playlist::frmPL> m_pl;

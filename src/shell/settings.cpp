@@ -1,20 +1,28 @@
 #include "shell/settings.h"
 
-#include "equalizer/frmeq.h"
-#include "lyrics/frmlyrics.h"
-#include "mainwindow/frmmain.h"
-#include "playlist/frmpl.h"
-#include "shell/cregistry.h"
+#include "core/cregistry.h"
+#include "core/valueconversion.h"
+#include "playlist/clist.h"
 #include "shell/program.h"
-#include "shell/valueconversion.h"
 #include "shell/windowcommands.h"
 #include "skin/skinloader.h"
 #include "skin/skinmenu.h"
+#include "windows/equalizer/frmeq.h"
+#include "windows/lyrics/frmlyrics.h"
+#include "windows/main/frmmain.h"
+#include "windows/playlist/frmpl.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 
 namespace bw::shell {
+
+using core::cRegistry;
+using core::textToLong;
+using core::textToShort;
+using core::textToSwitch;
+using core::WindowPlace;
 
 namespace {
 
@@ -106,10 +114,10 @@ void loadPositions(cRegistry& reg, Program& program) {
 
     qint32 mainLeft = 0, mainTop = 0;
     readNumberOrFresh(reg, exists, "MainLeft",
-                      static_cast<qint32>(roundHalfEven((screen.widthTwips() - 275.0 * px) / 2)),
+                      static_cast<qint32>(core::roundHalfEven((screen.widthTwips() - 275.0 * px) / 2)),
                       mainLeft);
     readNumberOrFresh(reg, exists, "MainTop",
-                      static_cast<qint32>(roundHalfEven((screen.heightTwips() - 348.0 * py) / 2)),
+                      static_cast<qint32>(core::roundHalfEven((screen.heightTwips() - 348.0 * py) / 2)),
                       mainTop);
     WindowPlace eq, pl, ls;
     readNumberOrFresh(reg, exists, "EQLeft", mainLeft, eq.left);
@@ -125,6 +133,8 @@ void loadPositions(cRegistry& reg, Program& program) {
     readNumberOrFresh(reg, exists, "LSWidth", 275 * px, ls.width);
     readNumberOrFresh(reg, exists, "LSHeight", 116 * py, ls.height);
 
+    // The playlist window brought the last run's playlist back as it was made.
+    program.loadDefaultPlaylist();
     program.mainWindow().placeFromSettings(mainLeft, mainTop);
     program.eqWindow().setPlace(eq);
     program.playlistWindow().setPlace(pl);
@@ -132,7 +142,7 @@ void loadPositions(cRegistry& reg, Program& program) {
 }
 
 void loadPaths(cRegistry& reg, Program& program) {
-    Paths& paths = program.paths();
+    core::Paths& paths = program.paths();
     const QString appFolder = program.values().AppFolder;
     setSection(reg, "Paths");
     reg.setDefault(QString());
@@ -160,7 +170,7 @@ void loadMain(cRegistry& reg, Program& program) {
     setSection(reg, "Main");
     reg.setDefault(QStringLiteral("0"));
     const bool exists = reg.KeyExists();
-    Options& options = program.options();
+    core::Options& options = program.options();
     mainwindow::frmMain& main = program.mainWindow();
 
     readSwitchOrFresh(reg, exists, "sScrollTitle", true, options.ScrollTitle);
@@ -199,7 +209,24 @@ void writeSwitch(cRegistry& reg, const char* name, bool on) {
 } // namespace
 
 void LoadSettings(Program& program) {
-    program.registryStore().load(program.registryPath());
+    const QString& path = program.registryPath();
+    QString setAside, reason;
+    using Outcome = platform::RegistryStore::LoadOutcome;
+    switch (program.registryStore().load(path, &setAside, &reason)) {
+    case Outcome::Loaded:
+    case Outcome::Missing:
+        break;
+    case Outcome::SetAside:
+        std::fprintf(stderr, "brindlewaves: cannot read the settings file %s (%s); kept as %s, "
+                             "starting from the defaults\n",
+                     qPrintable(path), qPrintable(reason), qPrintable(setAside));
+        break;
+    case Outcome::Unreadable:
+        std::fprintf(stderr, "brindlewaves: cannot read the settings file %s (%s); starting from "
+                             "the defaults\n",
+                     qPrintable(path), qPrintable(reason));
+        break;
+    }
     cRegistry reg(program.registryStore());
 
     setSection(reg, "Paths");
@@ -229,7 +256,7 @@ void SaveSettings(Program& program) {
         write(reg, name, cRegistry::REG_DWORD, value);
 
     setSection(reg, "Paths");
-    const Paths& paths = program.paths();
+    const core::Paths& paths = program.paths();
     write(reg, "DefaultSkin", cRegistry::REG_SZ,
           paths.DefaultSkin ? QStringLiteral("True") : QStringLiteral("False"));
     write(reg, "SkinPath", cRegistry::REG_SZ, paths.SkinPath);
@@ -240,7 +267,7 @@ void SaveSettings(Program& program) {
 
     setSection(reg, "Main");
     const mainwindow::frmMain& mainWindow = program.mainWindow();
-    const Options& options = program.options();
+    const core::Options& options = program.options();
     writeSwitch(reg, "sTopMost", mainWindow.sTopMost());
     writeSwitch(reg, "sScrollTitle", options.ScrollTitle);
     writeSwitch(reg, "sShadeMode", mainWindow.sShadeMode());
@@ -268,7 +295,10 @@ void SaveSettings(Program& program) {
     writeSwitch(reg, "ShowPicture", lyricsWindow.ShowPicture());
     write(reg, "CurrentScheme", cRegistry::REG_DWORD, int(lyricsWindow.CurrentScheme()));
 
-    program.registryStore().save(program.registryPath());
+    QString error;
+    if (!program.registryStore().save(program.registryPath(), &error))
+        std::fprintf(stderr, "brindlewaves: cannot write the settings file %s (%s)\n",
+                     qPrintable(program.registryPath()), qPrintable(error));
 }
 
 } // namespace bw::shell

@@ -1,14 +1,14 @@
 #include "shell/startup.h"
 
-#include "mainwindow/frmmain.h"
 #include "platform/appfolder.h"
 #include "platform/environment.h"
 #include "platform/instancechannel.h"
 #include "platform/terminationsignals.h"
 #include "playback/enginebinding.h"
+#include "windows/main/frmmain.h"
 #include "shell/commandline.h"
 #include "shell/program.h"
-#include "shell/programvalues.h"
+#include "core/programvalues.h"
 #include "shell/settings.h"
 #include "skin/skinloader.h"
 
@@ -43,13 +43,13 @@ QStringList absoluteArguments(const QStringList& arguments) {
 }
 
 void buildProgramValues(Program& program) {
-    ProgramValues& v = program.values();
-    v.OpenFilter = OpenFilter();
+    core::ProgramValues& v = program.values();
+    v.OpenFilter = core::OpenFilter();
     v.AppFolder = platform::appFolder();
     v.ExePath = platform::executablePath();
-    v.VersionText = VersionText();
+    v.VersionText = core::VersionText();
     const platform::OsVersion os = platform::reportedOsVersion();
-    v.ModernOS = ModernOS(os.major, os.minor);
+    v.ModernOS = core::ModernOS(os.major, os.minor);
 }
 } // namespace
 
@@ -80,7 +80,7 @@ void ForwardToRunningInstance(const platform::InstanceChannel& channel,
 }
 
 void ShutDownProgram(Program& program) {
-    ProgramValues& values = program.values();
+    core::ProgramValues& values = program.values();
     if (values.ShuttingDown)
         return;
     values.ShuttingDown = true;
@@ -94,7 +94,7 @@ void ShutDownProgram(Program& program) {
 }
 
 int StartProgram(int argc, char** argv) {
-    auto channel = std::make_unique<platform::InstanceChannel>(InstanceTag);
+    auto channel = std::make_unique<platform::InstanceChannel>(core::InstanceTag);
     if (!ClaimSingleInstance(*channel)) {
         // A later instance needs no display: it only hands over its arguments.
         QCoreApplication app(argc, argv);

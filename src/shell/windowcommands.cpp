@@ -1,9 +1,8 @@
 #include "shell/windowcommands.h"
 
 #include "shell/program.h"
-#include "shell/programvalues.h"
+#include "core/programvalues.h"
 #include "skin/skinloader.h"
-#include "skin/skinrepaint.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -16,7 +15,7 @@ void ShowOptionsDialog(Program&, int) {}
 
 void LoadSkinFromIndex(Program& program, int index) {
     skin::SkinMenuModel& menu = program.skinMenu();
-    Paths& paths = program.paths();
+    core::Paths& paths = program.paths();
     skin::checkSkinMenuIndex(menu, index);
     if (index <= 0) {
         QString unused;
@@ -33,11 +32,11 @@ void LoadSkinFromIndex(Program& program, int index) {
 }
 
 void RepaintSkinnedWindows(Program& program) {
-    skin::repaintAfterLoad(program.repaintHooks());
+    program.repaintSkinnedWindows();
 }
 
 void OpenSkinDownloadPage(Program&) {
-    QDesktopServices::openUrl(QUrl(SkinDownloadAddress));
+    QDesktopServices::openUrl(QUrl(core::SkinDownloadAddress));
 }
 
 } // namespace bw::shell

@@ -5,9 +5,12 @@
 #include "platform/messagebox.h"
 #include "platform/screen.h"
 #include "platform/screensaver.h"
-#include "shell/program.h"
 
+#include <QObject>
+#include <QTimer>
 #include <QStringList>
+#include <functional>
+#include <map>
 #include <memory>
 
 namespace bw::test {
@@ -23,10 +26,39 @@ public:
     platform::TwipsRect workArea() const override { return {0, 0, widthTwips(), heightTwips()}; }
 };
 
+// A clock that moves only when told. Alarms of up to autoAdvanceMs fire a real millisecond after
+// they are due to be looked at (once the events queued meanwhile have run), in the order of
+// their due times, as if that much time had passed: the program's short pauses go by at once. Longer ones (the wait for a player that never answers)
+// fire only when a test calls advance().
 class FakeClock final : public platform::Clock {
 public:
+    FakeClock();
+    ~FakeClock() override;
+
     qint64 now = 0;
+    int autoAdvanceMs = 1000;
+
     qint64 milliseconds() const override { return now; }
+    std::unique_ptr<platform::ClockAlarm> after(int ms, std::function<void()> due) override;
+    // Moves the clock on, firing every alarm that falls due on the way, in order.
+    void advance(qint64 ms);
+    int pendingAlarms() const { return int(m_alarms.size()); }
+
+private:
+    class Alarm;
+    struct Pending {
+        qint64 due;
+        bool automatic;
+        std::function<void()> call;
+    };
+    void scheduleStep();
+    void step();
+    void fire(std::multimap<qint64, quint64>::iterator at);
+
+    QTimer m_stepper;
+    quint64 m_nextId = 0;
+    std::map<quint64, Pending> m_alarms;
+    std::multimap<qint64, quint64> m_order; // due time -> alarm
 };
 
 // Records every message and answers with a preset result.
@@ -46,35 +78,6 @@ public:
     bool active = true;
     bool isActive() const override { return active; }
     void setActive(bool on) override { active = on; }
-};
-
-// The services a test program runs on; the raw pointers stay valid for the program's life.
-struct FakeServices {
-    FakeScreen* screen = nullptr;
-    FakeClock* clock = nullptr;
-    FakeMessageBoxes* messageBoxes = nullptr;
-    FakeScreenSaver* screenSaver = nullptr;
-    platform::ScriptedDialogs* dialogs = nullptr;
-
-    shell::ProgramServices make() {
-        shell::ProgramServices s;
-        auto sc = std::make_unique<FakeScreen>();
-        auto cl = std::make_unique<FakeClock>();
-        auto mb = std::make_unique<FakeMessageBoxes>();
-        auto ss = std::make_unique<FakeScreenSaver>();
-        auto dl = std::make_unique<platform::ScriptedDialogs>();
-        dialogs = dl.get();
-        s.dialogs = std::move(dl);
-        screen = sc.get();
-        clock = cl.get();
-        messageBoxes = mb.get();
-        screenSaver = ss.get();
-        s.screen = std::move(sc);
-        s.clock = std::move(cl);
-        s.messageBoxes = std::move(mb);
-        s.screenSaver = std::move(ss);
-        return s;
-    }
 };
 
 } // namespace bw::test

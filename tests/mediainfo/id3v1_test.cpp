@@ -2,7 +2,7 @@
 #include "common/printers.h"
 #include "common/testsupport.h"
 #include "mediainfo/id3v1.h"
-#include "shell/texthelpers.h"
+#include "core/texthelpers.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,7 +11,7 @@
 #include <sys/resource.h>
 
 using namespace bw::mediainfo;
-using bw::shell::CleanText;
+using bw::core::CleanText;
 using bw::test::readFile;
 using bw::test::writeFile;
 

@@ -1,12 +1,11 @@
 #include "common/fakes.h"
+#include "playbackharness.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
-#include "mainwindow/frmmain.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playlist/clist.h"
-#include "shell/program.h"
-#include "shell/programvalues.h"
+#include "core/programvalues.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -109,20 +108,20 @@ void onFirstEvents(std::function<void()> fn) {
 
 struct AddingMediaFixture : ::testing::Test {
     test::ScopedXdgHome home;
-    test::FakeServices fakes;
+    test::PlaybackHarness program;
+    test::PlaybackFakes& fakes = program.fakes;
     QTemporaryDir media;
     QString root = media.path();
-    shell::Program program{fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {}};
     playlist::cList* listPtr = nullptr;
 
     AddingMediaFixture() {
         program.values().AppFolder = home.dataHome() + QStringLiteral("/");
-        program.values().OpenFilter = shell::OpenFilter();
+        program.values().OpenFilter = core::OpenFilter();
         program.paths().SongsPath = root + QStringLiteral("/");
         listPtr = &program.playlist();
     }
     playlist::cList& list() { return *listPtr; }
-    mainwindow::frmMain& main() { return program.mainWindow(); }
+    playback::StatusModel& main() { return program.status(); }
     // Callbacks a test posted that no walk delivered run while the fixture still stands.
     void TearDown() override { QCoreApplication::sendPostedEvents(); }
     QString at(const QString& rel) const { return root + QLatin1Char('/') + rel; }
@@ -264,7 +263,7 @@ TEST_F(AddingMediaFixture, OpenFolderReplacesTheListShowsTheSearchAndPlaysFromTh
     EXPECT_EQ(fakes.dialogs->calls[0].kind, platform::ScriptedDialogs::Kind::Folder);
     EXPECT_EQ(fakes.dialogs->calls[0].title, QStringLiteral("选择要打开的文件夹"));
     EXPECT_EQ(fakes.dialogs->calls[0].startFolder, at(QStringLiteral("start")));
-    EXPECT_EQ(fakes.dialogs->calls[0].owner, &main());
+    EXPECT_EQ(fakes.dialogs->calls[0].owner, &program.owner);
     EXPECT_EQ(program.paths().SongsPath, at(QStringLiteral("songs/")));
     EXPECT_EQ(entries(),
               (QStringList{QStringLiteral("songs/1.wav"), QStringLiteral("songs/sub/2.wav")}));
@@ -360,9 +359,9 @@ TEST_F(AddingMediaFixture, OpenFilesAddsByKindAndRemembersTheFolder) {
         const platform::ScriptedDialogs::Call& call = fakes.dialogs->calls.last();
         EXPECT_EQ(call.title, QStringLiteral("选择文件"));
         EXPECT_EQ(call.startFolder, at(QStringLiteral("start/")));
-        EXPECT_EQ(call.filter, shell::OpenFilter());
+        EXPECT_EQ(call.filter, core::OpenFilter());
         EXPECT_TRUE(call.multiSelect);
-        EXPECT_EQ(call.owner, &main());
+        EXPECT_EQ(call.owner, &program.owner);
     }
     EXPECT_TRUE(program.controller().CurrentItem().isEmpty()) << "opening alone plays nothing";
 }

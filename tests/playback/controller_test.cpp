@@ -1,11 +1,10 @@
 #include "common/fakes.h"
+#include "playbackharness.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
-#include "mainwindow/frmmain.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playlist/clist.h"
-#include "shell/program.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -37,9 +36,9 @@ namespace {
 // Entries of no playable kind: the controller steps over them without any player.
 struct ControllerFixture : ::testing::Test {
     test::ScopedXdgHome home;
-    test::FakeServices fakes;
-    shell::Program program{fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {}};
-    mainwindow::frmMain& main = program.mainWindow();
+    test::PlaybackHarness program;
+    test::PlaybackFakes& fakes = program.fakes;
+    playback::StatusModel& main = program.status();
     playlist::cList& list = program.playlist();
     playback::Controller& controller = program.controller();
 
@@ -72,14 +71,15 @@ TEST_F(ControllerFixture, APlayDuringTheSecondWaitWinsOverTheAdvance) {
     }
     main.setSLoop(true);
     list.setCurrentIndex(1);
-    QTimer::singleShot(750, &main, [&] {
+    // Between the two half-second waits of the end of entry 1.
+    const auto choice = fakes.clock->after(750, [&] {
         list.setCurrentIndex(3);
         controller.PlayCurrent();
     });
     controller.TrackEnded();
     EXPECT_EQ(list.CurrentIndex(), 3)
         << "the end of entry 1 must not advance past the user's choice";
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("4．3 - Brindlewaves *** "));
+    EXPECT_EQ(main.title(), QStringLiteral("4．3"));
     EXPECT_EQ(program.controller().CurrentItem(), list.List(3));
     controller.StopPlayback(true);
 }
@@ -88,14 +88,20 @@ TEST_F(ControllerFixture, OnlyUnplayableEntriesStepAboutOnceASecondUntilStop) {
     fill(50);
     main.setSLoop(true);
     list.setCurrentIndex(0);
+    // Each step waits twice half a second of the clock; the user stops at 2.6 s.
+    fakes.clock->autoAdvanceMs = 3000;
+    int reached = -1;
+    const auto stop = fakes.clock->after(2600, [&] {
+        reached = list.CurrentIndex();
+        controller.StopPlayback(true);
+    });
     controller.PlayCurrent();
-    QTest::qWait(2600);
-    const int reached = list.CurrentIndex();
-    EXPECT_GE(reached, 2);
-    EXPECT_LE(reached, 3);
-    controller.StopPlayback(true);
-    QTest::qWait(1300);
+    ASSERT_TRUE(test::waitUntil([&] { return reached >= 0 && fakes.clock->pendingAlarms() == 0; },
+                                10000));
+    EXPECT_EQ(reached, 2);
+    QTest::qWait(20);
     EXPECT_EQ(list.CurrentIndex(), reached) << "a stop ends the stepping";
+    EXPECT_EQ(fakes.clock->now, 3000) << "the step under way ends its wait and goes no further";
 }
 
 TEST_F(ControllerFixture, ShufflePicksFromTheWholeListAndNextAndPreviousWrap) {
@@ -145,15 +151,13 @@ TEST_F(ControllerFixture, TitlesFromTagsOrFileNames) {
         list.AddItem(path);
         list.setCurrentIndex(row++);
         controller.PlayCurrent();
-        EXPECT_EQ(main.windowTitle(), QStringLiteral("%1．").arg(row) + c.shown +
-                                          QStringLiteral(" - Brindlewaves *** "));
+        EXPECT_EQ(main.title(), QStringLiteral("%1．").arg(row) + c.shown);
         controller.StopPlayback(true);
     }
     list.AddItem(untagged);
     list.setCurrentIndex(row);
     controller.PlayCurrent();
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("4．plain name - Brindlewaves *** "));
-    EXPECT_EQ(main.sCaption(), QStringLiteral("4．plain name"));
+    EXPECT_EQ(main.title(), QStringLiteral("4．plain name"));
     controller.StopPlayback(true);
 
     main.setSLength(0);

@@ -1,11 +1,10 @@
 #include "common/fakes.h"
+#include "playbackharness.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
-#include "mainwindow/frmmain.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playlist/clist.h"
-#include "shell/program.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -20,9 +19,9 @@ namespace {
 
 struct BindingFixture : ::testing::Test {
     test::ScopedXdgHome home;
-    test::FakeServices fakes;
-    shell::Program program{fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {}};
-    mainwindow::frmMain& main = program.mainWindow();
+    test::PlaybackHarness program;
+    test::PlaybackFakes& fakes = program.fakes;
+    playback::StatusModel& main = program.status();
     playback::EngineBinding& binding = program.binding();
 
     void notify(int code, qint32 w = 0, qint32 l = 0) { binding.EngineNotify({code, w, l}); }
@@ -235,7 +234,7 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     program.playlist().AddItem(mp3);
     program.playlist().setCurrentIndex(0);
     program.controller().PlayCurrent();
-    EXPECT_EQ(main.windowTitle(), QStringLiteral("1．tone - Brindlewaves *** "));
+    EXPECT_EQ((main.title() + QStringLiteral(" - Brindlewaves *** ")), QStringLiteral("1．tone - Brindlewaves *** "));
     auto ended = [&] {
         return std::any_of(snapshots.begin(), snapshots.end(),
                            [](const Snapshot& s) { return s.code == 69 && s.status != 0; }) &&
@@ -267,17 +266,18 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
 
 TEST(EngineStart, WithoutAnEngineTheUserChoosesToGoOnOrToEnd) {
     for (const auto answer : {platform::MessageResult::Yes, platform::MessageResult::No}) {
-        test::ScopedXdgHome home;
-        test::FakeServices fakes;
-        shell::Program program{fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {}};
-        program.values().AppFolder = home.dataHome() + QStringLiteral("/");
+        test::PlaybackHarness program([] { return std::unique_ptr<engine::Engine>(); });
+        test::PlaybackFakes& fakes = program.fakes;
         fakes.messageBoxes->answer = answer;
-        playback::EngineBinding binding(program, [] { return std::unique_ptr<engine::Engine>(); });
+        playback::EngineBinding& binding = program.binding();
+        bool shutdownRequested = false;
+        QObject::connect(&binding, &playback::EngineBinding::shutdownRequested,
+                         [&] { shutdownRequested = true; });
         binding.StartEngine();
         EXPECT_FALSE(binding.hasEngine());
         ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
         EXPECT_EQ(fakes.messageBoxes->shown.first(),
                   QStringLiteral("错误|不能初始化 xAudio,文件 xAudio.dll 丢失！要继续吗？"));
-        EXPECT_EQ(program.values().ShuttingDown, answer == platform::MessageResult::No);
+        EXPECT_EQ(shutdownRequested, answer == platform::MessageResult::No);
     }
 }

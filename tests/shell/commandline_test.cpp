@@ -1,4 +1,4 @@
-#include "common/fakes.h"
+#include "common/programfakes.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
 #include "playback/controller.h"
@@ -38,7 +38,7 @@ TEST_F(CommandLineFixture, MediaPiecesAreAppendedAndPlaybackStartsOnceAtZero) {
                                      file(QStringLiteral("notes.txt"))});
     EXPECT_EQ(list().paths(), (QStringList{QStringLiteral("/old/entry.mp3"), a, b}));
     EXPECT_EQ(list().CurrentIndex(), 0);
-    EXPECT_TRUE(program.values().CommandLinePending);
+    EXPECT_TRUE(program.status().CommandLinePending);
     EXPECT_EQ(program.controller().CurrentItem(), QStringLiteral("/old/entry.mp3"));
 }
 
@@ -46,7 +46,7 @@ TEST_F(CommandLineFixture, EmptyOrBlankCommandLineDoesNothing) {
     shell::OpenCommandLine(program, {});
     shell::OpenCommandLine(program, {QStringLiteral("  "), QString()});
     EXPECT_EQ(list().ListCount(), 0);
-    EXPECT_FALSE(program.values().CommandLinePending);
+    EXPECT_FALSE(program.status().CommandLinePending);
 }
 
 TEST_F(CommandLineFixture, QuotedPathIsNotRecognised) {
@@ -62,8 +62,8 @@ TEST_F(CommandLineFixture, AnAddressReplacesThePlaylistAndLaterPiecesAppend) {
     EXPECT_EQ(list().paths(), (QStringList{QStringLiteral("file:///nowhere/live.ogg"), a}));
     EXPECT_EQ(list().CurrentIndex(), 0);
     EXPECT_EQ(program.controller().CurrentItem(), QStringLiteral("file:///nowhere/live.ogg"));
-    EXPECT_EQ(program.controller().CurrentKind(), playback::MediaKind::Other);
-    EXPECT_TRUE(program.values().CommandLinePending);
+    EXPECT_EQ(program.controller().CurrentKind(), core::MediaKind::Other);
+    EXPECT_TRUE(program.status().CommandLinePending);
 }
 
 TEST_F(CommandLineFixture, APlaylistPieceReplacesTheListAndLaterPiecesAppend) {
@@ -77,7 +77,7 @@ TEST_F(CommandLineFixture, APlaylistPieceReplacesTheListAndLaterPiecesAppend) {
     EXPECT_EQ(list().paths(), (QStringList{x, y, c}));
     EXPECT_EQ(list().CurrentIndex(), 0);
     EXPECT_EQ(program.controller().CurrentItem(), x);
-    EXPECT_TRUE(program.values().CommandLinePending);
+    EXPECT_TRUE(program.status().CommandLinePending);
 }
 
 TEST_F(CommandLineFixture, ForwardedLinesReplaceUnlessACommandLineIsStillStarting) {
@@ -92,7 +92,7 @@ TEST_F(CommandLineFixture, ForwardedLinesReplaceUnlessACommandLineIsStillStartin
     shell::ReceiveForwardedCommandLine(program, {b});
     EXPECT_EQ(list().paths(), (QStringList{a, b}));
     // Past three seconds (the time display clears the flag), a new file replaces the list.
-    program.values().CommandLinePending = false;
+    program.status().CommandLinePending = false;
     shell::ReceiveForwardedCommandLine(program, {c});
     EXPECT_EQ(list().paths(), QStringList{c});
 }

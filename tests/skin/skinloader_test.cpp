@@ -2,7 +2,6 @@
 #include "skin/builtinsheets.h"
 #include "skin/skinfiles.h"
 #include "skin/skinloader.h"
-#include "skin/skinrepaint.h"
 #include "skinfixtures.h"
 
 #include <QDir>
@@ -433,23 +432,6 @@ TEST_F(SkinLoaderTest, BadArchivesLoadLikeAMissingSkin) {
         bw::test::writeFile(root() + "junk.wsz", bytes);
         expectAllBuiltIn(load(QStringLiteral("junk.wsz"), current));
     }
-}
-
-TEST(RepaintAfterLoad, CallsThePaintersThatExistInOrder) {
-    QStringList calls;
-    auto record = [&](const char* name) {
-        return [&calls, name] { calls << QString::fromLatin1(name); };
-    };
-    SkinRepaintHooks all{record("main"), record("eq"), record("pl"), record("list"),
-                         record("lyrics")};
-    repaintAfterLoad(all);
-    EXPECT_EQ(calls, QStringList({"main", "eq", "pl", "list", "lyrics"}));
-    calls.clear();
-    SkinRepaintHooks some;
-    some.PaintPLWindow = record("pl");
-    some.PaintMainWindow = record("main");
-    repaintAfterLoad(some);
-    EXPECT_EQ(calls, QStringList({"main", "pl"}));
 }
 
 TEST(ReleaseSkin, EmptiesEverySlot) {

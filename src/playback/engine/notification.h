@@ -16,6 +16,7 @@ enum class NotificationCode : int {
     Position = 78,         // wParam: byte 0 hours, byte 1 minutes, byte 2 seconds
     Duration = 80,         // wParam: total seconds
     StreamParameters = 81, // wParam bits 16-23: channel mode; lParam: kbit/s low, Hz high
+    NetworkProgress = 104, // wParam byte 0: what happens; lParam low 16 bits: a signed value
 };
 
 enum class PlayerState : int { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };

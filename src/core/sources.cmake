@@ -1,0 +1,12 @@
+# bw_core's sources, also compiled by fuzz/. The settings class is apart: it needs the platform's
+# registry store and environment, which the helpers on Qt Core alone do not.
+set(BW_CORE_REGISTRY_SOURCES
+    cregistry.cpp
+)
+set(BW_CORE_HELPER_SOURCES
+    mediakind.cpp
+    programvalues.cpp
+    texthelpers.cpp
+    valueconversion.cpp
+)
+set(BW_CORE_SOURCES ${BW_CORE_REGISTRY_SOURCES} ${BW_CORE_HELPER_SOURCES})

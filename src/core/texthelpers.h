@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QString>
+
+namespace bw::core {
+
+// The content of a fixed-width or line-ended text: surrounding spaces removed and everything
+// from the first NUL, line feed or carriage return on cut away.
+QString CleanText(const QString& text);
+
+// The file name of a path ("/" or "\" separate folders, except in a text holding "://",
+// which is taken whole), with or without its extension.
+QString FileTitleFromPath(const QString& path, bool keepExtension);
+
+// True when the path names a regular file that can be opened for reading.
+bool FileExists(const QString& path);
+
+} // namespace bw::core

@@ -1,0 +1,5 @@
+# bw_mediainfo's sources, also compiled by fuzz/.
+set(BW_MEDIAINFO_SOURCES
+    id3v1.cpp
+    mpeginfo.cpp
+)

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/programvalues.h"
+#include "playback/statusmodel.h"
+
+#include <functional>
+#include <memory>
+
+class QWidget;
+
+namespace bw::platform {
+class Clock;
+class Dialogs;
+class MessageBoxes;
+class OutputVolume;
+class ScreenSaver;
+} // namespace bw::platform
+namespace bw::playlist {
+class cList;
+}
+namespace bw::engine {
+class Engine;
+}
+
+namespace bw::playback {
+
+class Controller;
+class EngineBinding;
+class HostedPlayers;
+
+// Makes the MPEG engine; null when it cannot be made.
+using EngineFactory = std::function<std::unique_ptr<engine::Engine>()>;
+// The real engine with the output BRINDLEWAVES_AUDIO names.
+EngineFactory systemEngineFactory();
+
+// What the playback services stand on, handed in by the composition root.
+struct PlaybackContext {
+    playlist::cList& playlist;
+    StatusModel& status;
+    core::ProgramValues& values;
+    core::Options& options;
+    core::Paths& paths;
+    platform::MessageBoxes& messageBoxes;
+    platform::Dialogs& dialogs;
+    platform::Clock& clock;
+    platform::ScreenSaver& screenSaver;
+    platform::OutputVolume& outputVolume;
+    EngineFactory engineFactory; // null: systemEngineFactory()
+};
+
+// The playback services, made together because they answer each other: the controller plays
+// entries through the engine binding and the hosted players, which report back to it.
+class Playback {
+public:
+    explicit Playback(PlaybackContext context);
+    ~Playback();
+    Playback(const Playback&) = delete;
+    Playback& operator=(const Playback&) = delete;
+
+    playlist::cList& playlist() { return m_context.playlist; }
+    StatusModel& status() { return m_context.status; }
+    core::ProgramValues& values() { return m_context.values; }
+    core::Options& options() { return m_context.options; }
+    core::Paths& paths() { return m_context.paths; }
+    platform::MessageBoxes& messageBoxes() { return m_context.messageBoxes; }
+    platform::Dialogs& dialogs() { return m_context.dialogs; }
+    platform::Clock& clock() { return m_context.clock; }
+    platform::ScreenSaver& screenSaver() { return m_context.screenSaver; }
+    platform::OutputVolume& outputVolume() { return m_context.outputVolume; }
+    const EngineFactory& engineFactory() const { return m_context.engineFactory; }
+
+    Controller& controller() { return *m_controller; }
+    EngineBinding& binding() { return *m_binding; }
+    HostedPlayers& hostedPlayers() { return *m_hostedPlayers; }
+
+    // The window message boxes and dialogs are shown over (the main window); may be null.
+    QWidget* dialogOwner() const { return m_dialogOwner; }
+    void setDialogOwner(QWidget* owner) { m_dialogOwner = owner; }
+
+private:
+    PlaybackContext m_context;
+    QWidget* m_dialogOwner = nullptr;
+    std::unique_ptr<EngineBinding> m_binding;
+    std::unique_ptr<HostedPlayers> m_hostedPlayers;
+    std::unique_ptr<Controller> m_controller;
+};
+
+} // namespace bw::playback

@@ -1,0 +1,5 @@
+# bw_playlist's sources, also compiled by fuzz/.
+set(BW_PLAYLIST_SOURCES
+    clist.cpp
+    m3ufile.cpp
+)

@@ -1,0 +1,536 @@
+#include "windows/main/frmmain.h"
+
+#include "core/programvalues.h"
+#include "playback/addingmedia.h"
+#include "playback/enginebinding.h"
+#include "playback/playback.h"
+#include "playback/statusmodel.h"
+#include "skin/loadedskin.h"
+#include "skin/skinfonts.h"
+#include "windows/main/mainpainting.h"
+#include "windows/main/mainwindowmouse.h"
+#include "windows/main/popupmenu.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFontMetrics>
+#include <QMimeData>
+#include <QUrl>
+#include <algorithm>
+
+namespace bw::mainwindow {
+
+frmMain::frmMain(const windows::WindowContext& context)
+    : windows::SkinnedWindow(context.screen, nullptr, QSize(kMainWidth, kNormalHeight),
+                             QStringLiteral("frmMain")),
+      SeekDragging(context.playback.status().SeekDragging),
+      SliderPressed(context.playback.status().SliderPressed), m_context(context),
+      m_status(context.playback.status()), m_strip(kTitleBoxWidth),
+      m_smallFont(skin::smallFont(context.screen.twipsPerPixelY())),
+      m_popup(std::make_unique<MainPopupMenu>(*this)),
+      m_mouse(std::make_unique<MainWindowMouse>(*this)) {
+    setWindowTitle(core::VersionText());
+    setFixedSize(kWidth, kHeight);
+    const QFont normal = skin::normalFont(context.screen.twipsPerPixelY());
+    setFont(normal);
+    clientImage().setFont(normal);
+    m_letterWidth = titleWidth(QStringLiteral("m"));
+    clientImage().setForeColor(QColor::fromRgb(skin::kBuiltInTextFore));
+    clientImage().setBackColor(palette().button().color());
+
+    m_popup->SetMenuKeyTexts();
+    setAcceptDrops(true);
+    const platform::Screen& screen = context.screen;
+    WorkArea = screen.workArea();
+    if (WorkArea.right <= WorkArea.left || WorkArea.bottom <= WorkArea.top)
+        WorkArea = {0, 0, screen.widthTwips(), screen.heightTwips()};
+
+    m_timer1.setInterval(kTitleTickMs);
+    connect(&m_timer1, &QTimer::timeout, this, [this] { onTimerTick(); });
+    observeStatus();
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::observeStatus() {
+    using playback::StatusModel;
+    const skin::LoadedSkin& skin = m_context.skin;
+    skin::ClientImage& image = clientImage();
+    connect(&m_status, &StatusModel::playStatusChanged, this,
+            [&image, &skin](int status) { drawPlayStatus(image, skin, status); });
+    connect(&m_status, &StatusModel::timeChanged, this, [this](int t) { drawTime(t); });
+    connect(&m_status, &StatusModel::lengthChanged, this, [this](int t) { drawLengthText(t); });
+    connect(&m_status, &StatusModel::progressChanged, this, [this, &image, &skin](int p) {
+        drawPosition(image, skin, p, m_status.sLength(), ProgressPressed);
+    });
+    connect(&m_status, &StatusModel::kbpsChanged, this,
+            [this, &image](const QString& t) { drawKbps(image, m_smallFont, t); });
+    connect(&m_status, &StatusModel::khzChanged, this,
+            [this, &image](const QString& t) { drawKHz(image, m_smallFont, t); });
+    connect(&m_status, &StatusModel::channelModeChanged, this,
+            [&image, &skin](int mode) { drawChannelMode(image, skin, mode); });
+    connect(&m_status, &StatusModel::captionChanged, this,
+            [this](const QString& t) { drawCaption(t); });
+    connect(&m_status, &StatusModel::tipsChanged, this, [this](const QString& t) { drawTips(t); });
+    connect(&m_status, &StatusModel::titleChanged, this,
+            [this](const QString& t) { showTitle(t); });
+    connect(&m_status, &StatusModel::titleRestarted, this,
+            [this] { m_scroller.ScrollOffset = -m_letterWidth; });
+    connect(&m_status, &StatusModel::volumeChanged, this, [this, &image, &skin](int v) {
+        drawVolume(image, skin, v, VolumePressed);
+    });
+    connect(&m_status, &StatusModel::balanceChanged, this, [this, &image, &skin](int b) {
+        drawBalance(image, skin, b, BalancePressed);
+    });
+    connect(&m_status, &StatusModel::outputChannelsChanged, this, [this](int channels) {
+        for (int i = 0; i < 4; ++i)
+            m_popup->setChecked(channelEntry(i), i == channels);
+    });
+    connect(&m_status, &StatusModel::shuffleChanged, this, [this, &image, &skin](bool on) {
+        m_popup->setChecked(MenuEntry::OptionsShuffle, on);
+        drawToggle(image, skin, Toggle::Shuffle, on, false);
+    });
+    connect(&m_status, &StatusModel::loopChanged, this, [this, &image, &skin](bool on) {
+        m_popup->setChecked(MenuEntry::OptionsRepeat, on);
+        drawToggle(image, skin, Toggle::Loop, on, false);
+    });
+    connect(&m_status, &StatusModel::showVideoChanged, this,
+            [this](bool on) { m_popup->setChecked(MenuEntry::Video, on); });
+    connect(&m_status, &StatusModel::showLyricsChanged, this, [this](bool on) {
+        m_popup->setChecked(MenuEntry::Lyrics, on);
+        if (!m_lyrics)
+            return;
+        if (on && bool(m_lyrics->windowFlags() & Qt::WindowStaysOnTopHint) != m_topMost)
+            m_lyrics->setWindowFlag(Qt::WindowStaysOnTopHint, m_topMost);
+        m_lyrics->setVisible(on);
+    });
+    connect(&m_status, &StatusModel::videoAvailableChanged, this,
+            [this](bool on) { m_popup->action(MenuEntry::Video)->setEnabled(on); });
+    connect(&m_status, &StatusModel::lyricsAvailableChanged, this,
+            [this](bool on) { m_popup->action(MenuEntry::Lyrics)->setEnabled(on); });
+}
+
+void frmMain::setCompanions(windows::SkinnedWindow* eq, windows::SkinnedWindow* pl,
+                            windows::SkinnedWindow* lyrics) {
+    m_eq = eq;
+    m_pl = pl;
+    m_lyrics = lyrics;
+}
+
+void frmMain::PaintMainWindow() {
+    const skin::LoadedSkin& skin = m_context.skin;
+    skin::ClientImage& image = clientImage();
+    image.setForeColor(skin.text.ForeColor);
+    image.setBackColor(skin.text.BackColor.isValid() ? skin.text.BackColor
+                                                     : palette().button().color());
+    if (!paintBase(image, skin))
+        return;
+    drawVideoIcon(image);
+    update();
+    setSShadeMode(m_shadeMode);
+    setSTopMost(m_topMost);
+    setSPlayStatus(sPlayStatus());
+    setSCaption(sCaption());
+    setSChannelMode(sChannelMode());
+    setSKbps(sKbps());
+    setSKHz(sKHz());
+    setSVolume(sVolume());
+    setSBalance(sBalance());
+    setSShowEQ(m_showEQ);
+    setSShowPL(m_showPL);
+    setSProgress(sProgress());
+    setSShuffle(sShuffle());
+    setSLoop(sLoop());
+}
+
+// Window state.
+
+void frmMain::setSTopMost(bool on) {
+    m_topMost = on;
+    ApplyTopMost(on);
+    m_popup->setChecked(MenuEntry::OptionsTop, on);
+    drawTopMostMarker(clientImage(), m_context.skin, on);
+}
+
+void frmMain::ApplyTopMost(bool on) {
+    if (bool(windowFlags() & Qt::WindowStaysOnTopHint) != on) {
+        // Changing the layer re-creates the native window; show it again if it was shown.
+        const bool shown = isVisible();
+        setWindowFlag(Qt::WindowStaysOnTopHint, on);
+        if (shown)
+            show();
+    }
+    applyHeight();
+}
+
+void frmMain::applyHeight() {
+    const int height = m_shadeMode ? kShadeHeight : kNormalHeight;
+    setFixedSize(kMainWidth, height);
+    core::WindowPlace p = place();
+    p.width = kMainWidth * twipsPerPixelX();
+    p.height = height * twipsPerPixelY();
+    setPlace(p);
+}
+
+windows::DockingInput frmMain::dockingInput() const {
+    windows::DockingInput in;
+    in.main = place();
+    in.main.width = kMainWidth * twipsPerPixelX();
+    in.main.height = height() * twipsPerPixelY();
+    if (m_eq)
+        in.eq = m_eq->place();
+    if (m_pl)
+        in.pl = m_pl->place();
+    in.eqShown = m_showEQ;
+    in.plShown = m_showPL;
+    return in;
+}
+
+void frmMain::updateDocking() {
+    docking = windows::UpdateDocking(dockingInput());
+}
+
+void frmMain::setSShadeMode(bool on) {
+    const int tpp = twipsPerPixelY();
+    m_shadeMode = on;
+    const int newHeight = (on ? kShadeHeight : kNormalHeight) * tpp;
+    updateDocking();
+    const windows::DockingInput in = dockingInput();
+    const windows::ShadeSwitchTops tops =
+        windows::shadeSwitchTops(in, docking, newHeight, WorkArea.bottom, tpp);
+    if (m_eq && tops.eqTop != in.eq.top) {
+        core::WindowPlace eq = in.eq;
+        eq.top = tops.eqTop;
+        m_eq->setPlace(eq);
+    }
+    if (m_pl && tops.plTop != in.pl.top) {
+        core::WindowPlace pl = in.pl;
+        pl.top = tops.plTop;
+        m_pl->setPlace(pl);
+    }
+    if (tops.mainTop != place().top)
+        moveToTwips(place().left, tops.mainTop);
+    applyHeight();
+    drawTitleStrip(clientImage(), m_context.skin, on);
+    drawController(clientImage(), m_context.skin, 2, false, on);
+    setSTime(sTime());
+    setSLength(sLength());
+}
+
+void frmMain::showCompanion(windows::SkinnedWindow* window, bool on) {
+    if (!window)
+        return;
+    if (on)
+        window->applyPlace(QSize(kMainWidth, kNormalHeight));
+    // Until the main window has painted once its companions wait (see paintEvent): mapping
+    // them first would only hold back the window the user looks for.
+    if (on && !m_painted) {
+        m_companionsWaiting = true;
+        return;
+    }
+    window->setVisible(on);
+}
+
+void frmMain::showWaitingCompanions() {
+    m_companionsWaiting = false;
+    if (m_eq)
+        m_eq->setVisible(m_showEQ);
+    if (m_pl)
+        m_pl->setVisible(m_showPL);
+}
+
+void frmMain::setSShowEQ(bool on) {
+    m_showEQ = on;
+    showCompanion(m_eq, on);
+    m_popup->setChecked(MenuEntry::ViewEQ, on);
+    drawToggle(clientImage(), m_context.skin, Toggle::ShowEQ, on, false);
+}
+
+void frmMain::setSShowPL(bool on) {
+    m_showPL = on;
+    showCompanion(m_pl, on);
+    m_popup->setChecked(MenuEntry::ViewPL, on);
+    drawToggle(clientImage(), m_context.skin, Toggle::ShowPL, on, false);
+}
+
+// Properties kept in the playback status.
+
+bool frmMain::sShowVideo() const {
+    return m_status.sShowVideo();
+}
+void frmMain::setSShowVideo(bool on) {
+    m_status.setSShowVideo(on);
+}
+bool frmMain::sShowLyrics() const {
+    return m_status.sShowLyrics();
+}
+void frmMain::setSShowLyrics(bool on) {
+    m_status.setSShowLyrics(on);
+}
+bool frmMain::sShuffle() const {
+    return m_status.sShuffle();
+}
+void frmMain::setSShuffle(bool on) {
+    m_status.setSShuffle(on);
+}
+bool frmMain::sLoop() const {
+    return m_status.sLoop();
+}
+void frmMain::setSLoop(bool on) {
+    m_status.setSLoop(on);
+}
+int frmMain::sVolume() const {
+    return m_status.sVolume();
+}
+void frmMain::setSVolume(int volume) {
+    m_status.setSVolume(volume);
+}
+int frmMain::sBalance() const {
+    return m_status.sBalance();
+}
+void frmMain::setSBalance(int balance) {
+    m_status.setSBalance(balance);
+}
+int frmMain::sProgress() const {
+    return m_status.sProgress();
+}
+void frmMain::setSProgress(int seconds) {
+    m_status.setSProgress(seconds);
+}
+int frmMain::sOutputChannels() const {
+    return m_status.sOutputChannels();
+}
+void frmMain::setSOutputChannels(int channels) {
+    m_status.setSOutputChannels(channels);
+    // The binding sets the balance in the status where the players have no channel choice.
+    m_context.playback.binding().SetOutputChannels(m_status.sOutputChannels());
+}
+int frmMain::sPlayStatus() const {
+    return m_status.sPlayStatus();
+}
+void frmMain::setSPlayStatus(int status) {
+    m_status.setSPlayStatus(status);
+}
+int frmMain::sTime() const {
+    return m_status.sTime();
+}
+void frmMain::setSTime(int seconds) {
+    m_status.setSTime(seconds);
+}
+int frmMain::sLength() const {
+    return m_status.sLength();
+}
+void frmMain::setSLength(int seconds) {
+    m_status.setSLength(seconds);
+}
+QString frmMain::sKbps() const {
+    return m_status.sKbps();
+}
+void frmMain::setSKbps(const QString& text) {
+    m_status.setSKbps(text);
+}
+QString frmMain::sKHz() const {
+    return m_status.sKHz();
+}
+void frmMain::setSKHz(const QString& text) {
+    m_status.setSKHz(text);
+}
+int frmMain::sChannelMode() const {
+    return m_status.sChannelMode();
+}
+void frmMain::setSChannelMode(int mode) {
+    m_status.setSChannelMode(mode);
+}
+QString frmMain::sCaption() const {
+    return m_status.sCaption();
+}
+void frmMain::setSCaption(const QString& text) {
+    m_status.setSCaption(text);
+}
+QString frmMain::sTips() const {
+    return m_status.sTips();
+}
+void frmMain::setSTips(const QString& text) {
+    m_status.setSTips(text);
+}
+
+bool frmMain::videoMenuEnabled() const {
+    return m_popup->action(MenuEntry::Video)->isEnabled();
+}
+void frmMain::setVideoMenuEnabled(bool on) {
+    m_status.setVideoAvailable(on);
+}
+bool frmMain::lyricsMenuEnabled() const {
+    return m_popup->action(MenuEntry::Lyrics)->isEnabled();
+}
+void frmMain::setLyricsMenuEnabled(bool on) {
+    m_status.setLyricsAvailable(on);
+}
+
+// Status displays.
+
+void frmMain::drawTime(int seconds) {
+    if (m_shadeMode)
+        drawShadeTime(clientImage(), m_smallFont, seconds);
+    else
+        drawTimeDigits(clientImage(), m_context.skin, seconds);
+}
+
+void frmMain::drawLengthText(int seconds) {
+    drawLength(clientImage(), m_smallFont, seconds, m_shadeMode);
+}
+
+void frmMain::drawCaption(const QString& text) {
+    skin::drawTextBox(m_strip, clientImage(), text);
+    if (m_scroller.ScrollOffset < 0)
+        m_scroller.ScrollOffset = 0;
+    showTitleBox();
+    m_timer1.start();
+}
+
+void frmMain::drawTips(const QString& text) {
+    drawTip(clientImage(), text);
+    m_timer1.stop();
+}
+
+void frmMain::showTitle(const QString& title) {
+    setWindowTitle(title + QStringLiteral(" - Brindlewaves *** "));
+    m_scroller.ScrollHold = 5;
+    // A title wider than the box (2310 twips) scrolls, and carries its own separator round.
+    const int widthTwips = titleWidth(title) * twipsPerPixelX();
+    setSCaption(widthTwips > 2310 ? title + QStringLiteral(" *** ") : title);
+}
+
+void frmMain::showTitleBox() {
+    drawTitleBox(clientImage(), m_strip, m_scroller.ScrollOffset);
+}
+
+int frmMain::titleWidth(const QString& text) const {
+    return QFontMetrics(clientImage().font()).horizontalAdvance(text);
+}
+
+void frmMain::onTimerTick() {
+    const TitleScroller::Tick tick =
+        m_scroller.tick(m_strip.textWidth(), m_letterWidth, SeekDragging || SliderPressed);
+    if (tick == TitleScroller::Tick::Held)
+        return;
+    const QString title = windowTitle();
+    if (title.size() > 12 && m_context.playback.options().ScrollTitle)
+        setWindowTitle(title.mid(1) + title.front());
+    if (tick == TitleScroller::Tick::Scrolled)
+        showTitleBox();
+}
+
+// Place.
+
+void frmMain::placeFromSettings(int left, int top) {
+    const platform::Screen& screen = m_context.screen;
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (left > screen.widthTwips())
+        left = screen.widthTwips() - 3000;
+    if (top > screen.heightTwips())
+        top = screen.heightTwips() - 1500;
+    moveToTwips(left, top);
+}
+
+void frmMain::raiseAndActivate() {
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+}
+
+void frmMain::SetMenuKeyTexts() {
+    m_popup->SetMenuKeyTexts();
+}
+
+// Mouse: the hit areas and what they do live in MainWindowMouse.
+
+std::span<const windows::ControlSpec> frmMain::controls() const {
+    return controlTable();
+}
+QRectF frmMain::controlRect(int id) const {
+    return m_mouse->controlRect(Control(id));
+}
+void frmMain::drawButton(int id, bool pressed) {
+    m_mouse->drawButton(Control(id), pressed);
+}
+void frmMain::clickButton(int id, Qt::KeyboardModifiers modifiers) {
+    m_mouse->clickButton(Control(id), modifiers);
+}
+void frmMain::pressControl(int id, const QMouseEvent& event) {
+    m_mouse->pressControl(Control(id), event);
+}
+void frmMain::moveControl(int id, const QMouseEvent& event) {
+    m_mouse->moveControl(Control(id), event);
+}
+void frmMain::releaseControl(int id, const QMouseEvent& event, bool inside) {
+    m_mouse->releaseControl(Control(id), event, inside);
+}
+void frmMain::pressSurface(const QMouseEvent& event) {
+    m_mouse->pressSurface(event);
+}
+bool frmMain::surfaceStartsDrag(QPointF pixel) const {
+    return m_mouse->surfaceStartsDrag(pixel);
+}
+void frmMain::releaseSurface(const QMouseEvent& event) {
+    m_mouse->releaseSurface(event);
+}
+void frmMain::doubleClick(const QMouseEvent& event) {
+    m_mouse->doubleClick(event);
+}
+
+// Events.
+
+void frmMain::closeEvent(QCloseEvent* event) {
+    event->accept();
+    Q_EMIT closeRequested();
+}
+
+namespace {
+// Local files and folders of a drop; other addresses are not taken from drops.
+QStringList droppedPaths(const QMimeData* data) {
+    QStringList paths;
+    if (!data || !data->hasUrls())
+        return paths;
+    for (const QUrl& url : data->urls()) {
+        if (url.isLocalFile())
+            paths << url.toLocalFile();
+    }
+    return paths;
+}
+} // namespace
+
+void frmMain::dragEnterEvent(QDragEnterEvent* event) {
+    if (!droppedPaths(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void frmMain::dropEvent(QDropEvent* event) {
+    const QStringList paths = droppedPaths(event->mimeData());
+    if (paths.isEmpty())
+        return;
+    event->acceptProposedAction();
+    playback::DropFiles(m_context.playback, paths);
+}
+
+void frmMain::paintEvent(QPaintEvent* event) {
+    windows::SkinnedWindow::paintEvent(event);
+    if (!m_painted) {
+        m_painted = true;
+        if (m_companionsWaiting)
+            QTimer::singleShot(0, this, &frmMain::showWaitingCompanions);
+    }
+}
+
+void frmMain::contextMenuEvent(QContextMenuEvent* event) {
+    m_popup->popup(event->globalPos());
+}
+
+} // namespace bw::mainwindow

@@ -1,0 +1,200 @@
+#pragma once
+
+#include "platform/screen.h"
+#include "skin/clientimage.h"
+#include "skin/painting.h"
+#include "windows/docking.h"
+#include "windows/main/titlescroller.h"
+#include "windows/skinnedwindow.h"
+#include "windows/windowcontext.h"
+
+#include <QFont>
+#include <QTimer>
+#include <memory>
+
+namespace bw::playback {
+class StatusModel;
+}
+
+namespace bw::mainwindow {
+
+class MainPopupMenu;
+class MainWindowMouse;
+
+// The player window: frameless, 275 x 116 pixels (14 high in shade mode), drawn from the skin
+// into its client image. Its state properties are what the other windows, the controller and
+// the settings exchange with it; each set operation stores the value and draws what it shows,
+// so setting a property to its own value redraws it. What plays lives in the playback status:
+// the properties of playback forward to it, and the window draws whatever it reports.
+class frmMain : public windows::SkinnedWindow {
+    Q_OBJECT
+
+public:
+    static constexpr int kWidth = 275;
+    static constexpr int kHeight = 116;
+
+    explicit frmMain(const windows::WindowContext& context);
+    ~frmMain() override;
+
+    // Whole-window repaint from the skin in use, then every state drawn over it.
+    void PaintMainWindow();
+    void paintWindow() override { PaintMainWindow(); }
+
+    // The equalizer, playlist and lyrics windows this window shows, hides and docks.
+    void setCompanions(windows::SkinnedWindow* eq, windows::SkinnedWindow* pl,
+                       windows::SkinnedWindow* lyrics);
+
+    bool sTopMost() const { return m_topMost; }
+    void setSTopMost(bool on);
+    bool sShadeMode() const { return m_shadeMode; }
+    void setSShadeMode(bool on);
+    bool sShowEQ() const { return m_showEQ; }
+    void setSShowEQ(bool on);
+    bool sShowPL() const { return m_showPL; }
+    void setSShowPL(bool on);
+    bool sShowVideo() const;
+    void setSShowVideo(bool on);
+    bool sShowLyrics() const;
+    void setSShowLyrics(bool on);
+    bool sShuffle() const;
+    void setSShuffle(bool on);
+    bool sLoop() const;
+    void setSLoop(bool on);
+    int sVolume() const; // 0..100
+    void setSVolume(int volume);
+    int sBalance() const; // 0 left .. 50 centre .. 100 right
+    void setSBalance(int balance);
+    int sProgress() const;
+    void setSProgress(int seconds);
+    int sOutputChannels() const;
+    void setSOutputChannels(int channels);
+
+    // Status of what plays.
+    int sPlayStatus() const;
+    void setSPlayStatus(int status);
+    int sTime() const;
+    // Reaching 3 s ends the window in which further command lines join the playing list.
+    void setSTime(int seconds);
+    int sLength() const;
+    void setSLength(int seconds);
+    QString sKbps() const;
+    void setSKbps(const QString& text);
+    QString sKHz() const;
+    void setSKHz(const QString& text);
+    int sChannelMode() const; // 0 mono, 1 stereo, other neither
+    void setSChannelMode(int mode);
+    QString sCaption() const;
+    void setSCaption(const QString& text);
+    // A short tip in the title box; the title comes back with the next sCaption set.
+    void setSTips(const QString& text);
+    // The tip on show; empty once the title is back.
+    QString sTips() const;
+
+    // The user holds the position slider, or the volume or balance slider or a marker.
+    bool& SeekDragging;
+    bool& SliderPressed;
+    // Which thumb is drawn pressed.
+    bool VolumePressed = false;
+    bool BalancePressed = false;
+    bool ProgressPressed = false;
+
+    // The video and lyrics entries of the popup menu are enabled by what plays.
+    bool videoMenuEnabled() const;
+    void setVideoMenuEnabled(bool on);
+    bool lyricsMenuEnabled() const;
+    void setLyricsMenuEnabled(bool on);
+
+    // The title scroller; a new title sets ScrollHold, the menu restarts it.
+    TitleScroller& scroller() { return m_scroller; }
+    // The title's width in the window's font, pixels.
+    int titleWidth(const QString& text) const;
+    // The width of "m" in that font: the scroll step and the blank before a new title.
+    int letterWidth() const { return m_letterWidth; }
+    // Where docked windows are, as decided at the start of a drag or a shade switch.
+    windows::Docking docking;
+    // The desktop work area in twips, read at load.
+    platform::TwipsRect WorkArea;
+
+    // The saved place with its corrections: off the left or top edge back to 0, beyond the
+    // right or bottom edge back onto the screen.
+    void placeFromSettings(int left, int top);
+
+    // Brings the window to the front, restored, as a later start asks.
+    void raiseAndActivate();
+    // Stacking layer and size by the shade mode, position unchanged.
+    void ApplyTopMost(bool on);
+    // Appends the key texts to the popup menu's captions.
+    void SetMenuKeyTexts();
+
+    MainPopupMenu& popupMenu() { return *m_popup; }
+    const windows::WindowContext& context() const { return m_context; }
+    playback::Playback& playback() { return m_context.playback; }
+    playback::StatusModel& status() { return m_status; }
+
+Q_SIGNALS:
+    // Commands that belong to the program as a whole.
+    void fileInfoRequested(int index);
+    void optionsRequested(int page); // 0 about, 1 advanced, 2 skins
+    void skinRequested(int index);   // 0 the built-in skin, k > 0 the k-th listed skin
+    void skinDownloadRequested();
+    // The user closed the main window: the program ends.
+    void closeRequested();
+
+protected:
+    std::span<const windows::ControlSpec> controls() const override;
+    QRectF controlRect(int id) const override;
+    void drawButton(int id, bool pressed) override;
+    void clickButton(int id, Qt::KeyboardModifiers modifiers) override;
+    void pressControl(int id, const QMouseEvent& event) override;
+    void moveControl(int id, const QMouseEvent& event) override;
+    void releaseControl(int id, const QMouseEvent& event, bool inside) override;
+    void pressSurface(const QMouseEvent& event) override;
+    bool surfaceStartsDrag(QPointF pixel) const override;
+    void releaseSurface(const QMouseEvent& event) override;
+    void doubleClick(const QMouseEvent& event) override;
+
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void observeStatus();
+    void showTitle(const QString& title);
+    void drawCaption(const QString& text);
+    void drawTips(const QString& text);
+    void drawTime(int seconds);
+    void drawLengthText(int seconds);
+    void onTimerTick();
+    void showTitleBox();
+    void applyHeight();
+    void updateDocking();
+    windows::DockingInput dockingInput() const;
+    // Shows a companion at its kept place, or hides it; until this window has painted once, a
+    // shown companion waits (see paintEvent).
+    void showCompanion(windows::SkinnedWindow* window, bool on);
+    void showWaitingCompanions();
+
+    const windows::WindowContext& m_context;
+    playback::StatusModel& m_status;
+    windows::SkinnedWindow* m_eq = nullptr;
+    windows::SkinnedWindow* m_pl = nullptr;
+    windows::SkinnedWindow* m_lyrics = nullptr;
+    skin::CaptionStrip m_strip;
+    TitleScroller m_scroller;
+    QTimer m_timer1;
+    QFont m_smallFont;
+    int m_letterWidth = 0; // measured once: the font never changes
+    std::unique_ptr<MainPopupMenu> m_popup;
+    std::unique_ptr<MainWindowMouse> m_mouse;
+
+    bool m_painted = false;
+    bool m_companionsWaiting = false;
+    bool m_topMost = false;
+    bool m_shadeMode = false;
+    bool m_showEQ = false;
+    bool m_showPL = false;
+};
+
+} // namespace bw::mainwindow

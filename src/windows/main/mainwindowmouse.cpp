@@ -1,0 +1,360 @@
+#include "windows/main/mainwindowmouse.h"
+
+#include "playback/addingmedia.h"
+#include "playback/controller.h"
+#include "playback/enginebinding.h"
+#include "playback/playback.h"
+#include "playlist/clist.h"
+#include "skin/loadedskin.h"
+#include "windows/main/frmmain.h"
+#include "windows/main/mainpainting.h"
+#include "windows/main/popupmenu.h"
+#include "windows/main/slidermath.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMouseEvent>
+
+namespace bw::mainwindow {
+
+namespace {
+
+bool isSlider(Control c) {
+    return c == Control::Volume || c == Control::Balance || c == Control::Progress;
+}
+
+const char* markerTip(int index, bool topMost) {
+    switch (index) {
+    case 0:
+        return "显示属性对话框";
+    case 1:
+        return topMost ? "取消窗体最顶端" : "窗体最顶端";
+    case 2:
+        return "察看文件信息";
+    case 3:
+        return "选择面板";
+    default:
+        return "显示/关闭歌词窗口";
+    }
+}
+
+// The open button's action by the modifier keys held: exactly Shift opens an address, exactly
+// Ctrl a folder, anything else files.
+void openByModifiers(playback::Playback& program, Qt::KeyboardModifiers modifiers) {
+    const Qt::KeyboardModifiers held =
+        modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held == Qt::ShiftModifier)
+        playback::OpenAddressAndPlay(program);
+    else if (held == Qt::ControlModifier)
+        playback::OpenFolder(program);
+    else
+        playback::OpenFilesAndPlay(program);
+}
+
+} // namespace
+
+MainWindowMouse::MainWindowMouse(frmMain& window) : m_window(window) {}
+
+QRectF MainWindowMouse::controlRect(Control control) const {
+    QRectF rect = controlInfo(control).rect;
+    switch (control) {
+    case Control::Volume:
+        rect.moveLeft(volumeThumbLeft(m_window.sVolume()));
+        break;
+    case Control::Balance:
+        rect.moveLeft(balanceThumbLeft(m_window.sBalance()));
+        break;
+    case Control::Progress:
+        rect.moveLeft(progressLeft(m_window.sProgress(), m_window.sLength()));
+        break;
+    default:
+        break;
+    }
+    return rect;
+}
+
+void MainWindowMouse::pressControl(Control control, const QMouseEvent& event) {
+    if (isMarker(control))
+        pressMarker(markerIndex(control));
+    else if (isSlider(control))
+        pressSlider(control, event.position());
+}
+
+void MainWindowMouse::moveControl(Control control, const QMouseEvent& event) {
+    if (isSlider(control))
+        moveSlider(control, event.position());
+}
+
+void MainWindowMouse::releaseControl(Control control, const QMouseEvent& event, bool inside) {
+    if (event.button() != Qt::LeftButton)
+        return;
+    if (isMarker(control))
+        releaseMarker(markerIndex(control), inside);
+    else if (isSlider(control))
+        releaseSlider(control);
+    else if (control == Control::Video && inside && m_window.videoMenuEnabled())
+        m_window.setSShowVideo(!m_window.sShowVideo());
+}
+
+void MainWindowMouse::doubleClick(const QMouseEvent& event) {
+    if (m_window.controlAt(event.position()) == int(Control::Caption) &&
+        event.button() == Qt::LeftButton)
+        Q_EMIT m_window.fileInfoRequested(m_window.playback().values().PlaylistCurrentIndex);
+}
+
+// Buttons, title-bar controls and toggles.
+
+// The picture of a button, title-bar control or toggle, pressed or released; toggles show the
+// state they had before the click acts.
+void MainWindowMouse::drawButton(Control control, bool pressed) {
+    skin::ClientImage& image = m_window.clientImage();
+    const LoadedSkin& skin = m_window.context().skin;
+    if (isButton(control))
+        drawTransportButton(image, skin, buttonIndex(control), pressed);
+    else if (isController(control))
+        drawController(image, skin, controllerIndex(control), pressed, m_window.sShadeMode());
+    else if (control == Control::Shuffle)
+        drawToggle(image, skin, Toggle::Shuffle, m_window.sShuffle(), pressed);
+    else if (control == Control::Loop)
+        drawToggle(image, skin, Toggle::Loop, m_window.sLoop(), pressed);
+    else if (control == Control::ShowEQ)
+        drawToggle(image, skin, Toggle::ShowEQ, m_window.sShowEQ(), pressed);
+    else if (control == Control::ShowPL)
+        drawToggle(image, skin, Toggle::ShowPL, m_window.sShowPL(), pressed);
+}
+
+void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifiers) {
+    playback::Playback& program = m_window.playback();
+    playback::Controller& controller = program.controller();
+    switch (control) {
+    case Control::Button0:
+        controller.PlayPrevious();
+        break;
+    case Control::Button1:
+        if (program.playlist().ListCount() == 0)
+            playback::OpenFilesAndPlay(program);
+        else
+            controller.PlayCurrent();
+        break;
+    case Control::Button2:
+        controller.TogglePause();
+        break;
+    case Control::Button3:
+        controller.StopPlayback(true);
+        break;
+    case Control::Button4:
+        controller.PlayNext();
+        break;
+    case Control::Button5:
+        openByModifiers(program, modifiers);
+        break;
+    case Control::Controller0: {
+        const QRect at = controlInfo(Control::Controller0).rect;
+        m_window.popupMenu().popup(m_window.mapToGlobal(at.bottomLeft() + QPoint(0, 1)));
+        break;
+    }
+    case Control::Controller1:
+        m_window.showMinimized();
+        break;
+    case Control::Controller2:
+        m_window.setSShadeMode(!m_window.sShadeMode());
+        break;
+    case Control::Controller3:
+        m_window.close();
+        break;
+    case Control::Shuffle:
+        m_window.setSShuffle(!m_window.sShuffle());
+        break;
+    case Control::Loop:
+        m_window.setSLoop(!m_window.sLoop());
+        break;
+    case Control::ShowEQ:
+        m_window.setSShowEQ(!m_window.sShowEQ());
+        break;
+    case Control::ShowPL:
+        m_window.setSShowPL(!m_window.sShowPL());
+        break;
+    default:
+        break;
+    }
+}
+
+// Markers.
+
+void MainWindowMouse::pressMarker(int index) {
+    m_window.SliderPressed = true;
+    drawMarker(m_window.clientImage(), m_window.context().skin, index, true);
+    m_window.setSTips(QString::fromUtf8(markerTip(index, m_window.sTopMost())));
+}
+
+void MainWindowMouse::releaseMarker(int index, bool inside) {
+    m_window.SliderPressed = false;
+    if (index == 1)
+        m_window.setSTopMost(m_window.sTopMost());
+    else
+        drawMarker(m_window.clientImage(), m_window.context().skin, index, false);
+    m_window.setSCaption(m_window.sCaption());
+    if (!inside)
+        return;
+    switch (index) {
+    case 0:
+        Q_EMIT m_window.optionsRequested(1);
+        break;
+    case 1:
+        m_window.setSTopMost(!m_window.sTopMost());
+        break;
+    case 2:
+        Q_EMIT m_window.fileInfoRequested(m_window.playback().values().PlaylistCurrentIndex);
+        break;
+    case 3:
+        Q_EMIT m_window.optionsRequested(2);
+        break;
+    default:
+        if (m_window.lyricsMenuEnabled())
+            m_window.popupMenu().action(MenuEntry::Lyrics)->trigger();
+        break;
+    }
+}
+
+// Sliders.
+
+bool MainWindowMouse::progressActive() const {
+    return !m_window.playback().controller().IsStream() && m_window.sLength() != 0;
+}
+
+void MainWindowMouse::pressSlider(Control control, QPointF pixel) {
+    const int tpp = m_window.twipsPerPixelX();
+    const QRectF rect = controlRect(control);
+    const double x = (pixel.x() - rect.left()) * tpp;
+    switch (control) {
+    case Control::Volume: {
+        m_window.SliderPressed = m_window.VolumePressed = true;
+        PressX = x;
+        m_window.setSVolume(m_window.sVolume());
+        m_window.setSTips(volumeTip(m_window.sVolume()));
+        break;
+    }
+    case Control::Balance: {
+        m_window.SliderPressed = m_window.BalancePressed = true;
+        PressX = x;
+        const int b = m_window.sBalance();
+        m_window.setSTips(balancePressTip(b));
+        m_window.setSBalance(b);
+        break;
+    }
+    case Control::Progress:
+        if (!progressActive())
+            return;
+        m_window.SeekDragging = m_window.ProgressPressed = true;
+        PressX = x;
+        m_window.setSProgress(progressAtThumb(rect.left(), m_window.sLength()));
+        m_window.setSTips(positionPressTip(m_window.sProgress()));
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindowMouse::moveSlider(Control control, QPointF pixel) {
+    const int tpp = m_window.twipsPerPixelX();
+    // The hit area's left in twips plus the pointer's travel since the press.
+    const double newLeftTwips = pixel.x() * tpp - PressX;
+    switch (control) {
+    case Control::Volume:
+        m_window.SliderPressed = m_window.VolumePressed = true;
+        m_window.setSVolume(volumeAfterDrag(newLeftTwips, tpp));
+        m_window.setSTips(volumeTip(m_window.sVolume()));
+        m_window.playback().binding().ApplyVolume();
+        break;
+    case Control::Balance:
+        m_window.SliderPressed = m_window.BalancePressed = true;
+        m_window.setSBalance(balanceAfterDrag(newLeftTwips, tpp));
+        m_window.playback().binding().ApplyVolume();
+        m_window.setSTips(balanceDragTip(m_window.sBalance()));
+        break;
+    case Control::Progress:
+        if (!progressActive() || !m_window.SeekDragging)
+            return;
+        if (const auto p = progressAfterDrag(newLeftTwips, tpp, m_window.sLength())) {
+            m_window.setSProgress(*p);
+            m_window.setSTips(positionDragTip(m_window.sProgress()));
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MainWindowMouse::releaseSlider(Control control) {
+    switch (control) {
+    case Control::Volume:
+        m_window.SliderPressed = m_window.VolumePressed = false;
+        m_window.setSCaption(m_window.sCaption());
+        m_window.setSVolume(m_window.sVolume());
+        break;
+    case Control::Balance:
+        m_window.SliderPressed = m_window.BalancePressed = false;
+        m_window.setSCaption(m_window.sCaption());
+        m_window.setSBalance(m_window.sBalance());
+        break;
+    case Control::Progress:
+        if (!progressActive())
+            return;
+        m_window.SeekDragging = m_window.ProgressPressed = false;
+        m_window.setSCaption(m_window.sCaption());
+        m_window.setSProgress(m_window.sProgress());
+        m_window.playback().controller().SeekTo(m_window.sProgress());
+        break;
+    default:
+        break;
+    }
+}
+
+// The bare surface.
+
+void MainWindowMouse::pressSurface(const QMouseEvent& event) {
+    const QPointF pixel = event.position();
+    const int px = nearest(pixel.x());
+    const int py = nearest(pixel.y());
+    if (isPositionBar(px, py))
+        m_window.playback().controller().SeekTo(
+            nearest(double(px - 16) * m_window.sLength() / 248));
+}
+
+bool MainWindowMouse::surfaceStartsDrag(QPointF pixel) const {
+    return !isNoDragZone(nearest(pixel.x()), nearest(pixel.y()), m_window.sShadeMode());
+}
+
+void MainWindowMouse::releaseSurface(const QMouseEvent& event) {
+    if (event.button() == Qt::RightButton)
+        return;
+    const QPointF pixel = event.position();
+    if (!windows::pointInControl(QRectF(m_window.rect()), pixel) || !m_window.sShadeMode())
+        return;
+    playback::Playback& program = m_window.playback();
+    playback::Controller& controller = program.controller();
+    switch (shadeMiniButton(nearest(pixel.x()))) {
+    case MiniButton::Previous:
+        controller.PlayPrevious();
+        break;
+    case MiniButton::Play:
+        controller.PlayCurrent();
+        break;
+    case MiniButton::Pause:
+        controller.TogglePause();
+        break;
+    case MiniButton::Stop:
+        controller.StopPlayback(true);
+        break;
+    case MiniButton::Next:
+        controller.PlayNext();
+        break;
+    case MiniButton::Open:
+        playback::OpenFiles(program, true);
+        break;
+    case MiniButton::None:
+        break;
+    }
+}
+
+} // namespace bw::mainwindow

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+#include <array>
+
+// The texts and digits of the main window's status displays.
+namespace bw::mainwindow {
+
+// Minutes with at least two digits and seconds with two, of a non-negative time.
+struct TimeTexts {
+    QString minutes;
+    QString seconds;
+};
+TimeTexts timeTexts(int seconds);
+
+// The four digit cells of the normal-mode time: the first and last character of the minutes,
+// then of the seconds (100 minutes and more show the first and last digit).
+std::array<int, 4> timeDigits(int seconds);
+
+// The length in normal mode: empty for 0, "总长03分25秒" within the hour, "[1:02:05]" beyond.
+QString lengthText(int seconds);
+// The length in shade mode: "h:mm:ss", also for 0.
+QString shadeLengthText(int seconds);
+
+} // namespace bw::mainwindow

@@ -1,0 +1,21 @@
+#include "playbackharness.h"
+
+namespace bw::test {
+
+PlaybackHarness::PlaybackHarness(playback::EngineFactory engineFactory) {
+    fakes = {&m_clock, &m_messageBoxes, &m_screenSaver, &m_dialogs};
+    m_playback = std::make_unique<playback::Playback>(playback::PlaybackContext{
+        m_list, m_status, m_values, m_options, m_paths, m_messageBoxes, m_dialogs, m_clock,
+        m_screenSaver, m_volume, std::move(engineFactory)});
+    m_playback->setDialogOwner(&owner);
+    QObject::connect(&m_list, &playlist::cList::currentIndexChanged, &m_list,
+                     [this](int, int index) { m_values.PlaylistCurrentIndex = index; });
+}
+
+PlaybackHarness::~PlaybackHarness() {
+    // The engine stops before the fakes it reports to go.
+    m_playback->binding().StopEngine();
+    m_playback.reset();
+}
+
+} // namespace bw::test
