@@ -1,10 +1,12 @@
 #include "windows/main/mainpainting.h"
 
 #include "windows/main/mainlayout.h"
+#include "windows/main/mainsprites.h"
 #include "windows/main/statustexts.h"
 #include "windows/main/titlescroller.h"
 
 #include <QPainter>
+#include <iterator>
 
 namespace bw::mainwindow {
 
@@ -16,9 +18,42 @@ const QImage& sheet(const LoadedSkin& skin, SkinSlot slot) {
     return skin.sheet(slot);
 }
 
-// A rectangle from exclusive right and bottom edges, as the layout gives the text boxes.
-QRect box(int left, int top, int right, int bottom) {
-    return QRect(left, top, right - left, bottom - top);
+// Row index of a table, or nothing for an index the table has no row for.
+template <typename Row, std::size_t N>
+const Row* row(const Row (&table)[N], int index) {
+    return index >= 0 && index < std::ssize(table) ? &table[index] : nullptr;
+}
+
+void draw(ClientImage& image, const QImage& sheet, QPoint src, const QRect& dst) {
+    skin::drawSprite(image, sheet, src.x(), src.y(), dst.x(), dst.y(), dst.width(), dst.height());
+}
+
+void draw(ClientImage& image, const QImage& sheet, const Sprite& sprite) {
+    draw(image, sheet, sprite.src, sprite.dst);
+}
+
+void drawToggleSprite(ClientImage& image, const QImage& sheet, const ToggleSprite& sprite, bool on,
+                      bool pressed) {
+    const QPoint src =
+        sprite.src + (on ? sprite.onShift : QPoint()) + (pressed ? sprite.pressedShift : QPoint());
+    draw(image, sheet, src, sprite.dst);
+}
+
+// The bar and thumb of a slider; the caller fills in the bar's source.
+skin::SliderPieces sliderPieces(const SliderSprites& slider, int thumbLeft, bool held) {
+    skin::SliderPieces p;
+    p.bgX = slider.bar.x();
+    p.bgY = slider.bar.y();
+    p.bgW = slider.bar.width();
+    p.bgH = slider.bar.height();
+    const QPoint thumbSrc = held ? slider.thumbHeldSrc : slider.thumbSrc;
+    p.thumbSrcX = thumbSrc.x();
+    p.thumbSrcY = thumbSrc.y();
+    p.thumbX = thumbLeft;
+    p.thumbY = slider.thumbTop;
+    p.thumbW = slider.thumbSize.width();
+    p.thumbH = slider.thumbSize.height();
+    return p;
 }
 
 // Draws in the given font and puts the image's own font back.
@@ -36,192 +71,131 @@ bool paintBase(ClientImage& image, const LoadedSkin& skin) {
     const QImage& main = sheet(skin, SkinSlot::MAIN);
     if (main.isNull())
         return false;
-    skin::drawSprite(image, main, 0, 0, 0, 0, kMainWidth, kNormalHeight);
+    draw(image, main, kBackground);
     const QImage& title = sheet(skin, SkinSlot::TITLE);
     if (title.isNull())
         return false;
-    skin::drawSprite(image, title, 0, 0, 6, 3, 9, 9);
-    skin::drawSprite(image, title, 9, 0, 244, 3, 9, 9);
-    skin::drawSprite(image, title, 0, 18, 254, 3, 9, 9);
-    skin::drawSprite(image, title, 18, 0, 264, 3, 9, 9);
-    skin::drawSprite(image, title, 304, 1, 10, 23, 8, 42);
+    for (const ControllerSprite& controller : kControllerSprites)
+        draw(image, title, controller.src, controller.dst);
+    draw(image, title, kMarkerColumn);
     const QImage& buttons = sheet(skin, SkinSlot::BUTTONS);
     if (buttons.isNull())
         return false;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < std::ssize(kTransportSprites); ++i)
         drawTransportButton(image, skin, i, false);
     return true;
 }
 
 void drawTitleStrip(ClientImage& image, const LoadedSkin& skin, bool shadeMode) {
-    skin::drawSprite(image, sheet(skin, SkinSlot::TITLE), 27, shadeMode ? 29 : 0, 0, 0, 275, 14);
+    const QPoint src = kTitleStrip.src + (shadeMode ? kTitleStrip.shadeShift : QPoint());
+    draw(image, sheet(skin, SkinSlot::TITLE), src, kTitleStrip.dst);
 }
 
 void drawController(ClientImage& image, const LoadedSkin& skin, int index, bool pressed,
                     bool shadeMode) {
-    const QImage& title = sheet(skin, SkinSlot::TITLE);
-    switch (index) {
-    case 0:
-        skin::drawSprite(image, title, 0, pressed ? 9 : 0, 6, 3, 9, 9);
-        break;
-    case 1:
-        skin::drawSprite(image, title, 9, pressed ? 9 : 0, 244, 3, 9, 9);
-        break;
-    case 2:
-        skin::drawSprite(image, title, pressed ? 9 : 0, shadeMode ? 27 : 18, 254, 3, 9, 9);
-        break;
-    case 3:
-        skin::drawSprite(image, title, 18, pressed ? 9 : 0, 264, 3, 9, 9);
-        break;
-    default:
-        break;
-    }
+    const ControllerSprite* sprite = row(kControllerSprites, index);
+    if (!sprite)
+        return;
+    const QPoint src = sprite->src + (pressed ? sprite->pressedShift : QPoint()) +
+                       (shadeMode ? sprite->shadeShift : QPoint());
+    draw(image, sheet(skin, SkinSlot::TITLE), src, sprite->dst);
 }
 
 void drawMarker(ClientImage& image, const LoadedSkin& skin, int index, bool pressed) {
-    const QImage& title = sheet(skin, SkinSlot::TITLE);
-    if (pressed)
-        skin::drawSprite(image, title, 304 + 8 * index, 45 + 8 * index, 10, 23 + 8 * index, 8, 8);
-    else
-        skin::drawSprite(image, title, 304, 1 + 8 * index, 10, 23 + 8 * index, 8, 8);
+    const PressableSprite* sprite = row(kMarkerSprites, index);
+    if (!sprite)
+        return;
+    const QPoint src = sprite->src + (pressed ? sprite->pressedShift : QPoint());
+    draw(image, sheet(skin, SkinSlot::TITLE), src, sprite->dst);
 }
 
 void drawTopMostMarker(ClientImage& image, const LoadedSkin& skin, bool on) {
-    skin::drawSprite(image, sheet(skin, SkinSlot::TITLE), on ? 312 : 304, 54, 10, 32, 8, 8);
+    drawToggleSprite(image, sheet(skin, SkinSlot::TITLE), kTopMostMarker, on, false);
 }
 
 void drawTransportButton(ClientImage& image, const LoadedSkin& skin, int index, bool pressed) {
-    const QImage& buttons = sheet(skin, SkinSlot::BUTTONS);
-    if (index == 5) {
-        skin::drawSprite(image, buttons, 114, pressed ? 16 : 0, 136, 89, 22, 16);
+    const PressableSprite* sprite = row(kTransportSprites, index);
+    if (!sprite)
         return;
-    }
-    const int width = index == 4 ? 22 : 23;
-    skin::drawSprite(image, buttons, 23 * index, pressed ? 18 : 0, 16 + 23 * index, 88, width, 18);
+    const QPoint src = sprite->src + (pressed ? sprite->pressedShift : QPoint());
+    draw(image, sheet(skin, SkinSlot::BUTTONS), src, sprite->dst);
 }
 
 void drawToggle(ClientImage& image, const LoadedSkin& skin, Toggle toggle, bool on, bool pressed) {
-    const QImage& shuffle = sheet(skin, SkinSlot::SHUFFLE);
-    switch (toggle) {
-    case Toggle::Shuffle:
-        skin::drawSprite(image, shuffle, 28, (on ? 30 : 0) + (pressed ? 15 : 0), 164, 89, 46, 15);
-        break;
-    case Toggle::Loop:
-        skin::drawSprite(image, shuffle, 0, (on ? 30 : 0) + (pressed ? 15 : 0), 210, 89, 28, 15);
-        break;
-    case Toggle::ShowEQ:
-        skin::drawSprite(image, shuffle, pressed ? 46 : 0, on ? 73 : 61, 218, 58, 23, 12);
-        break;
-    case Toggle::ShowPL:
-        skin::drawSprite(image, shuffle, pressed ? 69 : 23, on ? 73 : 61, 242, 58, 23, 12);
-        break;
-    }
+    const ToggleSprite* sprite = row(kToggleSprites, int(toggle));
+    if (!sprite)
+        return;
+    drawToggleSprite(image, sheet(skin, SkinSlot::SHUFFLE), *sprite, on, pressed);
 }
 
 void drawVolume(ClientImage& image, const LoadedSkin& skin, int volume, bool pressed) {
-    skin::SliderPieces p;
+    skin::SliderPieces p = sliderPieces(kVolumeSlider, volumeThumbLeft(volume), pressed);
     p.bgSrcY = volumeRowTop(volume);
-    p.bgX = 107;
-    p.bgY = 57;
-    p.bgW = 67;
-    p.bgH = 13;
-    p.thumbSrcX = pressed ? 0 : 15;
-    p.thumbSrcY = 422;
-    p.thumbX = volumeThumbLeft(volume);
-    p.thumbY = 58;
-    p.thumbW = 14;
-    p.thumbH = 11;
     skin::drawSlider(image, sheet(skin, SkinSlot::VOLUME), p);
 }
 
 void drawBalance(ClientImage& image, const LoadedSkin& skin, int balance, bool pressed) {
-    skin::SliderPieces p;
+    skin::SliderPieces p = sliderPieces(kBalanceSlider, balanceThumbLeft(balance), pressed);
     // Without a balance sheet of its own the skin's volume sheet stands in: its wider rows
     // are squeezed into the balance bar.
-    p.bgSrcX = skin.HasBalanceSheet ? 9 : 0;
-    p.bgSrcWidth = skin.HasBalanceSheet ? 38 : 67;
+    const BarSource& bar = skin.HasBalanceSheet ? kBalanceOwnBar : kBalanceFromVolumeBar;
+    p.bgSrcX = bar.x;
+    p.bgSrcWidth = bar.width;
     p.bgSrcY = balanceRowTop(balance);
-    p.bgX = 177;
-    p.bgY = 57;
-    p.bgW = 38;
-    p.bgH = 13;
-    p.thumbSrcX = pressed ? 0 : 15;
-    p.thumbSrcY = 422;
-    p.thumbX = balanceThumbLeft(balance);
-    p.thumbY = 58;
-    p.thumbW = 14;
-    p.thumbH = 11;
     skin::drawSlider(image, sheet(skin, SkinSlot::BALANCE), p);
 }
 
 void drawPosition(ClientImage& image, const LoadedSkin& skin, int progress, int length,
                   bool dragged) {
-    skin::SliderPieces p;
-    p.bgX = 16;
-    p.bgY = 72;
-    p.bgW = 248;
-    p.bgH = 10;
-    p.thumbSrcX = dragged ? 278 : 248;
-    p.thumbX = progressThumbLeft(progress, length);
-    p.thumbY = 72;
-    p.thumbW = 29;
-    p.thumbH = 10;
+    const skin::SliderPieces p =
+        sliderPieces(kPositionSlider, progressThumbLeft(progress, length), dragged);
     skin::drawSlider(image, sheet(skin, SkinSlot::POSBAR), p);
 }
 
 void drawPlayStatus(ClientImage& image, const LoadedSkin& skin, int status) {
+    const PlayStatusSprites* sprites = row(kPlayStatusSprites, status);
+    if (!sprites)
+        return;
     const QImage& pp = sheet(skin, SkinSlot::PLAYPAUSE);
-    switch (status) {
-    case 0:
-        skin::drawSprite(image, pp, 18, 0, 26, 28, 10, 9);
-        break;
-    case 1:
-    case 3:
-        skin::drawSprite(image, pp, 0, 0, 27, 28, 9, 9);
-        skin::drawSprite(image, pp, status == 1 ? 36 : 39, 0, 26, 28, 3, 9);
-        break;
-    case 2:
-        skin::drawSprite(image, pp, 9, 0, 26, 28, 10, 9);
-        break;
-    default:
-        break;
-    }
+    draw(image, pp, sprites->picture);
+    if (sprites->lamp)
+        draw(image, pp, *sprites->lamp);
 }
 
 void drawChannelMode(ClientImage& image, const LoadedSkin& skin, int mode) {
     const QImage& mono = sheet(skin, SkinSlot::MONO);
-    skin::drawSprite(image, mono, 29, mode == 0 ? 0 : 12, 212, 41, 29, 12);
-    skin::drawSprite(image, mono, 0, mode == 1 ? 0 : 12, 239, 41, 29, 12);
+    for (int i = 0; i < std::ssize(kChannelLamps); ++i) {
+        const Sprite& lamp = kChannelLamps[i];
+        draw(image, mono, lamp.src + (mode == i ? QPoint() : kChannelLampOffShift), lamp.dst);
+    }
 }
 
 void drawTimeDigits(ClientImage& image, const LoadedSkin& skin, int seconds) {
-    static constexpr int kDigitX[4] = {48, 60, 78, 90};
-    const std::array<int, 4> digits = timeDigits(seconds);
-    for (int i = 0; i < 4; ++i)
-        skin::drawSprite(image, sheet(skin, SkinSlot::NUMBERS), 9 * digits[i], 0, kDigitX[i], 26, 9,
-                         13);
+    const std::array<int, kTimeDigitCount> digits = timeDigits(seconds);
+    for (std::size_t i = 0; i < kTimeDigitCount; ++i)
+        draw(image, sheet(skin, SkinSlot::NUMBERS),
+             kDigitZeroSrc + QPoint(kDigitStride * digits[i], 0), kTimeDigitCells[i]);
 }
 
 void drawShadeTime(ClientImage& image, const QFont& small, int seconds) {
     const TimeTexts texts = timeTexts(seconds);
-    drawTextIn(image, small, texts.minutes, skin::TextAlign::Right, box(129, 4, 143, 11));
-    drawTextIn(image, small, texts.seconds, skin::TextAlign::Left, box(147, 4, 157, 11));
+    drawTextIn(image, small, texts.minutes, skin::TextAlign::Right, kShadeMinutesBox);
+    drawTextIn(image, small, texts.seconds, skin::TextAlign::Left, kShadeSecondsBox);
 }
 
 void drawLength(ClientImage& image, const QFont& small, int seconds, bool shadeMode) {
     if (shadeMode)
-        drawTextIn(image, small, shadeLengthText(seconds), skin::TextAlign::Right,
-                   box(78, 4, 117, 11));
+        drawTextIn(image, small, shadeLengthText(seconds), skin::TextAlign::Right, kShadeLengthBox);
     else
-        skin::drawTextBox(image, lengthText(seconds), skin::TextAlign::Centre, box(24, 44, 99, 58));
+        skin::drawTextBox(image, lengthText(seconds), skin::TextAlign::Centre, kLengthBox);
 }
 
 void drawKbps(ClientImage& image, const QFont& small, const QString& text) {
-    drawTextIn(image, small, text, skin::TextAlign::Right, box(111, 41, 126, 50));
+    drawTextIn(image, small, text, skin::TextAlign::Right, kKbpsBox);
 }
 
 void drawKHz(ClientImage& image, const QFont& small, const QString& text) {
-    drawTextIn(image, small, text, skin::TextAlign::Right, box(154, 41, 166, 50));
+    drawTextIn(image, small, text, skin::TextAlign::Right, kKHzBox);
 }
 
 void drawTitleBox(ClientImage& image, const skin::CaptionStrip& strip, int offset) {
