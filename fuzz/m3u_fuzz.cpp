@@ -4,9 +4,9 @@
 // Besides not crashing, it checks what the loader promises: the playlist gets exactly the
 // parsed entries, and whatever the playlist saves reads back as the same entries.
 
+#include "core/texthelpers.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
-#include "core/texthelpers.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "core/cregistry.h"
 
-#include "platform/environment.h"
-#include "platform/registrystore.h"
 #include "core/texthelpers.h"
 #include "core/valueconversion.h"
+#include "platform/environment.h"
+#include "platform/registrystore.h"
 
 #include <cmath>
 #include <limits>

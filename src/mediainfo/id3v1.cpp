@@ -1,9 +1,9 @@
 #include "mediainfo/id3v1.h"
 
+#include "core/texthelpers.h"
 #include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
 #include "platform/messagebox.h"
-#include "core/texthelpers.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -77,10 +77,10 @@ void HostedPlayers::onActiveMovieState(int newState) {
 void HostedPlayers::onActiveMovieError(int code, const QString& description) {
     if (m_playback.values().ShuttingDown || code == kIgnoredError)
         return;
-    m_playback.messageBoxes().show(m_playback.dialogOwner(),
-                                  QStringLiteral("Windows Media Player") + description,
-                                  QStringLiteral("Brindlewaves"),
-                                  platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    m_playback.messageBoxes().show(
+        m_playback.dialogOwner(), QStringLiteral("Windows Media Player") + description,
+        QStringLiteral("Brindlewaves"), platform::MessageIcon::Exclamation,
+        platform::MessageButtons::Ok);
     if (code != kShownNotAdvancing)
         m_playback.controller().TrackEnded();
 }

@@ -1,9 +1,9 @@
 #include "playlist/clist.h"
 
-#include "mediainfo/id3v1.h"
-#include "platform/fileprobe.h"
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
+#include "mediainfo/id3v1.h"
+#include "platform/fileprobe.h"
 
 #include <QCoreApplication>
 

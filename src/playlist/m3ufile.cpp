@@ -1,10 +1,10 @@
 #include "playlist/m3ufile.h"
 
+#include "core/mediakind.h"
+#include "core/texthelpers.h"
 #include "platform/atomicfile.h"
 #include "platform/legacycodec.h"
-#include "core/mediakind.h"
 #include "playlist/clist.h"
-#include "core/texthelpers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "shell/commandline.h"
 
-#include "playback/controller.h"
 #include "core/mediakind.h"
+#include "playback/controller.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/program.h"

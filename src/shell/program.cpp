@@ -31,8 +31,8 @@ ProgramServices ProgramServices::system() {
 Program::Program(ProgramServices services, QString registryPath, QStringList commandLine)
     : m_services(std::move(services)), m_registryPath(std::move(registryPath)),
       m_commandLine(std::move(commandLine)), m_playlist(std::make_unique<playlist::cList>()),
-      m_playback(makePlayback()),
-      m_windowContext{*m_services.screen, m_skin, m_skinMenu, *m_playback} {
+      m_playback(makePlayback()), m_windowContext{*m_services.screen, m_skin, m_skinMenu,
+                                                  *m_playback} {
     m_status.setSCaption(core::VersionText());
     // Shuffle draws from a generator seeded once, when the playlist is made.
     controller().seedRandom(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() ^
@@ -48,8 +48,8 @@ std::unique_ptr<playback::Playback> Program::makePlayback() {
         m_services.outputVolume = std::make_unique<platform::StoredOutputVolume>(m_registry);
     return std::make_unique<playback::Playback>(playback::PlaybackContext{
         *m_playlist, m_status, m_values, m_options, m_paths, *m_services.messageBoxes,
-        *m_services.dialogs, *m_services.clock, *m_services.screenSaver,
-        *m_services.outputVolume, m_services.engineFactory});
+        *m_services.dialogs, *m_services.clock, *m_services.screenSaver, *m_services.outputVolume,
+        m_services.engineFactory});
 }
 
 Program::~Program() {

@@ -9,9 +9,9 @@
 #include "platform/registrystore.h"
 #include "platform/screen.h"
 #include "platform/screensaver.h"
+#include "playback/playback.h"
 #include "skin/loadedskin.h"
 #include "skin/skinmenu.h"
-#include "playback/playback.h"
 #include "windows/windowcontext.h"
 
 #include <QString>

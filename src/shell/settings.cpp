@@ -113,12 +113,12 @@ void loadPositions(cRegistry& reg, Program& program) {
     const bool exists = reg.KeyExists();
 
     qint32 mainLeft = 0, mainTop = 0;
-    readNumberOrFresh(reg, exists, "MainLeft",
-                      static_cast<qint32>(core::roundHalfEven((screen.widthTwips() - 275.0 * px) / 2)),
-                      mainLeft);
-    readNumberOrFresh(reg, exists, "MainTop",
-                      static_cast<qint32>(core::roundHalfEven((screen.heightTwips() - 348.0 * py) / 2)),
-                      mainTop);
+    readNumberOrFresh(
+        reg, exists, "MainLeft",
+        static_cast<qint32>(core::roundHalfEven((screen.widthTwips() - 275.0 * px) / 2)), mainLeft);
+    readNumberOrFresh(
+        reg, exists, "MainTop",
+        static_cast<qint32>(core::roundHalfEven((screen.heightTwips() - 348.0 * py) / 2)), mainTop);
     WindowPlace eq, pl, ls;
     readNumberOrFresh(reg, exists, "EQLeft", mainLeft, eq.left);
     readNumberOrFresh(reg, exists, "EQTop", mainTop + 116 * py, eq.top);
@@ -217,13 +217,15 @@ void LoadSettings(Program& program) {
     case Outcome::Missing:
         break;
     case Outcome::SetAside:
-        std::fprintf(stderr, "brindlewaves: cannot read the settings file %s (%s); kept as %s, "
-                             "starting from the defaults\n",
+        std::fprintf(stderr,
+                     "brindlewaves: cannot read the settings file %s (%s); kept as %s, "
+                     "starting from the defaults\n",
                      qPrintable(path), qPrintable(reason), qPrintable(setAside));
         break;
     case Outcome::Unreadable:
-        std::fprintf(stderr, "brindlewaves: cannot read the settings file %s (%s); starting from "
-                             "the defaults\n",
+        std::fprintf(stderr,
+                     "brindlewaves: cannot read the settings file %s (%s); starting from "
+                     "the defaults\n",
                      qPrintable(path), qPrintable(reason));
         break;
     }

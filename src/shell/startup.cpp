@@ -1,16 +1,16 @@
 #include "shell/startup.h"
 
+#include "core/programvalues.h"
 #include "platform/appfolder.h"
 #include "platform/environment.h"
 #include "platform/instancechannel.h"
 #include "platform/terminationsignals.h"
 #include "playback/enginebinding.h"
-#include "windows/main/frmmain.h"
 #include "shell/commandline.h"
 #include "shell/program.h"
-#include "core/programvalues.h"
 #include "shell/settings.h"
 #include "skin/skinloader.h"
+#include "windows/main/frmmain.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>

@@ -1,7 +1,7 @@
 #include "shell/windowcommands.h"
 
-#include "shell/program.h"
 #include "core/programvalues.h"
+#include "shell/program.h"
 #include "skin/skinloader.h"
 
 #include <QDesktopServices>

@@ -20,8 +20,8 @@ int nearest(double value) {
 
 SkinnedWindow::SkinnedWindow(const platform::Screen& screen, QWidget* owner, QSize clientSize,
                              const QString& name)
-    : QWidget(owner, (owner ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint),
-      m_screen(screen), m_image(clientSize, skin::ClientImage::updaterFor(this)) {
+    : QWidget(owner, (owner ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint), m_screen(screen),
+      m_image(clientSize, skin::ClientImage::updaterFor(this)) {
     setObjectName(name);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);

@@ -1,6 +1,5 @@
 #include "common/fakes.h"
 
-
 namespace bw::test {
 
 class FakeClock::Alarm final : public platform::ClockAlarm {

@@ -7,8 +7,8 @@
 #include "platform/screensaver.h"
 
 #include <QObject>
-#include <QTimer>
 #include <QStringList>
+#include <QTimer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -28,8 +28,8 @@ public:
 
 // A clock that moves only when told. Alarms of up to autoAdvanceMs fire a real millisecond after
 // they are due to be looked at (once the events queued meanwhile have run), in the order of
-// their due times, as if that much time had passed: the program's short pauses go by at once. Longer ones (the wait for a player that never answers)
-// fire only when a test calls advance().
+// their due times, as if that much time had passed: the program's short pauses go by at once.
+// Longer ones (the wait for a player that never answers) fire only when a test calls advance().
 class FakeClock final : public platform::Clock {
 public:
     FakeClock();

@@ -7,7 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QThread>
+#include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace bw::test {
 
@@ -65,6 +68,26 @@ bool makeToneMp3(const QString& path, double seconds) {
                            QStringLiteral("--cbr"), wav, path}) == 0;
     QFile::remove(wav);
     return ok;
+}
+
+CapturedStderr::CapturedStderr() {
+    std::fflush(stderr);
+    m_saved = ::dup(2);
+    const int fd = ::open(QFile::encodeName(m_dir.filePath(QStringLiteral("stderr"))).constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+}
+
+CapturedStderr::~CapturedStderr() {
+    std::fflush(stderr);
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
+}
+
+QString CapturedStderr::text() const {
+    std::fflush(stderr);
+    return QString::fromUtf8(readFile(m_dir.filePath(QStringLiteral("stderr"))));
 }
 
 QByteArray readFile(const QString& path) {

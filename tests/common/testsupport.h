@@ -27,6 +27,21 @@ private:
     bool m_hadConfig, m_hadData, m_hadRuntime;
 };
 
+// Catches what the process writes to standard error while it lives.
+class CapturedStderr {
+public:
+    CapturedStderr();
+    ~CapturedStderr();
+    CapturedStderr(const CapturedStderr&) = delete;
+    CapturedStderr& operator=(const CapturedStderr&) = delete;
+    // Everything written so far.
+    QString text() const;
+
+private:
+    QTemporaryDir m_dir;
+    int m_saved = -1;
+};
+
 QByteArray readFile(const QString& path);
 // A real MP3 file (44.1 kHz stereo, 128 kbit/s) of a sine tone, made with sox and lame.
 bool makeToneMp3(const QString& path, double seconds);

@@ -1,7 +1,7 @@
 #include "common/printers.h"
-#include "platform/registrystore.h"
 #include "core/cregistry.h"
 #include "core/valueconversion.h"
+#include "platform/registrystore.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 #include "common/programfakes.h"
 #include "common/testsupport.h"
 #include "e2esupport.h"
-#include "windows/main/frmmain.h"
 #include "playback/enginebinding.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "skin/builtinsheets.h"
 #include "skin/loadedskin.h"
+#include "windows/main/frmmain.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #include "common/fakes.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
-#include "mediainfo/id3v1.h"
 #include "core/texthelpers.h"
+#include "mediainfo/id3v1.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,11 +1,11 @@
 #include "common/fakes.h"
-#include "playbackharness.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
+#include "core/programvalues.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
+#include "playbackharness.h"
 #include "playlist/clist.h"
-#include "core/programvalues.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,9 +1,9 @@
 #include "common/fakes.h"
-#include "playbackharness.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
+#include "playbackharness.h"
 #include "playlist/clist.h"
 
 #include <QElapsedTimer>
@@ -96,8 +96,8 @@ TEST_F(ControllerFixture, OnlyUnplayableEntriesStepAboutOnceASecondUntilStop) {
         controller.StopPlayback(true);
     });
     controller.PlayCurrent();
-    ASSERT_TRUE(test::waitUntil([&] { return reached >= 0 && fakes.clock->pendingAlarms() == 0; },
-                                10000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return reached >= 0 && fakes.clock->pendingAlarms() == 0; }, 10000));
     EXPECT_EQ(reached, 2);
     QTest::qWait(20);
     EXPECT_EQ(list.CurrentIndex(), reached) << "a stop ends the stepping";

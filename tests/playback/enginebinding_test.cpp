@@ -1,9 +1,9 @@
 #include "common/fakes.h"
-#include "playbackharness.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
+#include "playbackharness.h"
 #include "playlist/clist.h"
 
 #include <QProcess>
@@ -234,7 +234,8 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     program.playlist().AddItem(mp3);
     program.playlist().setCurrentIndex(0);
     program.controller().PlayCurrent();
-    EXPECT_EQ((main.title() + QStringLiteral(" - Brindlewaves *** ")), QStringLiteral("1．tone - Brindlewaves *** "));
+    EXPECT_EQ((main.title() + QStringLiteral(" - Brindlewaves *** ")),
+              QStringLiteral("1．tone - Brindlewaves *** "));
     auto ended = [&] {
         return std::any_of(snapshots.begin(), snapshots.end(),
                            [](const Snapshot& s) { return s.code == 69 && s.status != 0; }) &&

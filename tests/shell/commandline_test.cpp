@@ -1,5 +1,5 @@
-#include "common/programfakes.h"
 #include "common/printers.h"
+#include "common/programfakes.h"
 #include "common/testsupport.h"
 #include "playback/controller.h"
 #include "playlist/clist.h"

@@ -1,14 +1,14 @@
-#include "common/programfakes.h"
 #include "common/printers.h"
+#include "common/programfakes.h"
 #include "common/testsupport.h"
-#include "windows/equalizer/frmeq.h"
-#include "windows/lyrics/frmlyrics.h"
-#include "windows/main/frmmain.h"
 #include "platform/registrystore.h"
-#include "windows/playlist/frmpl.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "skin/loadedskin.h"
+#include "windows/equalizer/frmeq.h"
+#include "windows/lyrics/frmlyrics.h"
+#include "windows/main/frmmain.h"
+#include "windows/playlist/frmpl.h"
 
 #include <QDir>
 #include <QImage>
@@ -236,8 +236,13 @@ TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndDefaultsApply) {
     const QByteArray garbage(
         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dwo");
     test::writeFile(registryPath, garbage);
+    const test::CapturedStderr err;
     shell::Program& p = start();
     EXPECT_TRUE(p.mainWindow().sLoop()); // the first-run value
+    EXPECT_TRUE(err.text().contains(registryPath)) << err.text().toStdString();
+    EXPECT_TRUE(err.text().contains(QStringLiteral("cut short")) ||
+                err.text().contains(QStringLiteral("damaged")))
+        << "the reason is given: " << err.text().toStdString();
     const QDir dir(QFileInfo(registryPath).absolutePath());
     const QStringList aside = dir.entryList({QStringLiteral("registry.reg.*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
@@ -264,4 +269,17 @@ TEST_F(SettingsFixture, TheSkinNamedInTheSettingsIsListedAndLoaded) {
     EXPECT_EQ(p.skinMenu().SkinList, QStringList{QStringLiteral("Green")});
     EXPECT_FALSE(p.skin().DefaultSkin);
     EXPECT_EQ(p.skin().sheet(skin::SkinSlot::MAIN).pixelColor(5, 5), QColor(10, 200, 30));
+}
+
+TEST_F(SettingsFixture, ASettingsFileThatCannotBeWrittenIsReportedAndThePlayerGoesOn) {
+    // The settings folder is taken by a file: nothing can be written there.
+    test::writeFile(home.configHome() + QStringLiteral("/blocked"), "x");
+    registryPath = home.configHome() + QStringLiteral("/blocked/registry.reg");
+    shell::Program& p = start();
+    const test::CapturedStderr err;
+    shell::SaveSettings(p);
+    EXPECT_TRUE(
+        err.text().contains(QStringLiteral("cannot write the settings file ") + registryPath))
+        << err.text().toStdString();
+    EXPECT_FALSE(QFileInfo::exists(registryPath));
 }

@@ -1,11 +1,11 @@
-#include "common/programfakes.h"
 #include "common/printers.h"
+#include "common/programfakes.h"
 #include "common/testsupport.h"
-#include "windows/main/frmmain.h"
-#include "windows/playlist/frmpl.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/program.h"
+#include "windows/main/frmmain.h"
+#include "windows/playlist/frmpl.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

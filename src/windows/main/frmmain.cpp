@@ -79,12 +79,10 @@ void frmMain::observeStatus() {
             [this](const QString& t) { showTitle(t); });
     connect(&m_status, &StatusModel::titleRestarted, this,
             [this] { m_scroller.ScrollOffset = -m_letterWidth; });
-    connect(&m_status, &StatusModel::volumeChanged, this, [this, &image, &skin](int v) {
-        drawVolume(image, skin, v, VolumePressed);
-    });
-    connect(&m_status, &StatusModel::balanceChanged, this, [this, &image, &skin](int b) {
-        drawBalance(image, skin, b, BalancePressed);
-    });
+    connect(&m_status, &StatusModel::volumeChanged, this,
+            [this, &image, &skin](int v) { drawVolume(image, skin, v, VolumePressed); });
+    connect(&m_status, &StatusModel::balanceChanged, this,
+            [this, &image, &skin](int b) { drawBalance(image, skin, b, BalancePressed); });
     connect(&m_status, &StatusModel::outputChannelsChanged, this, [this](int channels) {
         for (int i = 0; i < 4; ++i)
             m_popup->setChecked(channelEntry(i), i == channels);

@@ -22,27 +22,25 @@ struct KeyText {
     const char* key;
 };
 constexpr KeyText kKeyTexts[] = {
-    {MenuEntry::About, "F1"},           {MenuEntry::OpenFiles, "L"},
-    {MenuEntry::OpenURL, "Shift+L"},    {MenuEntry::OpenDirectory, "Ctrl+L"},
-    {MenuEntry::ViewInfo, "Alt+3"},     {MenuEntry::ViewPL, "Alt+E"},
-    {MenuEntry::ViewEQ, "Alt+G"},       {MenuEntry::Video, "Alt+V"},
-    {MenuEntry::Lyrics, "Alt+Y"},       {MenuEntry::OptionsRepeat, "R"},
-    {MenuEntry::OptionsShuffle, "S"},   {MenuEntry::PlayPrev, "Z"},
-    {MenuEntry::PlayPlay, "X"},         {MenuEntry::PlayPause, "C"},
-    {MenuEntry::PlayStop, "V"},         {MenuEntry::PlayNext, "B"},
+    {MenuEntry::About, "F1"},         {MenuEntry::OpenFiles, "L"},
+    {MenuEntry::OpenURL, "Shift+L"},  {MenuEntry::OpenDirectory, "Ctrl+L"},
+    {MenuEntry::ViewInfo, "Alt+3"},   {MenuEntry::ViewPL, "Alt+E"},
+    {MenuEntry::ViewEQ, "Alt+G"},     {MenuEntry::Video, "Alt+V"},
+    {MenuEntry::Lyrics, "Alt+Y"},     {MenuEntry::OptionsRepeat, "R"},
+    {MenuEntry::OptionsShuffle, "S"}, {MenuEntry::PlayPrev, "Z"},
+    {MenuEntry::PlayPlay, "X"},       {MenuEntry::PlayPause, "C"},
+    {MenuEntry::PlayStop, "V"},       {MenuEntry::PlayNext, "B"},
 };
 
 constexpr const char* kEntryNames[] = {
-    "mnuAbout",         "mnuOpen",           "mnuOpenFiles",    "mnuOpenURL",
-    "mnuOpenDirectory", "mnuViewInfo",       "mnuViewPL",       "mnuViewEQ",
-    "mnuVideo",         "mnuLyrics",         "mnuOptions",      "mnuOptionsDetail",
-    "mnuOptionsTop",    "mnuOptionsRepeat",  "mnuOptionsShuffle", "mnuPlayBack",
-    "mnuPlayPrev",      "mnuPlayPlay",       "mnuPlayPause",    "mnuPlayStop",
-    "mnuPlayNext",      "mnuChannel",        "mnuChannels0",    "mnuChannels1",
-    "mnuChannels2",     "mnuChannels3",      "mnuSkin",         "mnuExit",
+    "mnuAbout",     "mnuOpen",          "mnuOpenFiles",  "mnuOpenURL",       "mnuOpenDirectory",
+    "mnuViewInfo",  "mnuViewPL",        "mnuViewEQ",     "mnuVideo",         "mnuLyrics",
+    "mnuOptions",   "mnuOptionsDetail", "mnuOptionsTop", "mnuOptionsRepeat", "mnuOptionsShuffle",
+    "mnuPlayBack",  "mnuPlayPrev",      "mnuPlayPlay",   "mnuPlayPause",     "mnuPlayStop",
+    "mnuPlayNext",  "mnuChannel",       "mnuChannels0",  "mnuChannels1",     "mnuChannels2",
+    "mnuChannels3", "mnuSkin",          "mnuExit",
 };
 static_assert(std::size(kEntryNames) == kMenuEntryCount, "a name for every menu entry");
-
 
 } // namespace
 
@@ -76,8 +74,8 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
 
     QObject::connect(add(top, MenuEntry::ViewPL, QStringLiteral("播放列表(&L)")),
                      &QAction::triggered, [&w] { w.setSShowPL(!w.sShowPL()); });
-    QObject::connect(add(top, MenuEntry::ViewEQ, QStringLiteral("均衡器(&E)")),
-                     &QAction::triggered, [&w] { w.setSShowEQ(!w.sShowEQ()); });
+    QObject::connect(add(top, MenuEntry::ViewEQ, QStringLiteral("均衡器(&E)")), &QAction::triggered,
+                     [&w] { w.setSShowEQ(!w.sShowEQ()); });
     QAction* video = add(top, MenuEntry::Video, QStringLiteral("视频窗口(&V)"));
     video->setEnabled(false);
     QObject::connect(video, &QAction::triggered, [&w] { w.setSShowVideo(!w.sShowVideo()); });
@@ -202,7 +200,8 @@ void MainPopupMenu::rebuildSkinMenu() {
             entry->setChecked(e.checked);
             QObject::connect(entry, &QAction::triggered, [&w] { Q_EMIT w.skinRequested(0); });
         } else if (e.name == QLatin1String("mnuSkinDownload")) {
-            QObject::connect(entry, &QAction::triggered, [&w] { Q_EMIT w.skinDownloadRequested(); });
+            QObject::connect(entry, &QAction::triggered,
+                             [&w] { Q_EMIT w.skinDownloadRequested(); });
         } else {
             entry->setCheckable(true);
             entry->setChecked(e.checked);

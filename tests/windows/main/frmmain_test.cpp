@@ -1,9 +1,9 @@
 #include "common/programfakes.h"
 #include "common/testsupport.h"
-#include "windows/main/frmmain.h"
 #include "playback/controller.h"
 #include "playlist/clist.h"
 #include "shell/program.h"
+#include "windows/main/frmmain.h"
 
 #include <QCoreApplication>
 #include <QDragEnterEvent>
@@ -59,4 +59,27 @@ TEST(frmMain, DroppedFilesReplaceThePlaylist) {
     EXPECT_EQ(program.playlist().paths(), (QStringList{a, b}));
     EXPECT_EQ(program.playlist().CurrentIndex(), 0);
     program.controller().StopPlayback(true);
+}
+
+TEST(frmMain, ShowsTheTitleThePlaybackStatusAnnounces) {
+    test::ScopedXdgHome home;
+    test::FakeServices fakes;
+    shell::Program program(fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {});
+    mainwindow::frmMain& w = program.mainWindow();
+    const struct {
+        QString title, caption;
+    } cases[] = {
+        {QStringLiteral("1．short"), QStringLiteral("1．short")},
+        // Wider than the title box: it scrolls and carries its separator round.
+        {QStringLiteral("2．") + QString(40, QLatin1Char('m')),
+         QStringLiteral("2．") + QString(40, QLatin1Char('m')) + QStringLiteral(" *** ")},
+    };
+    for (const auto& c : cases) {
+        program.status().setTitle(c.title);
+        EXPECT_EQ(w.windowTitle(), c.title + QStringLiteral(" - Brindlewaves *** "));
+        EXPECT_EQ(w.sCaption(), c.caption);
+        EXPECT_EQ(w.scroller().ScrollHold, 5);
+    }
+    program.status().restartTitle();
+    EXPECT_EQ(w.scroller().ScrollOffset, -w.letterWidth()) << "a new entry starts blank";
 }

@@ -1,9 +1,9 @@
 #include "common/printers.h"
+#include "playback/statusmodel.h"
 #include "windows/docking.h"
 #include "windows/main/mainlayout.h"
 #include "windows/main/slidermath.h"
 #include "windows/main/statustexts.h"
-#include "playback/statusmodel.h"
 #include "windows/main/titlescroller.h"
 
 #include <gtest/gtest.h>

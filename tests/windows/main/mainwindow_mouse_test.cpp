@@ -1,7 +1,7 @@
-#include "windows/equalizer/frmeq.h"
-#include "windows/main/popupmenu.h"
 #include "mainwindowfixture.h"
 #include "playlist/clist.h"
+#include "windows/equalizer/frmeq.h"
+#include "windows/main/popupmenu.h"
 #include "windows/playlist/frmpl.h"
 
 #include <QAction>

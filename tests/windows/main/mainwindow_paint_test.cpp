@@ -1,7 +1,8 @@
-#include "windows/equalizer/frmeq.h"
 #include "mainwindowfixture.h"
-#include "windows/playlist/frmpl.h"
+#include "shell/windowcommands.h"
 #include "skin/skinfonts.h"
+#include "windows/equalizer/frmeq.h"
+#include "windows/playlist/frmpl.h"
 
 #include <QElapsedTimer>
 #include <QFontMetrics>
@@ -327,4 +328,19 @@ TEST(MainWindowTitle, ScrollsSixPixelsPerTickAfterHoldingAndStopsWhileHeld) {
     m.SliderPressed = false;
     m.setSCaption(m.sCaption());
     EXPECT_EQ(f.image().copy(111, 24, 154, 12), start);
+}
+
+TEST(MainWindowPaint, ThePlaybackStatusRedrawsWhatChangedAndASkinLoadRepaintsAll) {
+    test::MainWindowFixture f;
+    // What the engine binding reports goes to the status; the window draws it.
+    f.program->status().setSPlayStatus(2);
+    EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 10, 9), SkinSlot::PLAYPAUSE, QPoint(9, 0)));
+    f.program->status().setSChannelMode(0);
+    EXPECT_TRUE(copiedFrom(f.image(), QRect(212, 41, 27, 12), SkinSlot::MONO, QPoint(29, 0)));
+
+    EXPECT_TRUE(copiedFrom(f.image(), QRect(20, 60, 80, 10), SkinSlot::MAIN, QPoint(20, 60)));
+    shell::LoadSkinFromIndex(*f.program, 0); // the built-in skin
+    EXPECT_FALSE(copiedFrom(f.image(), QRect(20, 60, 80, 10), SkinSlot::MAIN, QPoint(20, 60)))
+        << "the main window was not repainted from the new skin";
+    EXPECT_EQ(f.image().pixel(30, 65), f.program->skin().sheet(SkinSlot::MAIN).pixel(30, 65));
 }

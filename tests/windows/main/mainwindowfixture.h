@@ -2,9 +2,9 @@
 
 #include "common/programfakes.h"
 #include "common/testsupport.h"
-#include "windows/main/frmmain.h"
 #include "shell/program.h"
 #include "skin/loadedskin.h"
+#include "windows/main/frmmain.h"
 
 #include <QImage>
 #include <QPoint>
