@@ -129,93 +129,93 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
     return AddOutcome::Finished;
 }
 
-AddOutcome AddFolder(Playback& program, const QString& folder) {
-    return AddFolderToList(program.playlist(), folder, program.values().ShuttingDown);
+AddOutcome AddFolder(Playback& playback, const QString& folder) {
+    return AddFolderToList(playback.playlist(), folder, playback.values().ShuttingDown);
 }
 
-bool OpenFiles(Playback& program, bool replace) {
-    const platform::FileDialogResult chosen = program.dialogs().OpenFileDialog(
-        program.dialogOwner(), program.values().OpenFilter, program.paths().SongsPath,
+bool OpenFiles(Playback& playback, bool replace) {
+    const platform::FileDialogResult chosen = playback.dialogs().OpenFileDialog(
+        playback.dialogOwner(), playback.values().OpenFilter, playback.paths().SongsPath,
         platform::dialogtexts::OpenFilesTitle, true);
     if (chosen.Cancelled)
         return false;
     // Kept aside: a road run while events are processed below may change SongsPath.
     const QString folder = withSlash(chosen.Folder);
-    program.paths().SongsPath = folder;
-    playlist::cList& list = program.playlist();
+    playback.paths().SongsPath = folder;
+    playlist::cList& list = playback.playlist();
     if (replace)
         clearForReplace(list);
     const EmptiedWatch watch(list);
     for (const QString& name : chosen.Files) {
         QCoreApplication::processEvents();
-        if (program.values().ShuttingDown || watch.emptied())
+        if (playback.values().ShuttingDown || watch.emptied())
             return false;
         addByKind(list, folder + name);
     }
     return true;
 }
 
-void OpenFilesAndPlay(Playback& program) {
-    if (!OpenFiles(program, true))
+void OpenFilesAndPlay(Playback& playback) {
+    if (!OpenFiles(playback, true))
         return;
-    program.playlist().setCurrentIndex(0);
-    program.controller().PlayCurrent();
+    playback.playlist().setCurrentIndex(0);
+    playback.controller().PlayCurrent();
 }
 
-void OpenFolder(Playback& program) {
-    QString start = program.paths().SongsPath;
+void OpenFolder(Playback& playback) {
+    QString start = playback.paths().SongsPath;
     if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
         start.chop(1);
-    const QString chosen = program.dialogs().BrowseFolderDialog(
-        program.dialogOwner(), start, platform::dialogtexts::OpenFolderTitle);
+    const QString chosen = playback.dialogs().BrowseFolderDialog(
+        playback.dialogOwner(), start, platform::dialogtexts::OpenFolderTitle);
     if (chosen.isEmpty())
         return;
     const QString folder = withSlash(chosen);
-    program.paths().SongsPath = folder;
+    playback.paths().SongsPath = folder;
 
-    playlist::cList& list = program.playlist();
-    StatusModel& main = program.status();
+    playlist::cList& list = playback.playlist();
+    StatusModel& status = playback.status();
     clearForReplace(list);
-    main.setSTips(kSearchingTip);
+    status.setSTips(kSearchingTip);
     AddOutcome outcome = AddOutcome::Finished;
     {
         const BusyCursor busy;
-        outcome = AddFolder(program, folder);
+        outcome = AddFolder(playback, folder);
     }
     // A road that replaced the list meanwhile has played its own; a shutdown plays nothing.
     if (outcome != AddOutcome::Finished)
         return;
-    main.setSCaption(main.sCaption());
+    status.setSCaption(status.sCaption());
     list.setCurrentIndex(0);
-    program.controller().PlayCurrent();
+    playback.controller().PlayCurrent();
 }
 
-QString AskAddress(Playback& program) {
-    return program.dialogs()
-        .AskText(program.dialogOwner(), platform::dialogtexts::AddressTitle,
+QString AskAddress(Playback& playback) {
+    return playback.dialogs()
+        .AskText(playback.dialogOwner(), platform::dialogtexts::AddressTitle,
                  platform::dialogtexts::AddressPrompt, platform::dialogtexts::AddressInitialText)
         .value_or(QString());
 }
 
-void OpenAddressAndPlay(Playback& program) {
-    const QString address = AskAddress(program);
+void OpenAddressAndPlay(Playback& playback) {
+    const QString address = AskAddress(playback);
     if (address.size() < kShortestAddress)
         return;
-    playlist::cList& list = program.playlist();
+    playlist::cList& list = playback.playlist();
     list.Clear();
     list.AddItem(address);
     list.setCurrentIndex(0);
-    program.controller().PlayCurrent();
+    playback.controller().PlayCurrent();
 }
 
-void AppendAddress(Playback& program) {
-    const QString address = AskAddress(program);
+void AppendAddress(Playback& playback) {
+    const QString address = AskAddress(playback);
     if (address.size() >= kShortestAddress)
-        program.playlist().AddItem(address);
+        playback.playlist().AddItem(address);
 }
 
-void DropFiles(Playback& program, const QStringList& paths) {
-    playlist::cList& list = program.playlist();
+void DropFiles(Playback& playback, const QStringList& paths) {
+    playlist::cList& list = playback.playlist();
     // A dropped folder may take a while to walk.
     const BusyCursor busy;
     clearForReplace(list);
@@ -224,14 +224,14 @@ void DropFiles(Playback& program, const QStringList& paths) {
         if (path.isEmpty())
             continue;
         if (QFileInfo(path).isDir()) {
-            if (AddFolder(program, path) != AddOutcome::Finished)
+            if (AddFolder(playback, path) != AddOutcome::Finished)
                 return;
             continue;
         }
         addByKind(list, path);
     }
     list.setCurrentIndex(0);
-    program.controller().PlayCurrent();
+    playback.controller().PlayCurrent();
 }
 
 } // namespace bw::playback

@@ -56,7 +56,7 @@ bool HostedPlayers::LoadRealCtrl() {
 void HostedPlayers::onActiveMovieState(int newState) {
     if (m_playback.values().ShuttingDown)
         return;
-    StatusModel& main = m_playback.status();
+    StatusModel& status = m_playback.status();
     switch (newState) {
     case 0:
         m_playback.controller().ResetDisplay();
@@ -64,10 +64,10 @@ void HostedPlayers::onActiveMovieState(int newState) {
             m_playback.controller().TrackEnded();
         break;
     case 1:
-        main.setSPlayStatus(2);
+        status.setSPlayStatus(2);
         break;
     case 2:
-        main.setSPlayStatus(1);
+        status.setSPlayStatus(1);
         break;
     default:
         break;
@@ -93,51 +93,51 @@ void HostedPlayers::onActiveMovieOpenComplete() {
 void HostedPlayers::onActiveMovieTimer() {
     if (!m_activeMovie || m_playback.values().ShuttingDown)
         return;
-    StatusModel& main = m_playback.status();
+    StatusModel& status = m_playback.status();
     const int length = wholeSeconds(m_activeMovie->Duration());
     const int time = wholeSeconds(m_activeMovie->CurrentPosition());
     // The slider takes the time of the previous tick: it trails the display by one second,
     // which keeps a drag that just ended from jumping.
-    if (main.sProgress() != main.sTime() && !main.SeekDragging)
-        main.setSProgress(main.sTime());
-    if (main.sLength() != length)
-        main.setSLength(length);
-    if (main.sTime() != time)
-        main.setSTime(time);
-    if (main.sLength() - main.sTime() <= 1 && main.sPlayStatus() != 3)
-        main.setSPlayStatus(3);
+    if (status.sProgress() != status.sTime() && !status.SeekDragging)
+        status.setSProgress(status.sTime());
+    if (status.sLength() != length)
+        status.setSLength(length);
+    if (status.sTime() != time)
+        status.setSTime(time);
+    if (status.sLength() - status.sTime() <= 1 && status.sPlayStatus() != 3)
+        status.setSPlayStatus(3);
 }
 
 void HostedPlayers::onRealState(int state) {
     if (m_playback.values().ShuttingDown)
         return;
-    StatusModel& main = m_playback.status();
+    StatusModel& status = m_playback.status();
     switch (state) {
     case 0:
-        main.setSCaption(main.sCaption());
+        status.setSCaption(status.sCaption());
         m_playback.controller().ResetDisplay();
         if (!m_playback.controller().UserStopped())
             m_playback.controller().TrackEnded();
         break;
     case 1:
-        main.setSPlayStatus(0);
-        main.setSTips(QStringLiteral("查找主机..."));
+        status.setSPlayStatus(0);
+        status.setSTips(QStringLiteral("查找主机..."));
         break;
     case 2:
-        main.setSPlayStatus(3);
-        main.setSTips(QStringLiteral("连接主机..."));
+        status.setSPlayStatus(3);
+        status.setSTips(QStringLiteral("连接主机..."));
         break;
     case 3:
-        if (main.sPlayStatus() != 1) {
-            main.setSPlayStatus(1);
-            main.setSCaption(main.sCaption());
+        if (status.sPlayStatus() != 1) {
+            status.setSPlayStatus(1);
+            status.setSCaption(status.sCaption());
         }
         break;
     case 4:
-        main.setSPlayStatus(2);
+        status.setSPlayStatus(2);
         break;
     case 5:
-        main.setSTips(QStringLiteral("定位..."));
+        status.setSTips(QStringLiteral("定位..."));
         break;
     default:
         break;
@@ -145,22 +145,22 @@ void HostedPlayers::onRealState(int state) {
 }
 
 void HostedPlayers::onRealBuffering(int percentage) {
-    StatusModel& main = m_playback.status();
+    StatusModel& status = m_playback.status();
     if (percentage != 100)
-        main.setSTips(QStringLiteral("缓冲：%1%").arg(percentage));
+        status.setSTips(QStringLiteral("缓冲：%1%").arg(percentage));
     else
-        main.setSCaption(main.sCaption());
+        status.setSCaption(status.sCaption());
 }
 
 void HostedPlayers::onRealPosition(qint64 positionMs, qint64 lengthMs) {
-    StatusModel& main = m_playback.status();
+    StatusModel& status = m_playback.status();
     const int time = wholeSeconds(positionMs / 1000.0);
     const int length = wholeSeconds(lengthMs / 1000.0);
-    if (main.sLength() != length)
-        main.setSLength(length);
-    main.setSTime(time);
-    if (main.sProgress() != main.sTime() && !main.SeekDragging)
-        main.setSProgress(main.sTime());
+    if (status.sLength() != length)
+        status.setSLength(length);
+    status.setSTime(time);
+    if (status.sProgress() != status.sTime() && !status.SeekDragging)
+        status.setSProgress(status.sTime());
 }
 
 } // namespace bw::playback

@@ -234,8 +234,7 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     program.playlist().AddItem(mp3);
     program.playlist().setCurrentIndex(0);
     program.controller().PlayCurrent();
-    EXPECT_EQ((main.title() + QStringLiteral(" - Brindlewaves *** ")),
-              QStringLiteral("1．tone - Brindlewaves *** "));
+    EXPECT_EQ(main.title(), QStringLiteral("1．tone"));
     auto ended = [&] {
         return std::any_of(snapshots.begin(), snapshots.end(),
                            [](const Snapshot& s) { return s.code == 69 && s.status != 0; }) &&
@@ -258,7 +257,10 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     EXPECT_LE(first(80)->length, 3);
     // With repeat off the end of the only entry stops playback for good.
     const size_t seen = snapshots.size();
-    QTest::qWait(1500);
+    // The two half-second waits after the end go by on the test's clock.
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return main.sLength() == 0 && program.fakes.clock->pendingAlarms() == 0; }, 5000));
+    QTest::qWait(50);
     EXPECT_EQ(main.sPlayStatus(), 0);
     EXPECT_EQ(main.sLength(), 0);
     EXPECT_EQ(main.sKbps(), QString()); // "0" is stored as empty

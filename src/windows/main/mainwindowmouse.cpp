@@ -40,15 +40,15 @@ const char* markerTip(int index, bool topMost) {
 
 // The open button's action by the modifier keys held: exactly Shift opens an address, exactly
 // Ctrl a folder, anything else files.
-void openByModifiers(playback::Playback& program, Qt::KeyboardModifiers modifiers) {
+void openByModifiers(playback::Playback& playback, Qt::KeyboardModifiers modifiers) {
     const Qt::KeyboardModifiers held =
         modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (held == Qt::ShiftModifier)
-        playback::OpenAddressAndPlay(program);
+        playback::OpenAddressAndPlay(playback);
     else if (held == Qt::ControlModifier)
-        playback::OpenFolder(program);
+        playback::OpenFolder(playback);
     else
-        playback::OpenFilesAndPlay(program);
+        playback::OpenFilesAndPlay(playback);
 }
 
 } // namespace
@@ -124,15 +124,15 @@ void MainWindowMouse::drawButton(Control control, bool pressed) {
 }
 
 void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifiers) {
-    playback::Playback& program = m_window.playback();
-    playback::Controller& controller = program.controller();
+    playback::Playback& playback = m_window.playback();
+    playback::Controller& controller = playback.controller();
     switch (control) {
     case Control::Button0:
         controller.PlayPrevious();
         break;
     case Control::Button1:
-        if (program.playlist().ListCount() == 0)
-            playback::OpenFilesAndPlay(program);
+        if (playback.playlist().ListCount() == 0)
+            playback::OpenFilesAndPlay(playback);
         else
             controller.PlayCurrent();
         break;
@@ -146,7 +146,7 @@ void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifie
         controller.PlayNext();
         break;
     case Control::Button5:
-        openByModifiers(program, modifiers);
+        openByModifiers(playback, modifiers);
         break;
     case Control::Controller0: {
         const QRect at = controlInfo(Control::Controller0).rect;
@@ -331,8 +331,8 @@ void MainWindowMouse::releaseSurface(const QMouseEvent& event) {
     const QPointF pixel = event.position();
     if (!windows::pointInControl(QRectF(m_window.rect()), pixel) || !m_window.sShadeMode())
         return;
-    playback::Playback& program = m_window.playback();
-    playback::Controller& controller = program.controller();
+    playback::Playback& playback = m_window.playback();
+    playback::Controller& controller = playback.controller();
     switch (shadeMiniButton(nearest(pixel.x()))) {
     case MiniButton::Previous:
         controller.PlayPrevious();
@@ -350,7 +350,7 @@ void MainWindowMouse::releaseSurface(const QMouseEvent& event) {
         controller.PlayNext();
         break;
     case MiniButton::Open:
-        playback::OpenFiles(program, true);
+        playback::OpenFiles(playback, true);
         break;
     case MiniButton::None:
         break;
