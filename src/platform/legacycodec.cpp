@@ -27,10 +27,13 @@ public:
 
     // Appends the conversion of `in` to `out`. Input that is invalid, cut short or not
     // representable in the target becomes `replacement`; `skipLength` says how many input bytes
-    // the replaced piece spans, given its first byte.
+    // the replaced piece spans, given its first byte. With dropCutCharacters, a character cut
+    // short at the end of the text, or just before a line end or NUL, is dropped instead: old
+    // taggers and editors cut fixed-width fields and lines in the middle of a double-byte
+    // character, leaving a lead byte without its trail byte.
     template <typename SkipLength>
     void convert(const QByteArray& in, QByteArray& out, const QByteArray& replacement,
-                 SkipLength skipLength) {
+                 SkipLength skipLength, bool dropCutCharacters = false) {
         char* inp = const_cast<char*>(in.constData()); // iconv's signature; it never writes there
         size_t inLeft = size_t(in.size());
         while (inLeft > 0) {
@@ -44,12 +47,30 @@ public:
                 continue;
             if (err != EILSEQ && err != EINVAL)
                 break;
+            if (dropCutCharacters && err == EINVAL)
+                break; // the text ends inside a character
+            if (dropCutCharacters && isCutCharacter(inp, inLeft)) {
+                ++inp;
+                --inLeft;
+                continue;
+            }
             out.append(replacement);
             const size_t skip =
                 std::min(inLeft, size_t(skipLength(static_cast<unsigned char>(*inp))));
             inp += skip;
             inLeft -= skip;
         }
+    }
+
+    // A byte that starts a character right before a line end or NUL.
+    static bool isCutCharacter(const char* at, size_t left) {
+        const auto lead = static_cast<unsigned char>(*at);
+        if (lead < 0x80)
+            return false;
+        if (left == 1)
+            return true;
+        const char next = at[1];
+        return next == '\r' || next == '\n' || next == '\0';
     }
 
     // Appends what a stateful encoding needs to return to its initial state.
@@ -135,7 +156,7 @@ QString decodeLegacy(const QByteArray& bytes) {
     Converter cd("UTF-8", legacyCodePageName());
     QByteArray utf8;
     utf8.reserve(bytes.size() * 3 / 2);
-    cd.convert(bytes, utf8, kUtf8Replacement, oneByte);
+    cd.convert(bytes, utf8, kUtf8Replacement, oneByte, true);
     return QString::fromUtf8(utf8);
 }
 

@@ -14,8 +14,10 @@ namespace bw::platform {
 // (the mark is dropped), UTF-8 when the bytes are valid UTF-8, otherwise the legacy code page.
 QString decodeText(const QByteArray& bytes);
 
-// The legacy code page both ways. Bytes that are not valid in it decode to U+FFFD; characters
-// it cannot hold encode to "?".
+// The legacy code page both ways. Bytes that are not valid in it decode to U+FFFD, except a
+// character cut short at the end of the text or of a line (a lead byte without its trail byte,
+// as fixed-width fields cut by old taggers end), which is dropped; characters it cannot hold
+// encode to "?".
 QString decodeLegacy(const QByteArray& bytes);
 QByteArray encodeLegacy(const QString& text);
 

@@ -4,8 +4,9 @@
 #include "skin/builtinsheets.h"
 #include "skin/skinfiles.h"
 
-#include <QBuffer>
 #include <QImageReader>
+#include <algorithm>
+#include <cstring>
 
 namespace bw::skin {
 
@@ -53,12 +54,37 @@ bool isPlainName(const QString& name) {
            !name.contains(QLatin1Char('/')) && !name.contains(QChar(0));
 }
 
+// The bytes of one picture, telling whether the decoder ever asked for more than there is. Qt's
+// BMP reader takes a file cut short as a whole picture whose missing rows were never written:
+// such a picture must not reach the screen. Unbuffered, so every read is the decoder's own.
+class WholeReadDevice final : public QIODevice {
+public:
+    explicit WholeReadDevice(const QByteArray& bytes) : m_bytes(bytes) {}
+    bool openForReading() { return open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_bytes.size(); }
+    bool ranShort() const { return m_ranShort; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        const qint64 n = std::clamp<qint64>(m_bytes.size() - pos(), 0, maxSize);
+        if (n < maxSize)
+            m_ranShort = true;
+        std::memcpy(data, m_bytes.constData() + pos(), size_t(n));
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray& m_bytes;
+    bool m_ranShort = false;
+};
+
 } // namespace
 
 std::optional<QImage> decodeSkinPicture(const QByteArray& bytes) {
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    if (!buffer.open(QIODevice::ReadOnly))
+    WholeReadDevice buffer(bytes);
+    if (!buffer.openForReading())
         return std::nullopt;
     // Skins hold BMP or PNG only: the format is told by its signature, and only Qt's own two
     // readers see the bytes (no image plugin is loaded or asked to probe them).
@@ -76,6 +102,9 @@ std::optional<QImage> decodeSkinPicture(const QByteArray& bytes) {
         return std::nullopt;
     QImage image = reader.read();
     if (image.isNull() || image.width() > kMaxSheetSide || image.height() > kMaxSheetSide)
+        return std::nullopt;
+    // A picture that cannot be read whole is a picture that cannot be read.
+    if (buffer.ranShort())
         return std::nullopt;
     return image;
 }

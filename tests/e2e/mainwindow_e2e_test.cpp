@@ -119,7 +119,7 @@ TEST(MainWindowE2E, ScreenMatchesTheClientImageWithBuiltInAndFolderSkins) {
         test::writeFile(session.registryPath(), settings);
         const QImage expected = expectedClientImage(session);
         auto player = session.start();
-        const QString window = session.windowId(QStringLiteral("^Brindlewaves 2\\.0\\.5$"));
+        const QString window = session.windowId(QStringLiteral("^Brindlewaves$"));
         ASSERT_FALSE(window.isEmpty());
         EXPECT_TRUE(screenMatches(session, window, expected));
         keepScreenshot(session.grab(window),
@@ -138,7 +138,7 @@ TEST(MainWindowE2E, ClickingPlayPlaysTheListedFile) {
     const QString wav = session.dataHome() + QStringLiteral("/out.wav");
     session.playIntoWav(wav);
     auto player = session.start();
-    const QString window = session.windowId(QStringLiteral("^Brindlewaves 2\\.0\\.5$"));
+    const QString window = session.windowId(QStringLiteral("^Brindlewaves$"));
     ASSERT_FALSE(window.isEmpty())
         << "running: " << (player->state() == QProcess::Running) << "; windows:\n"
         << session.visibleWindowTitles().toStdString();

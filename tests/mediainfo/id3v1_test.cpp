@@ -105,6 +105,10 @@ TEST(ReadId3v1, Cases) {
         {"15 Chinese characters in GB18030 fill the field",
          tagBytes(gbChinese(15), "", "", "", "", 0),
          {chinese(15), "", "", "", "", 0}},
+        // As old taggers left a title cut at 30 bytes in the middle of a character.
+        {"a lead byte without its trail byte ends the field",
+         tagBytes(gbChinese(14) + "\xD6", gbChinese(14) + "a\xD6", "", "", "", 0),
+         {chinese(14), chinese(14) + "a", "", "", "", 0}},
         {"UTF-8 field",
          tagBytes(QStringLiteral("中文 Title").toUtf8(), "", "", "", "", 0),
          {QStringLiteral("中文 Title"), "", "", "", "", 0}},

@@ -102,12 +102,24 @@ INSTANTIATE_TEST_SUITE_P(
                      "\xE9?", false}),
     [](const auto& info) { return std::string(info.param.label); });
 
-TEST(LegacyDecoding, InvalidBytesBecomeReplacementCharacters) {
-    const QString replacement(QChar(0xFFFD));
-    EXPECT_EQ(decodeLegacy("a\xFF"
-                           "b"),
-              "a" + replacement + "b");                    // 0xFF never starts a character
-    EXPECT_EQ(decodeLegacy("ab\x81"), "ab" + replacement); // cut after a lead byte
+TEST(LegacyDecoding, InvalidBytesBecomeReplacementCharactersButACutCharacterIsDropped) {
+    const QString r(QChar(0xFFFD));
+    const struct {
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"a\xFF"
+         "b",
+         "a" + r + "b"},  // 0xFF never starts a character
+        {"ab\x81", "ab"}, // cut after a lead byte at the end
+        {kZhongWenGb + "\xD6", QStringLiteral("中文")},
+        {kZhongWenGb + "\xD6\r\nx", QStringLiteral("中文\r\nx")}, // at a line's end
+        {kZhongWenGb + "\xD6\nx", QStringLiteral("中文\nx")},
+        {kZhongWenGb + QByteArray("\xD6\0\0", 3), QStringLiteral("中文") + QString(2, QChar(0))},
+        {kGrinningGb.left(3), QString()}, // a four-byte character cut short
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(decodeLegacy(c.bytes), c.text) << c.bytes.toHex(' ').constData();
 }
 
 struct FixedCase {

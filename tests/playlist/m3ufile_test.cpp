@@ -38,6 +38,10 @@ TEST(M3u, ReadingRules) {
          {QStringLiteral("/lists/a.mp3"), QStringLiteral("/lists/b.mp3")}},
         {"spaces stay", "  a b.mp3 \r\n", {QStringLiteral("/lists/  a b.mp3 ")}},
         {"legacy code page", QByteArray("\xb8\xe8.mp3\r\n"), {QStringLiteral("/lists/歌.mp3")}},
+        {"legacy character cut at a line's end",
+         QByteArray("ab\xb8\xe8"
+                    "cd\xb8\r\n\xb8\xe8.mp3\r\n"),
+         {QStringLiteral("/lists/ab歌cd"), QStringLiteral("/lists/歌.mp3")}},
         {"UTF-8", "歌曲.mp3\r\n", {QStringLiteral("/lists/歌曲.mp3")}},
         {"empty", "", {}},
     };

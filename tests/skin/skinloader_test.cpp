@@ -4,6 +4,7 @@
 #include "skin/skinloader.h"
 #include "skinfixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -216,6 +217,47 @@ TEST_F(SkinLoaderTest, UnreadableFileLeavesBuiltInSheet) {
     EXPECT_EQ(skin.sheet(SkinSlot::BALANCE), builtInSheet(SkinSlot::BALANCE));
     EXPECT_EQ(skin.sheet(SkinSlot::SHUFFLE), builtInSheet(SkinSlot::SHUFFLE));
     EXPECT_FALSE(skin.HasBalanceSheet);
+}
+
+TEST_F(SkinLoaderTest, APictureCutShortIsNotReadAndTheSlotKeepsItsSheet) {
+    // Full-size pictures of every depth a skin uses, cut where a download or a copy stops.
+    // Varied pixels, so the picture's data runs through the whole file.
+    QImage png(275, 116, QImage::Format_RGB32);
+    for (int y = 0; y < png.height(); ++y)
+        for (int x = 0; x < png.width(); ++x)
+            png.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x * y) % 256));
+    QByteArray pngBytes;
+    QBuffer pngBuffer(&pngBytes);
+    ASSERT_TRUE(pngBuffer.open(QIODevice::WriteOnly) && png.save(&pngBuffer, "PNG"));
+    const struct {
+        const char* file;
+        QByteArray whole;
+        SkinSlot slot;
+        qsizetype shortBy; // the second cut; a PNG ends in a checksum after its pixels
+    } cases[] = {
+        {"main.bmp", makeBmp(QSize(275, 116), 24, qRgb(10, 0, 0)), SkinSlot::MAIN, 1},
+        {"main.bmp", makeBmp(QSize(275, 116), 8, qRgb(10, 0, 0)), SkinSlot::MAIN, 1},
+        {"cbuttons.bmp", makeBmp(QSize(136, 36), 4, qRgb(90, 0, 0)), SkinSlot::BUTTONS, 1},
+        {"main.png", pngBytes, SkinSlot::MAIN, 100},
+    };
+    for (const auto& c : cases) {
+        for (const qsizetype cut : {c.whole.size() / 2, c.whole.size() - c.shortBy}) {
+            const QString name = QStringLiteral("Cut%1").arg(cut);
+            const QString folder = root() + name;
+            QDir(folder).removeRecursively();
+            QDir().mkpath(folder);
+            bw::test::writeFile(folder + QLatin1Char('/') + QLatin1String(c.file),
+                                c.whole.left(cut));
+            const LoadedSkin skin = load(name);
+            EXPECT_EQ(skin.sheet(c.slot), builtInSheet(c.slot)) << c.file << " cut at " << cut;
+        }
+        // The whole file is read, so the fixture itself is sound.
+        const QString folder = root() + QStringLiteral("Whole");
+        QDir(folder).removeRecursively();
+        QDir().mkpath(folder);
+        bw::test::writeFile(folder + QLatin1Char('/') + QLatin1String(c.file), c.whole);
+        EXPECT_NE(load(QStringLiteral("Whole")).sheet(c.slot), builtInSheet(c.slot)) << c.file;
+    }
 }
 
 TEST_F(SkinLoaderTest, VanishedFolderLoadsBuiltInSheetsAndKeepsTextColors) {

@@ -32,7 +32,8 @@ frmMain::frmMain(const windows::WindowContext& context)
       m_smallFont(skin::smallFont(context.screen.twipsPerPixelY())),
       m_popup(std::make_unique<MainPopupMenu>(*this)),
       m_mouse(std::make_unique<MainWindowMouse>(*this)) {
-    setWindowTitle(core::VersionText());
+    // Only the taskbar shows it; it stays still until a title is set (see rotatedWindowTitle).
+    setWindowTitle(QStringLiteral("Brindlewaves"));
     setFixedSize(kWidth, kHeight);
     const QFont normal = skin::normalFont(context.screen.twipsPerPixelY());
     setFont(normal);
@@ -416,8 +417,9 @@ void frmMain::onTimerTick() {
     if (tick == TitleScroller::Tick::Held)
         return;
     const QString title = windowTitle();
-    if (title.size() > 12 && m_context.playback.options().ScrollTitle)
-        setWindowTitle(title.mid(1) + title.front());
+    const QString rotated = rotatedWindowTitle(title, m_context.playback.options().ScrollTitle);
+    if (rotated != title)
+        setWindowTitle(rotated);
     if (tick == TitleScroller::Tick::Scrolled)
         showTitleBox();
 }

@@ -2,6 +2,12 @@
 
 namespace bw::mainwindow {
 
+QString rotatedWindowTitle(const QString& title, bool scrollTitle) {
+    if (!scrollTitle || title.size() <= 12)
+        return title;
+    return title.mid(1) + title.front();
+}
+
 std::vector<StripCopy> titleCopies(int textWidth, int offset) {
     std::vector<StripCopy> copies{{offset, 0, kTitleBoxWidth}};
     const int tail = textWidth - offset;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <vector>
 
 // The scrolling title line: which columns of the rendered title fill the title box, and how the
@@ -11,6 +12,10 @@ inline constexpr int kTitleBoxTop = 24;
 inline constexpr int kTitleBoxWidth = 154;
 inline constexpr int kTitleBoxHeight = 12;
 inline constexpr int kTitleTickMs = 300;
+
+// The taskbar text after one tick: with title scrolling on, a text longer than 12 characters
+// moves its first character to the end; "Brindlewaves" (12) and shorter ones stay still.
+QString rotatedWindowTitle(const QString& title, bool scrollTitle);
 
 // One copy from the title strip into the box; boxX is relative to the box's left edge.
 struct StripCopy {

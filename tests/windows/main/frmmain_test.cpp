@@ -21,7 +21,7 @@ TEST(frmMain, FramelessFixedSizeAndRaisedWhenAnotherStartAsks) {
     mainwindow::frmMain& w = program.mainWindow();
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w.size(), QSize(275, 116));
-    EXPECT_EQ(w.windowTitle(), QStringLiteral("Brindlewaves 2.0.5"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Brindlewaves")) << "the version is the about text's";
 
     w.moveToTwips(1500, 3000);
     EXPECT_EQ(w.pos(), QPoint(100, 200));

@@ -206,3 +206,20 @@ TEST(Docking, ShadeSwitchMovesStackedWindowsAndKeepsTheBottomEdge) {
     in.main.top -= tpp;
     EXPECT_EQ(shadeSwitchTops(in, {}, 116 * tpp, bottom, tpp).mainTop, bottom - 15 * tpp);
 }
+
+TEST(WindowTitle, RotatesOnlyTitlesLongerThanTwelveWithScrollingOn) {
+    const struct {
+        QString title;
+        bool scroll;
+        QString after;
+    } cases[] = {
+        {QStringLiteral("Brindlewaves"), true, QStringLiteral("Brindlewaves")}, // the idle title
+        {QStringLiteral("Brindlewaves 2.0.5"), true, QStringLiteral("rindlewaves 2.0.5B")},
+        {QStringLiteral("1．a - Brindlewaves *** "), false,
+         QStringLiteral("1．a - Brindlewaves *** ")},
+        {QStringLiteral("1．a - Brindlewaves *** "), true,
+         QStringLiteral("．a - Brindlewaves *** 1")},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(rotatedWindowTitle(c.title, c.scroll), c.after) << c.title.toStdString();
+}
