@@ -445,7 +445,8 @@ QByteArray RegistryStore::serialize() const {
     return out;
 }
 
-std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, QString* error) {
+std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, QString* error,
+                                                  std::vector<SkippedLine>* skipped) {
     if (fileBytes.isEmpty())
         return failParse(error, -1, "empty file");
     if (fileBytes.contains('\0') || !isValidUtf8(fileBytes))
@@ -461,6 +462,8 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
     for (QByteArray& line : lines)
         if (line.endsWith('\r'))
             line.chop(1);
+    if (skipped)
+        skipped->clear();
     if (lines.isEmpty() || lines.first().trimmed() != kHeader)
         return failParse(error, 0, "no REGEDIT4 header");
 
@@ -472,6 +475,17 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
         else
             store.m_preamble.push_back(raw);
     };
+    auto report = [&](qsizetype lineIndex, const char* why) {
+        if (skipped)
+            skipped->push_back({int(lineIndex + 1), QString::fromLatin1(why)});
+    };
+    // As a registry import does: one damaged line costs only itself, not the whole file. It
+    // stays where it stood, so that saving never loses what the user wrote.
+    auto skip = [&](qsizetype first, qsizetype last, const char* why) {
+        for (qsizetype k = first; k <= last; ++k)
+            keep(lines[k]);
+        report(first, why);
+    };
 
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const QByteArray& raw = lines[i];
@@ -480,11 +494,10 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
             continue;
 
         if (t.startsWith('[')) {
-            if (!t.endsWith(']'))
-                return failParse(error, i, "damaged key line");
+            const bool damaged = !t.endsWith(']');
             const QByteArray inner = t.mid(1, t.size() - 2);
             const qsizetype slash = inner.indexOf('\\');
-            const auto hive = inner.startsWith('-')
+            const auto hive = damaged || inner.startsWith('-')
                                   ? std::nullopt
                                   : hiveFromName(slash < 0 ? inner : inner.left(slash));
             if (hive) {
@@ -493,10 +506,13 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
                 store.ensureKey(*hive, path);
                 current = store.m_keyIndex.value(keyIndexName(*hive, path));
             } else {
-                // Deletion syntax or another hive: kept as it is, lines and all.
+                // Deletion syntax or another hive: kept as it is, lines and all. So is a
+                // damaged key line, as the values below it belong to no key we could name.
                 Key& kept = store.m_keys.emplace_back();
                 kept.rawHeader = raw;
                 current = store.m_keys.size() - 1;
+                if (damaged)
+                    report(i, "damaged key line");
             }
             continue;
         }
@@ -511,23 +527,35 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
 
         QString name;
         const qsizetype dataStart = readName(t, &name);
-        if (dataStart < 0)
-            return failParse(error, i, "damaged value line");
+        if (dataStart < 0) {
+            skip(i, i, "damaged value line");
+            continue;
+        }
         const qsizetype first = i;
         QByteArray logical = t;
+        bool cutShort = false;
         if (t.mid(dataStart, 3).toLower() == "hex") {
-            // regedit continues long lists with a trailing backslash.
+            // regedit continues long lists with a trailing backslash. A key line is never part
+            // of a list: the list was cut before it, and the key is read as usual.
             while (logical.endsWith('\\')) {
                 logical.chop(1);
-                if (++i >= lines.size())
-                    return failParse(error, first, "value cut short");
-                logical += lines[i].trimmed();
+                if (i + 1 >= lines.size() || lines[i + 1].trimmed().startsWith('[')) {
+                    cutShort = true;
+                    break;
+                }
+                logical += lines[++i].trimmed();
             }
+        }
+        if (cutShort) {
+            skip(first, i, "value cut short");
+            continue;
         }
         const bool mayBeCut = i == lines.size() - 1 && !endsWithNewline;
         const ParsedData parsed = parseData(logical.mid(dataStart), mayBeCut);
-        if (parsed.kind == ParsedData::Damaged)
-            return failParse(error, first, "damaged value line");
+        if (parsed.kind == ParsedData::Damaged) {
+            skip(first, i, "damaged value line");
+            continue;
+        }
         if (parsed.kind == ParsedData::Deletion || !current) {
             for (qsizetype k = first; k <= i; ++k)
                 keep(lines[k]);
@@ -539,8 +567,10 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
 }
 
 RegistryStore::LoadOutcome RegistryStore::load(const QString& path, QString* setAsidePath,
-                                               QString* reason) {
+                                               QString* reason, std::vector<SkippedLine>* skipped) {
     *this = RegistryStore();
+    if (skipped)
+        skipped->clear();
     if (!QFileInfo::exists(path))
         return LoadOutcome::Missing;
 
@@ -549,7 +579,7 @@ RegistryStore::LoadOutcome RegistryStore::load(const QString& path, QString* set
     if (file.open(QIODevice::ReadOnly)) {
         const QByteArray bytes = file.readAll();
         if (file.error() == QFileDevice::NoError) {
-            if (auto parsed = parse(bytes, &why)) {
+            if (auto parsed = parse(bytes, &why, skipped)) {
                 *this = std::move(*parsed);
                 return LoadOutcome::Loaded;
             }

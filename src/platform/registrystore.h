@@ -57,7 +57,8 @@ struct RegValue {
 // The file: "REGEDIT4", a blank line, then each key as "[HKEY_CURRENT_USER\path]" followed by
 // its values, a blank line between keys. Keys keep the order they were read or created in;
 // a key without values is written too. Lines the store does not understand (comments, deletion
-// syntax "[-...]" and "=-", other hives' sections) are written back where they were.
+// syntax "[-...]" and "=-", other hives' sections, damaged lines) are written back where they
+// were.
 class RegistryStore {
 public:
     bool keyExists(Hive hive, const QString& keyPath) const;
@@ -75,9 +76,20 @@ public:
     // Deletes the key with all its subkeys. The hive itself ("") cannot be deleted.
     bool deleteKey(Hive hive, const QString& keyPath);
 
-    // nullopt when the bytes are not a readable registry file; `error` then says why.
-    static std::optional<RegistryStore> parse(const QByteArray& fileBytes,
-                                              QString* error = nullptr);
+    // A line left out of the values, as a registry import leaves it out: it stays in the
+    // file where it stood, and the rest of the file is read.
+    struct SkippedLine {
+        int line; // 1-based, the first line of a value continued over several
+        QString reason;
+        bool operator==(const SkippedLine&) const = default;
+    };
+
+    // nullopt when the bytes are not a readable registry file (no REGEDIT4 header, not UTF-8
+    // text); `error` then says why. A damaged value line is skipped and kept as it is; a
+    // damaged key line is kept with the lines below it up to the next key, none of them
+    // values. `skipped` receives each such line.
+    static std::optional<RegistryStore> parse(const QByteArray& fileBytes, QString* error = nullptr,
+                                              std::vector<SkippedLine>* skipped = nullptr);
     QByteArray serialize() const;
 
     enum class LoadOutcome {
@@ -89,8 +101,9 @@ public:
     // Replaces the store's content with the file's. An unreadable file is renamed to
     // "<name>.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when taken), never replacing
     // another file; `setAsidePath` receives the new name and `reason` why it could not be read.
+    // `skipped` receives the lines a loaded file was read without (see parse).
     LoadOutcome load(const QString& path, QString* setAsidePath = nullptr,
-                     QString* reason = nullptr);
+                     QString* reason = nullptr, std::vector<SkippedLine>* skipped = nullptr);
     // Writes the file atomically (see writeFileAtomically).
     bool save(const QString& path, QString* error = nullptr) const;
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <vector>
 
 namespace bw::shell {
 
@@ -211,9 +212,15 @@ void writeSwitch(cRegistry& reg, const char* name, bool on) {
 void LoadSettings(Program& program) {
     const QString& path = program.registryPath();
     QString setAside, reason;
+    std::vector<platform::RegistryStore::SkippedLine> skipped;
     using Outcome = platform::RegistryStore::LoadOutcome;
-    switch (program.registryStore().load(path, &setAside, &reason)) {
+    switch (program.registryStore().load(path, &setAside, &reason, &skipped)) {
     case Outcome::Loaded:
+        // The rest of the file was read; the user may want to mend these lines.
+        for (const auto& line : skipped)
+            std::fprintf(stderr, "brindlewaves: settings file %s line %d skipped: %s\n",
+                         qPrintable(path), line.line, qPrintable(line.reason));
+        break;
     case Outcome::Missing:
         break;
     case Outcome::SetAside:

@@ -90,8 +90,9 @@ TEST_F(E2E, UnreadableSettingsFilesAreSetAsideAndTheProgramStarts) {
         const char* what;
         QByteArray bytes;
     } cases[] = {
-        {"truncated",
-         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:000"},
+        {"not UTF-8 text",
+         "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:00000000\n"
+         "\"x\"=\"\xff\xfe\"\n"},
         {"garbage", QByteArray("\x89\x00\xff\xfe\x01garbage\x00\x00\xc3", 13)},
         {"no header",
          "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:00000000\n"},

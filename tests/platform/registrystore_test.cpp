@@ -5,6 +5,7 @@
 #include "scopedenv.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -17,6 +18,12 @@ using namespace bw::platform;
 using bw::test::readFile;
 using bw::test::writeFile;
 
+namespace bw::platform {
+void PrintTo(const RegistryStore::SkippedLine& s, std::ostream* os) {
+    *os << "line " << s.line << ": " << s.reason.toStdString();
+}
+} // namespace bw::platform
+
 namespace {
 
 using bw::test::PrintTo;
@@ -28,6 +35,8 @@ const QString kMain = QStringLiteral("Software\\Brindlewaves\\Main");
 RegValue raw(int type, const QByteArray& data) {
     return {static_cast<RegType>(type), data};
 }
+
+using Skipped = std::vector<RegistryStore::SkippedLine>;
 
 // ---- values: how each type is written, and that it reads back the same ----
 
@@ -219,6 +228,197 @@ TEST(RegistryFile, KeepsUnknownLinesInPlace) {
     EXPECT_EQ(store->serialize(), expected);
 }
 
+// ---- a damaged line is skipped, the rest of the file is read ----
+
+const QString kPaths = QStringLiteral("Software\\Brindlewaves\\Paths");
+
+// Good values around a bad line: sShuffle before it, sLoop after it in the same key, SkinName
+// in the next key. The bad line is line 9 (line 10 when it starts with a blank line).
+QByteArray aroundBadLine(const QByteArray& bad) {
+    return "REGEDIT4\n"
+           "\n"
+           "[HKEY_CURRENT_USER\\Software]\n"
+           "\n"
+           "[HKEY_CURRENT_USER\\Software\\Brindlewaves]\n"
+           "\n"
+           "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+           "\"sShuffle\"=dword:00000001\n" +
+           bad +
+           "\n"
+           "\"sLoop\"=dword:00000001\n"
+           "\n"
+           "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Paths]\n"
+           "\"SkinName\"=\"Base\"\n";
+}
+
+struct BadLineCase {
+    const char* label;
+    QByteArray bad; // as it stands in the file, continuation lines and all
+    int line;
+    const char* reason;
+    bool keyLine; // the lines below it up to the next key are not values
+};
+
+class RegistryBadLine : public testing::TestWithParam<BadLineCase> {};
+
+TEST_P(RegistryBadLine, IsSkippedAndKeptWhereItStood) {
+    const BadLineCase& c = GetParam();
+    const QByteArray file = aroundBadLine(c.bad);
+    QString error;
+    Skipped skipped{{1, "left from before"}};
+    auto store = RegistryStore::parse(file, &error, &skipped);
+    ASSERT_TRUE(store) << error.toStdString();
+    EXPECT_EQ(skipped, (Skipped{{c.line, c.reason}}));
+    EXPECT_EQ(store->value(CU, kMain, "sShuffle"), RegValue::dword(1));
+    EXPECT_EQ(store->value(CU, kPaths, "SkinName"), RegValue::string("Base"));
+    EXPECT_EQ(store->valueNames(CU, kMain),
+              c.keyLine ? QStringList{"sShuffle"} : (QStringList{"sShuffle", "sLoop"}));
+    EXPECT_EQ(store->serialize(), file);
+
+    // Changes before and after it leave it in its place.
+    store->setValue(CU, kMain, "sShuffle", RegValue::dword(0));
+    store->setValue(CU, kPaths, "SkinName", RegValue::string("Other"));
+    store->setValue(CU, kPaths, "SkinPath", RegValue::string("/skins"));
+    QByteArray expected = file;
+    expected.replace("\"sShuffle\"=dword:00000001", "\"sShuffle\"=dword:00000000");
+    expected.replace("\"SkinName\"=\"Base\"\n",
+                     "\"SkinName\"=\"Other\"\n\"SkinPath\"=\"/skins\"\n");
+    EXPECT_EQ(store->serialize(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryBadLine,
+    testing::Values(
+        BadLineCase{"UnterminatedQuote", R"("sLoop"="abc)", 9, "damaged value line", false},
+        BadLineCase{"UnterminatedName", R"("sLoop=dword:00000000)", 9, "damaged value line", false},
+        BadLineCase{"DamagedDword", R"("sLoop"=dword:zz)", 9, "damaged value line", false},
+        BadLineCase{"DwordTooLong", R"("sLoop"=dword:000000001)", 9, "damaged value line", false},
+        BadLineCase{"UnknownValueType", R"("sLoop"=qword:1)", 9, "damaged value line", false},
+        BadLineCase{"JunkAfterText", R"("SkinName"="x" y)", 9, "damaged value line", false},
+        BadLineCase{"FreeTextLikeAValue", R"("Now playing" is shown in the title)", 9,
+                    "damaged value line", false},
+        BadLineCase{"FreeTextLikeADefault", "@ is the default value", 9, "damaged value line",
+                    false},
+        BadLineCase{"DamagedContinuedHexList", "\"Data\"=hex:01,\\\n  zz,03", 9,
+                    "damaged value line", false},
+        BadLineCase{"UnterminatedKeyLine", "\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Lyrics",
+                    10, "damaged key line", true},
+        BadLineCase{"KeyLineWithJunkAfter",
+                    "\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Lyrics] x", 10,
+                    "damaged key line", true}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+// A file cut short: what stands before the cut is read, the cut line is kept at the end.
+struct CutCase {
+    const char* label;
+    QByteArray file;
+    int line;
+    const char* reason;
+    QStringList names; // the values read
+};
+
+const QByteArray kGood = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\B]\n\"SkinName\"=\"Base\"\n"
+                         "\"MainLeft\"=dword:0000012c\n\"Data\"=hex:01,02,\\\n  03\n";
+
+QByteArray cutAfter(const QByteArray& marker, int extra) {
+    return kGood.left(kGood.indexOf(marker) + extra);
+}
+
+class RegistryCut : public testing::TestWithParam<CutCase> {};
+
+TEST_P(RegistryCut, KeepsWhatStandsBeforeTheCut) {
+    const CutCase& c = GetParam();
+    Skipped skipped;
+    const auto store = RegistryStore::parse(c.file, nullptr, &skipped);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(skipped, (Skipped{{c.line, c.reason}}));
+    EXPECT_EQ(store->valueNames(CU, "Software\\B"), c.names);
+    const QByteArray cutLines = c.file.mid(c.file.lastIndexOf('\n', c.file.size() - 2) + 1);
+    const QByteArray out = store->serialize();
+    EXPECT_TRUE(out.endsWith(cutLines.endsWith('\n') ? cutLines : cutLines + '\n'))
+        << out.constData();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RegistryCut,
+    testing::Values(
+        CutCase{"InKeyLine", cutAfter("[HKEY", 10), 3, "damaged key line", {}},
+        CutCase{"InName", cutAfter("\"Skin", 3), 4, "damaged value line", {}},
+        CutCase{"InText", cutAfter("Base", 2), 4, "damaged value line", {}},
+        CutCase{"InDword", cutAfter("0000012c", 5), 5, "damaged value line", {"SkinName"}},
+        CutCase{
+            "InHexByte", cutAfter("01,02", 4), 6, "damaged value line", {"SkinName", "MainLeft"}},
+        CutCase{
+            "AfterComma", cutAfter("01,02", 3), 6, "damaged value line", {"SkinName", "MainLeft"}},
+        CutCase{"AfterContinuation",
+                cutAfter("\\\n  03", 2),
+                6,
+                "value cut short",
+                {"SkinName", "MainLeft"}}),
+    [](const auto& info) { return std::string(info.param.label); });
+
+TEST(RegistryBadLines, AValueNamedLikeASkippedLineIsChangedInItsOwnPlace) {
+    const QByteArray file = aroundBadLine(R"("sLoop"=dword:zz)");
+    auto store = RegistryStore::parse(file);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->value(CU, kMain, "SLOOP"), RegValue::dword(1));
+    store->setValue(CU, kMain, "SLOOP", RegValue::dword(0));
+    store->setValue(CU, kMain, "sShowEQ", RegValue::dword(1));
+    QByteArray expected = file;
+    expected.replace("\"sLoop\"=dword:00000001\n",
+                     "\"sLoop\"=dword:00000000\n\"sShowEQ\"=dword:00000001\n");
+    EXPECT_EQ(store->serialize(), expected);
+
+    EXPECT_TRUE(store->deleteValue(CU, kMain, "sLoop"));
+    EXPECT_EQ(store->valueNames(CU, kMain), (QStringList{"sShuffle", "sShowEQ"}));
+    EXPECT_TRUE(store->serialize().contains("\"sShuffle\"=dword:00000001\n"
+                                            "\"sLoop\"=dword:zz\n"
+                                            "\"sShowEQ\"=dword:00000001\n"));
+}
+
+TEST(RegistryBadLines, EveryBadLineIsReportedInOrder) {
+    const QByteArray file = "REGEDIT4\n"
+                            "\n"
+                            "\"lost\"=dword:zz\n"
+                            "[HKEY_CURRENT_USER\\A]\n"
+                            "\"a\"=\"x\n"
+                            "\"b\"=\"y\"\n"
+                            "[HKEY_CURRENT_USER\\B\n"
+                            "\"c\"=\"z\"\n"
+                            "[HKEY_CURRENT_USER\\C]\n"
+                            "\"d\"=hex:01,\\\n"
+                            "[HKEY_CURRENT_USER\\D]\n"
+                            "\"e\"=dword:00000001\n";
+    Skipped skipped;
+    const auto store = RegistryStore::parse(file, nullptr, &skipped);
+    ASSERT_TRUE(store);
+    // The line under the damaged key is no value and so is not reported on its own.
+    EXPECT_EQ(skipped, (Skipped{{3, "damaged value line"},
+                                {5, "damaged value line"},
+                                {7, "damaged key line"},
+                                {10, "value cut short"}}));
+    EXPECT_EQ(store->valueNames(CU, "A"), QStringList{"b"});
+    EXPECT_FALSE(store->keyExists(CU, "B"));
+    EXPECT_TRUE(store->valueNames(CU, "C").isEmpty());
+    EXPECT_EQ(store->value(CU, "D", "e"), RegValue::dword(1));
+    EXPECT_EQ(store->serialize(), "REGEDIT4\n"
+                                  "\n"
+                                  "\"lost\"=dword:zz\n"
+                                  "\n"
+                                  "[HKEY_CURRENT_USER\\A]\n"
+                                  "\"a\"=\"x\n"
+                                  "\"b\"=\"y\"\n"
+                                  "\n"
+                                  "[HKEY_CURRENT_USER\\B\n"
+                                  "\"c\"=\"z\"\n"
+                                  "\n"
+                                  "[HKEY_CURRENT_USER\\C]\n"
+                                  "\"d\"=hex:01,\\\n"
+                                  "\n"
+                                  "[HKEY_CURRENT_USER\\D]\n"
+                                  "\"e\"=dword:00000001\n");
+}
+
 // ---- keys and names ----
 
 TEST(RegistryKeys, NamesCompareWithoutCaseAndKeepTheirSpelling) {
@@ -368,17 +568,37 @@ TEST_F(RegistryOnDisk, MissingFileGivesAnEmptyStore) {
     EXPECT_TRUE(asideFiles().isEmpty());
 }
 
+TEST_F(RegistryOnDisk, AFileWithBadLinesIsLoadedAndPassesThemOn) {
+    const QByteArray bytes = aroundBadLine("\"sLoop\"=\"abc\n\n[HKEY_CURRENT_USER\\Lyrics");
+    writeFile(path(), bytes);
+    RegistryStore store = filled();
+    QString aside;
+    Skipped skipped{{1, "from before"}};
+    EXPECT_EQ(store.load(path(), &aside, nullptr, &skipped), RegistryStore::LoadOutcome::Loaded);
+    EXPECT_EQ(skipped, (Skipped{{9, "damaged value line"}, {11, "damaged key line"}}));
+    EXPECT_TRUE(aside.isEmpty());
+    EXPECT_TRUE(asideFiles().isEmpty());
+    EXPECT_EQ(store.value(CU, kMain, "sShuffle"), RegValue::dword(1));
+    EXPECT_EQ(store.value(CU, kPaths, "SkinName"), RegValue::string("Base"));
+    ASSERT_TRUE(store.save(path()));
+    EXPECT_EQ(readFile(path()), bytes);
+
+    // Nor does a file that is set aside or missing report the lines of the one before.
+    writeFile(path(), "no header");
+    EXPECT_EQ(store.load(path(), &aside, nullptr, &skipped), RegistryStore::LoadOutcome::SetAside);
+    EXPECT_EQ(skipped, Skipped{});
+    writeFile(path(), bytes);
+    ASSERT_EQ(store.load(path(), nullptr, nullptr, &skipped), RegistryStore::LoadOutcome::Loaded);
+    ASSERT_EQ(skipped.size(), 2u);
+    ASSERT_TRUE(QFile::remove(path()));
+    EXPECT_EQ(store.load(path(), nullptr, nullptr, &skipped), RegistryStore::LoadOutcome::Missing);
+    EXPECT_EQ(skipped, Skipped{});
+}
+
 struct UnreadableCase {
     const char* label;
     QByteArray bytes;
 };
-
-const QByteArray kGood = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\B]\n\"SkinName\"=\"Base\"\n"
-                         "\"MainLeft\"=dword:0000012c\n\"Data\"=hex:01,02,\\\n  03\n";
-
-QByteArray cutAfter(const QByteArray& marker, int extra) {
-    return kGood.left(kGood.indexOf(marker) + extra);
-}
 
 QByteArray randomBytes() {
     QRandomGenerator generator(20261212);
@@ -411,18 +631,7 @@ INSTANTIATE_TEST_SUITE_P(
                     UnreadableCase{"NotUtf8", "REGEDIT4\n\n; \xD6\xD0\xCE\xC4\n"},
                     UnreadableCase{"Utf16", QByteArray("\xFF\xFER\0E\0G\0", 8)},
                     UnreadableCase{"MissingHeader", kGood.mid(kGood.indexOf('\n') + 1)},
-                    UnreadableCase{"OtherHeader", "Windows Registry Editor Version 5.00\n\n"},
-                    UnreadableCase{"CutInKeyLine", cutAfter("[HKEY", 10)},
-                    UnreadableCase{"CutInName", cutAfter("\"Skin", 3)},
-                    UnreadableCase{"CutInText", cutAfter("Base", 2)},
-                    UnreadableCase{"CutInDword", cutAfter("0000012c", 5)},
-                    UnreadableCase{"CutInHexByte", cutAfter("01,02", 4)},
-                    UnreadableCase{"CutAfterComma", cutAfter("01,02", 3)},
-                    UnreadableCase{"CutAfterContinuation", cutAfter("\\\n  03", 2)},
-                    UnreadableCase{"UnknownValueType", "REGEDIT4\n\n[HKEY_CURRENT_USER\\B]\n"
-                                                       "\"a\"=qword:1\n"},
-                    UnreadableCase{"JunkAfterText", "REGEDIT4\n\n[HKEY_CURRENT_USER\\B]\n"
-                                                    "\"a\"=\"x\" y\n"}),
+                    UnreadableCase{"OtherHeader", "Windows Registry Editor Version 5.00\n\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST_F(RegistryOnDisk, ASecondSetAsideKeepsTheFirst) {

@@ -233,21 +233,42 @@ TEST_F(SettingsFixture, ScreenSaverStateIsPutBackAtSave) {
 }
 
 TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndDefaultsApply) {
+    // Not text: nothing in it can be trusted.
     const QByteArray garbage(
-        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dwo");
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n\"sLoop\"=dword:00000000\n"
+        "\"x\"=\"\xff\xfe\"\n");
     test::writeFile(registryPath, garbage);
     const test::CapturedStderr err;
     shell::Program& p = start();
     EXPECT_TRUE(p.mainWindow().sLoop()); // the first-run value
     EXPECT_TRUE(err.text().contains(registryPath)) << err.text().toStdString();
-    EXPECT_TRUE(err.text().contains(QStringLiteral("cut short")) ||
-                err.text().contains(QStringLiteral("damaged")))
+    EXPECT_TRUE(err.text().contains(QStringLiteral("UTF-8")))
         << "the reason is given: " << err.text().toStdString();
     const QDir dir(QFileInfo(registryPath).absolutePath());
     const QStringList aside = dir.entryList({QStringLiteral("registry.reg.*")}, QDir::Files);
     ASSERT_EQ(aside.size(), 1);
     EXPECT_EQ(test::readFile(dir.filePath(aside.first())), garbage);
     EXPECT_FALSE(QFileInfo::exists(registryPath));
+}
+
+TEST_F(SettingsFixture, ABadLineIsSkippedAndReportedAndEveryOtherSettingKept) {
+    const QByteArray file("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+                          "\"sShuffle\"=dword:00000001\n"
+                          "\"sLoop\"=\"abc\n" // line 5: the quote is never closed
+                          "\"sShowNumbers\"=dword:00000000\n");
+    test::writeFile(registryPath, file);
+    const test::CapturedStderr err;
+    shell::Program& p = start();
+    EXPECT_TRUE(p.mainWindow().sShuffle());
+    EXPECT_FALSE(p.playlistWindow().sShowNumbers()) << "a value after the bad line is kept";
+    EXPECT_TRUE(err.text().contains(QStringLiteral("settings file ") + registryPath +
+                                    QStringLiteral(" line 5 skipped")))
+        << err.text().toStdString();
+    const QDir dir(QFileInfo(registryPath).absolutePath());
+    EXPECT_TRUE(dir.entryList({QStringLiteral("registry.reg.*")}, QDir::Files).isEmpty());
+    EXPECT_TRUE(test::readFile(registryPath).contains("\"sLoop\"=\"abc\n"))
+        << "the file is left as it was until the settings are saved";
+    EXPECT_TRUE(saved().serialize().contains("\"sLoop\"=\"abc\n")) << "the bad line is kept";
 }
 
 TEST_F(SettingsFixture, TheSkinNamedInTheSettingsIsListedAndLoaded) {
