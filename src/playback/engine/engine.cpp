@@ -129,7 +129,9 @@ private:
             }
             if (waitForRealTime())
                 continue;
-            if (m_endPending)
+            if (m_errorPending != 0)
+                fail(m_errorPending);
+            else if (m_endPending)
                 finishStream();
             else
                 playChunk();
@@ -251,7 +253,9 @@ private:
             frame = std::min(frame, info.lengthFrames);
         if (!m_decoder.seek(frame))
             return;
+        // Decoding goes on from the target; damage past it is found again when reached.
         m_endPending = false;
+        m_errorPending = 0;
         m_pausedAt = m_decoder.position();
         if (m_state == State::Playing) {
             m_sink->drop();
@@ -292,7 +296,12 @@ private:
             if (!paced())
                 finishStream();
         } else if (r.status == Decoder::Status::Error) {
-            fail(error::DecodeFailed);
+            // A paced output reports it once the audio decoded before it is due: the decoder
+            // runs up to RealTimeLead ahead of the listener.
+            if (paced())
+                m_errorPending = error::DecodeFailed;
+            else
+                fail(error::DecodeFailed);
         }
     }
 
@@ -321,7 +330,8 @@ private:
         };
         const auto due = at(m_clockFrames);
         const double ahead = std::chrono::duration<double>(due - Clock::now()).count();
-        if (ahead <= (m_endPending ? 0.0 : RealTimeLead / m_speed))
+        const bool decodingDone = m_endPending || m_errorPending != 0;
+        if (ahead <= (decodingDone ? 0.0 : RealTimeLead / m_speed))
             return false;
         auto wake = due;
         const std::int64_t nextSecond = (m_lastPosition + 1) * m_decoder.info().rate - m_clockBase;
@@ -388,6 +398,7 @@ private:
         if (m_sink && (m_state == State::Playing || m_state == State::Paused))
             m_sink->stop();
         m_endPending = false;
+        m_errorPending = 0;
     }
 
     void fail(int code) {
@@ -419,6 +430,7 @@ private:
     std::int64_t m_clockFrames = 0; // frames given to the output since
     std::int64_t m_pausedAt = 0;
     bool m_endPending = false; // the stream is decoded; a paced output still plays it
+    int m_errorPending = 0;    // decoding failed; a paced output plays what came before first
 };
 
 // ---- OutputSpec -------------------------------------------------------------------------------

@@ -10,6 +10,12 @@
 #include <cstring>
 #include <gtest/gtest.h>
 
+namespace bw::engine {
+void PrintTo(const Notification& n, std::ostream* os) {
+    *os << "{" << n.code << ", " << n.wParam << ", " << n.lParam << "}";
+}
+} // namespace bw::engine
+
 namespace bw::engine::test {
 
 namespace {

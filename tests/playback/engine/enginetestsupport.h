@@ -6,7 +6,13 @@
 #include <QTemporaryDir>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <vector>
+
+namespace bw::engine {
+// Shows a notification in test failures by its fields.
+void PrintTo(const Notification& n, std::ostream* os);
+} // namespace bw::engine
 
 namespace bw::engine::test {
 

@@ -2,9 +2,11 @@
 #include "playback/engine/errors.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace bw::engine::test {
@@ -118,6 +120,102 @@ TEST(EngineOutputError, UnwritableWavFileReportsOnPlay) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen.size() >= 4; }, 30000));
     EXPECT_EQ(seen[2], Notification::error(error::WavFileFailed));
     EXPECT_EQ(seen[3], Notification::state(PlayerState::Stopped));
+}
+
+// What damaged44.mp3 gives after its stream parameters: each second of its 2.5 s clean part,
+// then the error, then the stop.
+const std::vector<Notification> DamagedFileNotifications = {
+    Notification::duration(2),
+    Notification::state(PlayerState::Playing),
+    Notification::position(0),
+    Notification::position(1),
+    Notification::position(2),
+    Notification::error(error::DecodeFailed),
+    Notification::state(PlayerState::Stopped),
+};
+
+std::vector<Notification> afterStreamParameters(const std::vector<Notification>& seen) {
+    if (seen.empty() || seen[0].code != int(NotificationCode::StreamParameters))
+        return seen;
+    return {seen.begin() + 1, seen.end()};
+}
+
+// The decoder reaches the damage about 2 s of audio before a real-time output plays up to it:
+// the error waits until the listener has heard everything that decoded cleanly.
+TEST(EngineDecodeError, RealTimeOutputReportsItOnceTheCleanPartIsHeard) {
+    Engine engine(OutputSpec::parse(QStringLiteral("null")));
+    std::vector<Notification> seen;
+    QObject::connect(&engine, &Engine::notified, [&](const Notification& n) { seen.push_back(n); });
+    engine.open(fixture(QStringLiteral("damaged44.mp3")));
+    QElapsedTimer sincePlay;
+    sincePlay.start();
+    engine.play();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return !seen.empty() && seen.back() == Notification::state(PlayerState::Stopped); },
+        30000));
+    EXPECT_EQ(afterStreamParameters(seen), DamagedFileNotifications);
+    EXPECT_GE(sincePlay.elapsed(), 2000); // ms
+}
+
+// An output that is not paced has played everything once it is given it, so the error comes
+// at once, and the file holds all of the clean part.
+TEST(EngineDecodeError, WavFileHoldsTheCleanPart) {
+    const auto ref = readWav(fixture(QStringLiteral("damaged44.ref.wav")));
+    ASSERT_TRUE(ref);
+    EngineRun run;
+    run.engine().open(fixture(QStringLiteral("damaged44.mp3")));
+    run.engine().play();
+    ASSERT_TRUE(run.waitForState(PlayerState::Stopped));
+    EXPECT_EQ(afterStreamParameters(run.seen()), DamagedFileNotifications);
+    const auto out = run.wav();
+    ASSERT_TRUE(out);
+    EXPECT_EQ(out->frames(), std::size_t(ref->rate) * 5 / 2);
+    EXPECT_EQ(maxDifference(out->samples, ref->samples), 0);
+}
+
+// Ten times real time: the decoder still reaches the damage about 2 s of audio before it is due.
+constexpr double Fast = 10.0;
+
+std::vector<Notification> tail(const std::vector<Notification>& seen, std::size_t count) {
+    return {seen.end() - long(std::min(count, seen.size())), seen.end()};
+}
+
+// A seek while the error waits for the audio before it is heard drops the error with that
+// audio: playing on from the target reaches the damage anew, after the clean part once more.
+TEST(EngineDecodeError, SeekWhileTheErrorWaitsPlaysOnFromTheTarget) {
+    EngineRun run(Fast);
+    run.engine().open(fixture(QStringLiteral("damaged44.mp3")));
+    run.engine().play();
+    ASSERT_TRUE(run.waitFor(NotificationCode::Position, Notification::position(1).wParam));
+    const std::size_t from = run.seen().size();
+    run.engine().seek(0, 2);
+    ASSERT_TRUE(run.waitForState(PlayerState::Stopped, from));
+    EXPECT_EQ(tail(run.seen(), 5), tail(DamagedFileNotifications, 5));
+    EXPECT_EQ(
+        std::count(run.seen().begin(), run.seen().end(), Notification::error(error::DecodeFailed)),
+        1);
+}
+
+// A stop while the error waits is answered, and the error is gone with it: played
+// again, the file reaches its damage after the whole clean part.
+TEST(EngineDecodeError, StopWhileTheErrorWaitsCancelsIt) {
+    EngineRun run(Fast);
+    run.engine().open(fixture(QStringLiteral("damaged44.mp3")));
+    run.engine().play();
+    ASSERT_TRUE(run.waitFor(NotificationCode::Position, Notification::position(1).wParam));
+    const std::size_t from = run.seen().size();
+    run.engine().stop();
+    ASSERT_TRUE(run.waitForState(PlayerState::Stopped, from));
+    EXPECT_EQ(tail(run.seen(), 2),
+              (std::vector{Notification::stopped(), Notification::state(PlayerState::Stopped)}));
+    EXPECT_EQ(
+        std::count(run.seen().begin(), run.seen().end(), Notification::error(error::DecodeFailed)),
+        0);
+
+    const std::size_t again = run.seen().size();
+    run.engine().play();
+    ASSERT_TRUE(run.waitForState(PlayerState::Stopped, again));
+    EXPECT_EQ(tail(run.seen(), run.seen().size() - again), tail(DamagedFileNotifications, 6));
 }
 
 } // namespace
