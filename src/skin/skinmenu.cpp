@@ -9,8 +9,9 @@ namespace bw::skin {
 
 namespace {
 
-SkinMenuEntry fixedEntry(const char* name, const QString& caption) {
+SkinMenuEntry fixedEntry(SkinMenuEntry::Kind kind, const char* name, const QString& caption) {
     SkinMenuEntry entry;
+    entry.kind = kind;
     entry.name = QString::fromLatin1(name);
     entry.caption = caption;
     return entry;
@@ -28,16 +29,20 @@ const SkinMenuEntry* SkinMenuModel::find(const QString& name, int index) const {
 
 SkinMenuModel ScanSkinFolder(const QString& skinPath, const QString& skinName, bool defaultSkin) {
     SkinMenuModel menu;
-    SkinMenuEntry browser = fixedEntry("mnuSkinBrowser", QStringLiteral("面板选择器(&S)"));
+    SkinMenuEntry browser = fixedEntry(SkinMenuEntry::Kind::Browser, "mnuSkinBrowser",
+                                       QStringLiteral("面板选择器(&S)"));
     browser.keyText = QStringLiteral("Alt+S");
     menu.entries.push_back(browser);
-    SkinMenuEntry bar = fixedEntry("mnuSkinBar1", QStringLiteral("-"));
+    SkinMenuEntry bar =
+        fixedEntry(SkinMenuEntry::Kind::Separator, "mnuSkinBar1", QStringLiteral("-"));
     bar.separator = true;
     menu.entries.push_back(bar);
-    SkinMenuEntry builtIn = fixedEntry("mnuSkinDefault", QStringLiteral("<< 标准面板 >>"));
+    SkinMenuEntry builtIn = fixedEntry(SkinMenuEntry::Kind::BuiltIn, "mnuSkinDefault",
+                                       QStringLiteral("<< 标准面板 >>"));
     builtIn.checked = defaultSkin;
     menu.entries.push_back(builtIn);
-    menu.entries.push_back(fixedEntry("mnuSkinDownload", QStringLiteral("<< 下载更多的面板 >>")));
+    menu.entries.push_back(fixedEntry(SkinMenuEntry::Kind::Download, "mnuSkinDownload",
+                                      QStringLiteral("<< 下载更多的面板 >>")));
 
     // Sorted by name rather than in directory order, so the menu is stable from run to run.
     const QDir root(skinPath);
@@ -76,9 +81,9 @@ SkinMenuModel ScanSkinFolder(const QString& skinPath, const QString& skinName, b
 
 void checkSkinMenuIndex(SkinMenuModel& menu, int index) {
     for (SkinMenuEntry& entry : menu.entries) {
-        if (entry.name == QLatin1String("mnuSkins"))
+        if (entry.kind == SkinMenuEntry::Kind::Skin)
             entry.checked = index > 0 && entry.index == index - 1;
-        else if (entry.name == QLatin1String("mnuSkinDefault"))
+        else if (entry.kind == SkinMenuEntry::Kind::BuiltIn)
             entry.checked = index == 0;
     }
 }

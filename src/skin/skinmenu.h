@@ -9,6 +9,9 @@ namespace bw::skin {
 // The skin submenu of the main window's popup menu, as data: the window builds its actions
 // from it.
 struct SkinMenuEntry {
+    // What choosing the entry does.
+    enum class Kind { Browser, Separator, BuiltIn, Download, Skin };
+    Kind kind = Kind::Skin;
     QString name;   // mnuSkinBrowser, mnuSkinBar1, mnuSkinDefault, mnuSkinDownload, mnuSkins
     int index = -1; // entry number of mnuSkins, -1 for the fixed entries
     QString caption;

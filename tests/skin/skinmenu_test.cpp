@@ -81,10 +81,21 @@ TEST_F(SkinMenuTest, ListsSkinsAndChecksTheOneInUse) {
 
 TEST_F(SkinMenuTest, FixedEntriesComeFirst) {
     const SkinMenuModel menu = ScanSkinFolder(root(), {}, true);
-    const char* names[] = {"mnuSkinBrowser", "mnuSkinBar1", "mnuSkinDefault", "mnuSkinDownload"};
+    using Kind = SkinMenuEntry::Kind;
+    const struct {
+        const char* name;
+        Kind kind;
+    } fixed[] = {{"mnuSkinBrowser", Kind::Browser},
+                 {"mnuSkinBar1", Kind::Separator},
+                 {"mnuSkinDefault", Kind::BuiltIn},
+                 {"mnuSkinDownload", Kind::Download}};
     ASSERT_GE(menu.entries.size(), 4u);
-    for (std::size_t i = 0; i < 4; ++i)
-        EXPECT_EQ(menu.entries[i].name, QLatin1String(names[i]));
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(menu.entries[i].name, QLatin1String(fixed[i].name));
+        EXPECT_EQ(menu.entries[i].kind, fixed[i].kind) << fixed[i].name;
+    }
+    for (std::size_t i = 4; i < menu.entries.size(); ++i)
+        EXPECT_EQ(menu.entries[i].kind, Kind::Skin);
     EXPECT_EQ(menu.entries[0].keyText, QStringLiteral("Alt+S"));
     EXPECT_TRUE(menu.entries[1].separator);
     EXPECT_EQ(menu.entries[2].caption, QStringLiteral("<< 标准面板 >>"));

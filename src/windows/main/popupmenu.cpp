@@ -193,21 +193,30 @@ void MainPopupMenu::rebuildSkinMenu() {
         QAction* entry = m_skinMenu->addAction(caption);
         entry->setObjectName(e.index >= 0 ? e.name + QString::number(e.index) : e.name);
         entry->setVisible(e.visible);
-        if (e.name == QLatin1String("mnuSkinBrowser")) {
+        using Kind = skin::SkinMenuEntry::Kind;
+        switch (e.kind) {
+        case Kind::Browser:
             QObject::connect(entry, &QAction::triggered, [&w] { Q_EMIT w.optionsRequested(2); });
-        } else if (e.name == QLatin1String("mnuSkinDefault")) {
+            break;
+        case Kind::BuiltIn:
             entry->setCheckable(true);
             entry->setChecked(e.checked);
             QObject::connect(entry, &QAction::triggered, [&w] { Q_EMIT w.skinRequested(0); });
-        } else if (e.name == QLatin1String("mnuSkinDownload")) {
+            break;
+        case Kind::Download:
             QObject::connect(entry, &QAction::triggered,
                              [&w] { Q_EMIT w.skinDownloadRequested(); });
-        } else {
+            break;
+        case Kind::Skin: {
             entry->setCheckable(true);
             entry->setChecked(e.checked);
             const int index = e.index + 1;
             QObject::connect(entry, &QAction::triggered,
                              [&w, index] { Q_EMIT w.skinRequested(index); });
+            break;
+        }
+        case Kind::Separator:
+            break;
         }
     }
 }
