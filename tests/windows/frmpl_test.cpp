@@ -1,13 +1,17 @@
 #include "common/printers.h"
 #include "common/programfakes.h"
 #include "common/testsupport.h"
+#include "main/mainwindowfixture.h"
+#include "playback/controller.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/program.h"
 #include "windows/main/frmmain.h"
 #include "windows/playlist/frmpl.h"
+#include "windows/playlist/listcontrol.h"
 
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -90,4 +94,34 @@ TEST_F(PlaylistWindowFixture, ClosingTheWindowHidesItAndSavesTheList) {
     EXPECT_FALSE(p.mainWindow().sShowPL());
     EXPECT_EQ(test::readFile(home.dataHome() + QStringLiteral("/Demo.m3u")),
               QByteArray("#EXTM3U\r\n/m/a.mp3\r\n"));
+}
+
+TEST(PlaylistWindow, ShowsItsFrameAndTheRowsAndADoubleClickPlays) {
+    test::MainWindowFixture f; // the coded skin: every pixel tells where it came from
+    playlist::frmPL& pl = f.program->playlistWindow();
+    playlist::cList& list = f.program->playlist();
+    for (int i = 0; i < 5; ++i)
+        list.AddItem(QStringLiteral("/nowhere/%1.txt").arg(i));
+    pl.setPlace({0, 0, 275 * 15, 116 * 15});
+    pl.applyPlace(QSize(275, 116));
+    pl.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&pl));
+    const QImage& frame = pl.clientImage().image();
+    EXPECT_TRUE(test::copiedFrom(frame, QRect(88, 0, 100, 20), skin::SkinSlot::PL, QPoint(26, 0)));
+    EXPECT_TRUE(test::copiedFrom(frame, QRect(0, 78, 125, 38), skin::SkinSlot::PL, QPoint(0, 72)));
+    EXPECT_EQ(pl.sLength(), QStringLiteral("5 file(s)."));
+
+    // The rows lie over the frame in the skin's colours: row 0 at the top of the list area.
+    const QImage shot = pl.grab().toImage();
+    const QColor back = QColor::fromRgb(f.program->skin().playlist.MainBack);
+    EXPECT_EQ(shot.pixelColor(pl.listControl().listArea().right() - 2, 21), back);
+    EXPECT_TRUE(test::copiedFrom(shot, QRect(0, 0, 12, 20), skin::SkinSlot::PL, QPoint(0, 0)))
+        << "the frame shows around the rows";
+
+    const int rowHeight = pl.listControl().ItemHeight();
+    QTest::mouseDClick(&pl.listControl(), Qt::LeftButton, Qt::NoModifier,
+                       QPoint(60, 20 + rowHeight * 2 + rowHeight / 2));
+    EXPECT_EQ(list.CurrentIndex(), 2);
+    EXPECT_EQ(f.program->controller().CurrentItem(), QStringLiteral("/nowhere/2.txt"));
+    f.program->controller().StopPlayback(true);
 }

@@ -2,11 +2,20 @@
 
 #include "platform/dialogs.h"
 #include "platform/dialogtexts.h"
+#include "playback/controller.h"
 #include "playback/playback.h"
+#include "playback/statusmodel.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
+#include "skin/loadedskin.h"
+#include "windows/playlist/listcontrol.h"
+#include "windows/playlist/pllayout.h"
+#include "windows/playlist/plpainting.h"
 
 #include <QCloseEvent>
+#include <QResizeEvent>
+#include <QShowEvent>
+#include <algorithm>
 
 namespace bw::playlist {
 
@@ -17,8 +26,121 @@ QString withSlash(const QString& folder) {
 } // namespace
 
 frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
-    : windows::SkinnedWindow(context.screen, owner, QSize(), QStringLiteral("frmPL")),
-      m_context(context) {}
+    : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
+                             QStringLiteral("frmPL")),
+      m_context(context), m_listControl(new ListControl(context.playback.playlist(),
+                                                        context.screen.twipsPerPixelY(), this)) {
+    m_listControl->setShowNumber(m_showNumbers);
+    m_listControl->setShutdownFlag(context.playback.values().ShuttingDown);
+    playback::Playback& playback = context.playback;
+    connect(m_listControl, &ListControl::Click, this, &frmPL::AdjustScroll);
+    connect(m_listControl, &ListControl::DblClick, this,
+            [&playback] { playback.controller().PlayCurrent(); });
+    connect(m_listControl, &ListControl::StatusChange, this, [this] {
+        setSLength(QString::number(m_listControl->ListCount()) + QStringLiteral(" file(s)."));
+        AdjustScroll();
+    });
+    // The bottom bar's play time follows the main window's.
+    connect(&playback.status(), &playback::StatusModel::timeChanged, this, &frmPL::setSTime);
+}
+
+frmPL::~frmPL() = default;
+
+void frmPL::applySkinColours() {
+    const skin::LoadedSkin& skin = m_context.skin;
+    m_listControl->setMainBack(QColor::fromRgb(skin.playlist.MainBack));
+    m_listControl->setMainFore(QColor::fromRgb(skin.playlist.MainFore));
+    m_listControl->setSelectBack(QColor::fromRgb(skin.playlist.SelectBack));
+    m_listControl->setSelectFore(QColor::fromRgb(skin.playlist.SelectFore));
+    m_listControl->setBackColor(skin.text.BackColor.isValid() ? skin.text.BackColor
+                                                              : palette().button().color());
+    m_listControl->setForeColor(skin.text.ForeColor);
+    skin::ClientImage& image = clientImage();
+    image.setBackColor(m_listControl->BackColor());
+    image.setForeColor(m_listControl->ForeColor());
+    image.setFont(m_listControl->font());
+}
+
+void frmPL::PaintPLWindow() {
+    // A hidden window paints when it is shown: at start the playlist waits for the main
+    // window's first paint, and its texts need a font the main window does not load.
+    if (!isVisible()) {
+        m_framePending = true;
+        return;
+    }
+    m_framePending = false;
+    applySkinColours();
+    m_listControl->setGeometry(rect());
+    m_listControl->cRefresh();
+    skin::ClientImage& image = clientImage();
+    if (image.rect().size() != size())
+        image.resize(size());
+    if (!paintFrame(image, m_context.skin)) {
+        update();
+        return;
+    }
+    update();
+    setSLength(m_length);
+    setSTime(m_context.playback.status().sTime());
+    setSProgress(m_progress);
+}
+
+void frmPL::showEvent(QShowEvent* event) {
+    windows::SkinnedWindow::showEvent(event);
+    if (m_framePending)
+        PaintPLWindow();
+}
+
+void frmPL::resizeEvent(QResizeEvent* event) {
+    windows::SkinnedWindow::resizeEvent(event);
+    m_listControl->setGeometry(rect());
+    PaintPLWindow();
+}
+
+void frmPL::setSShowNumbers(bool on) {
+    m_showNumbers = on;
+    m_listControl->setShowNumber(on);
+}
+
+// The setters keep their value while the window is hidden; it is drawn when the window shows.
+bool frmPL::drawsNow() const {
+    return isVisible() && !m_framePending;
+}
+
+void frmPL::setSLength(const QString& text) {
+    m_length = text;
+    if (drawsNow())
+        drawLengthText(clientImage(), text);
+}
+
+void frmPL::setSTime(int seconds) {
+    m_time = seconds;
+    if (drawsNow())
+        drawPlayTime(clientImage(), seconds);
+}
+
+void frmPL::setSProgress(int value) {
+    if (!drawsNow()) {
+        m_progress = std::clamp(value, 0, 100);
+        return;
+    }
+    const int h = height();
+    const int count = m_listControl->ListCount();
+    const int itemHeight = m_listControl->ItemHeight();
+    m_progress = clampScrollValue(value, h, count, itemHeight);
+    if (!m_recompute)
+        m_listControl->setTopIndex(topIndexForValue(m_progress, h, count, itemHeight));
+    drawScrollBar(clientImage(), m_context.skin, m_progress, false);
+}
+
+void frmPL::AdjustScroll() {
+    if (!drawsNow())
+        return;
+    m_recompute = true;
+    setSProgress(valueForTopIndex(m_listControl->TopIndex(), height(), m_listControl->ListCount(),
+                                  m_listControl->ItemHeight()));
+    m_recompute = false;
+}
 
 cList& frmPL::Mp3List() {
     return m_context.playback.playlist();

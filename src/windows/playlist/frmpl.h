@@ -6,20 +6,42 @@
 namespace bw::playlist {
 
 class cList;
+class ListControl;
 
-// The playlist window. It shows the program's playlist and carries it between runs in Demo.m3u.
+// The playlist window: the skinned frame drawn from the PL sheet, with the list control over it
+// showing the program's playlist. It carries the playlist between runs in Demo.m3u.
 class frmPL : public windows::SkinnedWindow {
     Q_OBJECT
 
 public:
     // owner: the main window, which keeps this one above it.
     frmPL(const windows::WindowContext& context, QWidget* owner);
+    ~frmPL() override;
 
     cList& Mp3List();
     const cList& Mp3List() const;
+    // The control that shows the rows.
+    ListControl& listControl() { return *m_listControl; }
+
+    // Draws the frame for the window's size from the skin in use, then the texts and the
+    // scroll bar over it; after every skin load and every resize.
+    void PaintPLWindow();
+    void paintWindow() override { PaintPLWindow(); }
 
     bool sShowNumbers() const { return m_showNumbers; }
-    void setSShowNumbers(bool on) { m_showNumbers = on; }
+    void setSShowNumbers(bool on);
+    // The scroll thumb's value, 0..100; setting it scrolls the list unless the value is being
+    // worked out from the list's own scroll position.
+    int sProgress() const { return m_progress; }
+    void setSProgress(int value);
+    // The file-count text of the bottom bar.
+    QString sLength() const { return m_length; }
+    void setSLength(const QString& text);
+    // The play time of the bottom bar, seconds.
+    int sTime() const { return m_time; }
+    void setSTime(int seconds);
+    // Brings the thumb up to date with the list's scroll position.
+    void AdjustScroll();
 
     // Asks for an M3U file and replaces the playlist with its entries.
     void mM3uLoad();
@@ -35,12 +57,22 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void saveDefaultPlaylist();
+    void applySkinColours();
+    bool drawsNow() const;
 
     const windows::WindowContext& m_context;
+    ListControl* m_listControl; // a child: Qt owns it
     bool m_showNumbers = false;
+    int m_progress = 0;
+    QString m_length = QStringLiteral("0 file(s).");
+    int m_time = 0;
+    bool m_recompute = false;   // the thumb follows the list, not the other way round
+    bool m_framePending = true; // painted when next shown
 };
 
 } // namespace bw::playlist
