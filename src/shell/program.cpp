@@ -72,6 +72,15 @@ void Program::makeWindows() {
     m_lyrics = std::make_unique<lyrics::frmLyrics>(m_windowContext, &main);
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());
     m_skinned = {&main, m_eq.get(), m_pl.get(), m_lyrics.get()};
+    m_pl->setSnapTargets([this] {
+        std::vector<core::WindowPlace> targets{m_main->place()};
+        for (const windows::SkinnedWindow* w :
+             std::initializer_list<const windows::SkinnedWindow*>{m_eq.get(), m_lyrics.get()}) {
+            if (w->isVisible())
+                targets.push_back(w->place());
+        }
+        return targets;
+    });
     m_playback->setDialogOwner(&main);
 
     QObject::connect(&main, &mainwindow::frmMain::closeRequested, &main,

@@ -125,3 +125,71 @@ TEST(PlaylistWindow, ShowsItsFrameAndTheRowsAndADoubleClickPlays) {
     EXPECT_EQ(f.program->controller().CurrentItem(), QStringLiteral("/nowhere/2.txt"));
     f.program->controller().StopPlayback(true);
 }
+
+namespace {
+// A playlist window of the coded skin shown at a place, its rows in the list.
+struct ShownPlaylist {
+    test::MainWindowFixture f;
+    playlist::frmPL& pl = f.program->playlistWindow();
+    explicit ShownPlaylist(const core::WindowPlace& place, int rows = 0) {
+        for (int i = 0; i < rows; ++i)
+            f.program->playlist().AddItem(QStringLiteral("/nowhere/%1.txt").arg(i));
+        pl.setPlace(place);
+        pl.applyPlace(QSize(275, 116));
+        pl.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&pl));
+    }
+    // Presses reach the window through the list control that covers it, as on the screen.
+    QWidget* surface() { return &pl.listControl(); }
+};
+} // namespace
+
+TEST(PlaylistWindow, TheGripResizesInStepsAndTheCloseButtonHides) {
+    ShownPlaylist s({0, 0, 275 * 15, 116 * 15});
+    const QPoint grip(275 - 12, 116 - 12);
+    const struct {
+        int dx, dy;
+        QSize size;
+    } cases[] = {{25, 0, QSize(290, 116)}, {5, 0, QSize(275, 116)}, {54, 30, QSize(319, 145)}};
+    for (const auto& c : cases) {
+        s.pl.resize(275, 116);
+        QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, grip);
+        QTest::mouseMove(s.surface(), grip + QPoint(c.dx, c.dy));
+        QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, grip + QPoint(c.dx, c.dy));
+        EXPECT_EQ(s.pl.size(), c.size) << c.dx;
+        EXPECT_EQ(s.pl.place().width, c.size.width() * 15);
+    }
+
+    s.f.main->setSShowPL(true);
+    const QPoint close = QRect(s.pl.width() - 11, 3, 9, 9).center();
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, close);
+    QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, close);
+    EXPECT_FALSE(s.f.main->sShowPL());
+    EXPECT_FALSE(s.pl.isVisible());
+}
+
+TEST(PlaylistWindow, TheTitleDragSnapsToTheMainWindowsRightEdge) {
+    // The main window at (0, 0), 275 x 116 pixels: its right edge at 4125 twips.
+    ShownPlaylist s({4125 + 300, 0, 275 * 15, 116 * 15});
+    s.f.main->moveToTwips(0, 0);
+    const QPoint from(50, 8);
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, from);
+    // 150 twips right of the main window's right edge after the move: snapped onto it.
+    QTest::mouseMove(s.surface(), from - QPoint(10, 0));
+    QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, from - QPoint(10, 0));
+    EXPECT_EQ(s.pl.place().left, 4125);
+    EXPECT_EQ(s.pl.place().top, 0);
+}
+
+TEST(PlaylistWindow, DraggingTheThumbScrollsTheList) {
+    ShownPlaylist s({0, 0, 275 * 15, 290 * 15}, 100);
+    s.pl.resize(275, 290);
+    ASSERT_EQ(s.pl.sProgress(), 0);
+    const QPoint thumb(275 - 12, 20 + 5);
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, thumb);
+    // Thumb top 127 is the middle of the track at H 290: value 50, row 41 at the top.
+    QTest::mouseMove(s.surface(), thumb + QPoint(0, 107));
+    QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, thumb + QPoint(0, 107));
+    EXPECT_EQ(s.pl.sProgress(), 50);
+    EXPECT_EQ(s.pl.listControl().TopIndex(), 41);
+}

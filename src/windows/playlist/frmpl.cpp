@@ -30,6 +30,7 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
                              QStringLiteral("frmPL")),
       m_context(context), m_listControl(new ListControl(context.playback.playlist(),
                                                         context.screen.twipsPerPixelY(), this)) {
+    placeControls();
     m_listControl->setShowNumber(m_showNumbers);
     m_listControl->setShutdownFlag(context.playback.values().ShuttingDown);
     playback::Playback& playback = context.playback;
@@ -45,6 +46,96 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
 }
 
 frmPL::~frmPL() = default;
+
+void frmPL::placeControls() {
+    using windows::ControlKind;
+    const QSize window = size();
+    const QRect close = closeButtonRect(window);
+    m_controls = {{
+        {Title, QRect(0, 0, close.left(), kTitleBarHeight), "", ControlKind::Drag},
+        {Close, close, "", ControlKind::Button},
+        {Grip, gripRect(window), "调整窗口大小", ControlKind::Other},
+        // Its top follows the value: see controlRect.
+        {Thumb, QRect(QPoint(thumbLeft(window.width()), 0), kThumbSize), "", ControlKind::Other},
+    }};
+}
+
+QRectF frmPL::controlRect(int id) const {
+    QRectF rect = windows::SkinnedWindow::controlRect(id);
+    if (id == Thumb)
+        rect.moveTop(thumbTopExact(m_progress, height()));
+    return rect;
+}
+
+void frmPL::drawButton(int id, bool pressed) {
+    if (id == Close)
+        drawCloseButton(clientImage(), m_context.skin, pressed);
+}
+
+void frmPL::clickButton(int id, Qt::KeyboardModifiers) {
+    if (id == Close)
+        Q_EMIT closedByUser();
+}
+
+void frmPL::pressControl(int id, const QMouseEvent& event) {
+    if (id == Grip) {
+        m_gripPress = event.globalPosition();
+        m_gripStart = size();
+        m_lastGripSize = size();
+    } else if (id == Thumb) {
+        m_thumbPress = event.position().y() - thumbTopExact(m_progress, height());
+        m_thumbHeld = true;
+        drawScrollBar(clientImage(), m_context.skin, m_progress, true);
+    }
+}
+
+void frmPL::moveControl(int id, const QMouseEvent& event) {
+    if (id == Grip) {
+        const platform::TwipsRect work = m_context.screen.workArea();
+        GripInput in;
+        in.twipsPerPixelX = twipsPerPixelX();
+        in.twipsPerPixelY = twipsPerPixelY();
+        in.widthTwips = m_gripStart.width() * in.twipsPerPixelX;
+        in.heightTwips = m_gripStart.height() * in.twipsPerPixelY;
+        const QPointF travel = event.globalPosition() - m_gripPress;
+        in.travelXTwips = travel.x() * in.twipsPerPixelX;
+        in.travelYTwips = travel.y() * in.twipsPerPixelY;
+        in.workAreaWidthTwips = work.right - work.left;
+        const QSize size = gripSize(in);
+        if (size == m_lastGripSize)
+            return;
+        m_lastGripSize = size;
+        resize(size);
+    } else if (id == Thumb && m_thumbHeld) {
+        const int itemHeight = m_listControl->ItemHeight();
+        if (height() - 58 > m_listControl->ListCount() * itemHeight)
+            return; // all rows fit
+        if (const auto value = valueForThumbTop(event.position().y() - m_thumbPress, height()))
+            setSProgress(*value);
+        drawScrollBar(clientImage(), m_context.skin, m_progress, true);
+    }
+}
+
+void frmPL::releaseControl(int id, const QMouseEvent&, bool) {
+    if (id == Thumb && m_thumbHeld) {
+        m_thumbHeld = false;
+        drawScrollBar(clientImage(), m_context.skin, m_progress, false);
+    }
+}
+
+void frmPL::dragTo(int left, int top) {
+    TitleDragInput in;
+    in.self = place();
+    in.self.left = left;
+    in.self.top = top;
+    in.self.width = width() * twipsPerPixelX();
+    in.self.height = height() * twipsPerPixelY();
+    in.workArea = m_context.screen.workArea();
+    if (m_snapTargets)
+        in.others = m_snapTargets();
+    const QPoint at = titleDragPlace(in);
+    moveToTwips(at.x(), at.y());
+}
 
 void frmPL::applySkinColours() {
     const skin::LoadedSkin& skin = m_context.skin;
@@ -93,6 +184,12 @@ void frmPL::showEvent(QShowEvent* event) {
 
 void frmPL::resizeEvent(QResizeEvent* event) {
     windows::SkinnedWindow::resizeEvent(event);
+    // The settings keep the size the window has.
+    core::WindowPlace p = place();
+    p.width = width() * twipsPerPixelX();
+    p.height = height() * twipsPerPixelY();
+    setPlace(p);
+    placeControls();
     m_listControl->setGeometry(rect());
     PaintPLWindow();
 }
@@ -130,7 +227,7 @@ void frmPL::setSProgress(int value) {
     m_progress = clampScrollValue(value, h, count, itemHeight);
     if (!m_recompute)
         m_listControl->setTopIndex(topIndexForValue(m_progress, h, count, itemHeight));
-    drawScrollBar(clientImage(), m_context.skin, m_progress, false);
+    drawScrollBar(clientImage(), m_context.skin, m_progress, m_thumbHeld);
 }
 
 void frmPL::AdjustScroll() {

@@ -3,6 +3,10 @@
 #include "windows/skinnedwindow.h"
 #include "windows/windowcontext.h"
 
+#include <array>
+#include <functional>
+#include <vector>
+
 namespace bw::playlist {
 
 class cList;
@@ -51,11 +55,27 @@ public:
     // Saves the playlist to Demo.m3u; the last step of the window's life.
     void unload();
 
+    // The places (twips) of the windows a title drag snaps to, in order: the main window, then
+    // the equalizer and the lyrics window when they are shown.
+    void setSnapTargets(std::function<std::vector<core::WindowPlace>()> targets) {
+        m_snapTargets = std::move(targets);
+    }
+
 Q_SIGNALS:
     // The user closed the window: it is hidden, and the main window's switch follows.
     void closedByUser();
 
 protected:
+    std::span<const windows::ControlSpec> controls() const override { return m_controls; }
+    QRectF controlRect(int id) const override;
+    void drawButton(int id, bool pressed) override;
+    void clickButton(int id, Qt::KeyboardModifiers modifiers) override;
+    void pressControl(int id, const QMouseEvent& event) override;
+    void moveControl(int id, const QMouseEvent& event) override;
+    void releaseControl(int id, const QMouseEvent& event, bool inside) override;
+    bool surfaceStartsDrag(QPointF) const override { return false; }
+    void dragTo(int left, int top) override;
+
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -65,8 +85,18 @@ private:
     void applySkinColours();
     bool drawsNow() const;
 
+    void placeControls();
+
+    enum Control { Title, Close, Grip, Thumb };
     const windows::WindowContext& m_context;
     ListControl* m_listControl; // a child: Qt owns it
+    std::array<windows::ControlSpec, 4> m_controls{};
+    std::function<std::vector<core::WindowPlace>()> m_snapTargets;
+    QPointF m_gripPress;     // global pixel of the press on the grip
+    QSize m_gripStart;       // the window's size at that press
+    QSize m_lastGripSize;    // the size the grip set last
+    double m_thumbPress = 0; // pointer's offset inside the thumb at the press
+    bool m_thumbHeld = false;
     bool m_showNumbers = false;
     int m_progress = 0;
     QString m_length = QStringLiteral("0 file(s).");
