@@ -95,6 +95,8 @@ void Program::makeWindows() {
                      [this] { OpenSkinDownloadPage(*this); });
     QObject::connect(m_pl.get(), &playlist::frmPL::closedByUser, &main,
                      [&main] { main.setSShowPL(false); });
+    QObject::connect(m_pl.get(), &playlist::frmPL::fileInfoRequested, &main,
+                     [this](int index) { ShowFileInfo(*this, index); });
     QObject::connect(&binding(), &playback::EngineBinding::positionNotified, m_lyrics.get(),
                      [w = m_lyrics.get()](int seconds) { w->LoadLys(seconds); });
 }

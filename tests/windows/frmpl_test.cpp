@@ -7,6 +7,7 @@
 #include "playlist/m3ufile.h"
 #include "shell/program.h"
 #include "windows/main/frmmain.h"
+#include "windows/playlist/buttonstrip.h"
 #include "windows/playlist/frmpl.h"
 #include "windows/playlist/listcontrol.h"
 
@@ -192,4 +193,39 @@ TEST(PlaylistWindow, DraggingTheThumbScrollsTheList) {
     QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, thumb + QPoint(0, 107));
     EXPECT_EQ(s.pl.sProgress(), 50);
     EXPECT_EQ(s.pl.listControl().TopIndex(), 41);
+}
+
+TEST(PlaylistWindow, TheListStripOpensOverItsButtonAndActsOnlyOnAReleaseInside) {
+    ShownPlaylist s({0, 0, 275 * 15, 116 * 15}, 3);
+    const int w = 275, h = 116;
+    playlist::ButtonStrip& strip = s.pl.buttonStrip();
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, QPoint(w - 30, h - 20));
+    ASSERT_TRUE(strip.isVisible());
+    EXPECT_EQ(strip.pos(), QPoint(w - 47, h - 66));
+    EXPECT_EQ(strip.kind(), playlist::StripKind::LIST);
+
+    // Released 5 pixels below the strip: nothing runs and the strip closes.
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 54 + 5));
+    EXPECT_FALSE(strip.isVisible());
+    EXPECT_TRUE(s.f.fakes.dialogs->calls.isEmpty());
+
+    // On its lowest button: the M3U file is asked for.
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, QPoint(w - 30, h - 20));
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));
+    ASSERT_EQ(s.f.fakes.dialogs->calls.size(), 1);
+    EXPECT_EQ(s.f.fakes.dialogs->calls.first().title, QStringLiteral("选择 m3u 文件："));
+
+    // SEL's third button selects every row; REM's first clears the list.
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, QPoint(80, h - 20));
+    EXPECT_EQ(strip.kind(), playlist::StripKind::SEL);
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));
+    EXPECT_EQ(s.f.program->playlist().SelectCount(), 3);
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, QPoint(50, h - 20));
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 5));
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 5));
+    EXPECT_EQ(s.f.program->playlist().ListCount(), 0);
+    EXPECT_EQ(s.pl.sLength(), QStringLiteral("0 file(s)."));
 }

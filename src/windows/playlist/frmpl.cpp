@@ -2,17 +2,20 @@
 
 #include "platform/dialogs.h"
 #include "platform/dialogtexts.h"
+#include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playback/playback.h"
 #include "playback/statusmodel.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "skin/loadedskin.h"
+#include "windows/playlist/buttonstrip.h"
 #include "windows/playlist/listcontrol.h"
 #include "windows/playlist/pllayout.h"
 #include "windows/playlist/plpainting.h"
 
 #include <QCloseEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <algorithm>
@@ -29,8 +32,23 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
                              QStringLiteral("frmPL")),
       m_context(context), m_listControl(new ListControl(context.playback.playlist(),
-                                                        context.screen.twipsPerPixelY(), this)) {
+                                                        context.screen.twipsPerPixelY(), this)),
+      m_strip(new ButtonStrip(context.skin, m_listControl)), m_moveMenu(new QMenu(this)) {
     placeControls();
+    m_moveMenu->setObjectName(QStringLiteral("mnuMove"));
+    cList& rows = context.playback.playlist();
+    m_moveMenu
+        ->addAction(QStringLiteral("向上移动(&U)"), this, [&rows] { rows.MoveSelected(false); })
+        ->setObjectName(QStringLiteral("mnuMoveUp"));
+    m_moveMenu
+        ->addAction(QStringLiteral("向下移动(&D)"), this, [&rows] { rows.MoveSelected(true); })
+        ->setObjectName(QStringLiteral("mnuMoveDown"));
+    connect(m_listControl, &ListControl::MouseDown, this,
+            [this](Qt::MouseButton button, Qt::KeyboardModifiers, float x, float y) {
+                bottomBarPress(button, x, y);
+            });
+    connect(m_listControl, &ListControl::OnFocus, m_strip, &QWidget::hide);
+    connect(m_strip, &ButtonStrip::released, this, &frmPL::stripReleased);
     m_listControl->setShowNumber(m_showNumbers);
     m_listControl->setShutdownFlag(context.playback.values().ShuttingDown);
     playback::Playback& playback = context.playback;
@@ -121,6 +139,110 @@ void frmPL::releaseControl(int id, const QMouseEvent&, bool) {
         m_thumbHeld = false;
         drawScrollBar(clientImage(), m_context.skin, m_progress, false);
     }
+}
+
+void frmPL::bottomBarPress(Qt::MouseButton button, float x, float y) {
+    m_strip->hide();
+    if (button != Qt::LeftButton)
+        return;
+    const BottomBarHit hit = bottomBarHit(QPointF(x, y), size());
+    switch (hit.action) {
+    case BottomBarAction::PageUp:
+    case BottomBarAction::PageDown: {
+        const int step = m_listControl->ItemsPerPage();
+        const bool up = hit.action == BottomBarAction::PageUp;
+        m_listControl->setTopIndex(m_listControl->TopIndex() + (up ? -step : step));
+        AdjustScroll();
+        break;
+    }
+    case BottomBarAction::PageColumn:
+        AdjustScroll();
+        break;
+    case BottomBarAction::OpenStrip:
+        openStrip(hit.strip);
+        break;
+    case BottomBarAction::None:
+        break;
+    }
+}
+
+void frmPL::openStrip(StripKind kind) {
+    m_strip->open(kind, stripPosition(kind, size()));
+}
+
+void frmPL::stripReleased(int button, bool inside) {
+    const StripKind kind = m_strip->kind();
+    if (kind != StripKind::MISC || !inside)
+        m_strip->hide();
+    if (inside)
+        runStripAction(kind, button);
+}
+
+void frmPL::runStripAction(StripKind kind, int button) {
+    playback::Playback& playback = m_context.playback;
+    cList& rows = playback.playlist();
+    switch (kind) {
+    case StripKind::ADD:
+        if (button == 0)
+            playback::AppendAddress(playback);
+        else if (button == 1)
+            addFolder();
+        else
+            playback::OpenFiles(playback, false);
+        m_listControl->Redraw();
+        AdjustScroll();
+        break;
+    case StripKind::REM:
+        if (button == 0) {
+            rows.Clear();
+        } else {
+            if (button == 1)
+                rows.SelReverse(); // crop: keep only what was selected
+            rows.RemoveSelectItem();
+        }
+        break;
+    case StripKind::SEL:
+        if (button == 0)
+            rows.SelReverse();
+        else if (button == 1)
+            rows.SelNone();
+        else
+            rows.SelAll();
+        m_listControl->Redraw();
+        break;
+    case StripKind::MISC:
+        if (button == 0) {
+            m_moveMenu->popup(m_listControl->mapToGlobal(m_strip->pos() + QPoint(24, 0)));
+        } else if (button == 1) {
+            m_strip->hide();
+            if (rows.ListCount() > 0)
+                Q_EMIT fileInfoRequested(rows.SelectIndex());
+        }
+        // The third button renames from tags, which arrives with renaming.
+        break;
+    case StripKind::LIST:
+        if (button == 0)
+            rows.Clear();
+        else if (button == 1)
+            mM3uSave();
+        else
+            mM3uLoad();
+        break;
+    }
+}
+
+void frmPL::addFolder() {
+    playback::Playback& playback = m_context.playback;
+    QString start = playback.paths().SongsPath;
+    if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
+        start.chop(1);
+    const QString chosen = playback.dialogs().BrowseFolderDialog(
+        this, start, platform::dialogtexts::PlaylistAddFolderTitle);
+    if (chosen.isEmpty())
+        return;
+    const QString folder = withSlash(chosen);
+    playback.paths().SongsPath = folder;
+    playback::AddFolder(playback, folder);
 }
 
 void frmPL::dragTo(int left, int top) {
@@ -228,6 +350,7 @@ void frmPL::setSProgress(int value) {
     if (!m_recompute)
         m_listControl->setTopIndex(topIndexForValue(m_progress, h, count, itemHeight));
     drawScrollBar(clientImage(), m_context.skin, m_progress, m_thumbHeld);
+    m_listControl->setPassThrough(controlRect(Thumb).toAlignedRect());
 }
 
 void frmPL::AdjustScroll() {

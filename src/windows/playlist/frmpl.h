@@ -3,14 +3,18 @@
 #include "windows/skinnedwindow.h"
 #include "windows/windowcontext.h"
 
+class QMenu;
+
 #include <array>
 #include <functional>
 #include <vector>
 
 namespace bw::playlist {
 
+class ButtonStrip;
 class cList;
 class ListControl;
+enum class StripKind;
 
 // The playlist window: the skinned frame drawn from the PL sheet, with the list control over it
 // showing the program's playlist. It carries the playlist between runs in Demo.m3u.
@@ -26,6 +30,8 @@ public:
     const cList& Mp3List() const;
     // The control that shows the rows.
     ListControl& listControl() { return *m_listControl; }
+    // The open button strip, if one is shown.
+    ButtonStrip& buttonStrip() { return *m_strip; }
 
     // Draws the frame for the window's size from the skin in use, then the texts and the
     // scroll bar over it; after every skin load and every resize.
@@ -64,6 +70,8 @@ public:
 Q_SIGNALS:
     // The user closed the window: it is hidden, and the main window's switch follows.
     void closedByUser();
+    // The file information of a row is asked for.
+    void fileInfoRequested(int index);
 
 protected:
     std::span<const windows::ControlSpec> controls() const override { return m_controls; }
@@ -86,10 +94,17 @@ private:
     bool drawsNow() const;
 
     void placeControls();
+    void bottomBarPress(Qt::MouseButton button, float x, float y);
+    void openStrip(StripKind kind);
+    void stripReleased(int button, bool inside);
+    void runStripAction(StripKind kind, int button);
+    void addFolder();
 
     enum Control { Title, Close, Grip, Thumb };
     const windows::WindowContext& m_context;
     ListControl* m_listControl; // a child: Qt owns it
+    ButtonStrip* m_strip;       // a child of the list: Qt owns it
+    QMenu* m_moveMenu;          // Qt owns it
     std::array<windows::ControlSpec, 4> m_controls{};
     std::function<std::vector<core::WindowPlace>()> m_snapTargets;
     QPointF m_gripPress;     // global pixel of the press on the grip

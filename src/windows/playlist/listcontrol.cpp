@@ -232,6 +232,11 @@ void ListControl::selectByClick(int row, Qt::KeyboardModifiers modifiers) {
 
 void ListControl::mousePressEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
+    if (m_passThrough.contains(pos.toPoint())) {
+        m_surfacePress = true; // what follows the press goes to the host as well
+        event->ignore();
+        return;
+    }
     if (!listArea().contains(pos.toPoint())) {
         m_surfacePress = true;
         if (event->button() == Qt::LeftButton && onScrollTrack(pos, size()))

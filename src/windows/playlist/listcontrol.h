@@ -70,6 +70,8 @@ public:
 
     // The list area in control pixels.
     QRect listArea() const;
+    // Presses here belong to the host alone (the scroll thumb lies over the track).
+    void setPassThrough(const QRect& rect) { m_passThrough = rect; }
     // Folder walks started by a drop end when this becomes true (the program shutting down).
     void setShutdownFlag(const bool& shuttingDown) { m_shuttingDown = &shuttingDown; }
 
@@ -120,6 +122,7 @@ private:
 
     cList& m_list;
     int m_twipsPerPixel;
+    QRect m_passThrough;
     QFont m_rowFont;
     int m_rowHeight = 13;
 
