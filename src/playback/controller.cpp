@@ -53,6 +53,7 @@ void Controller::PlayCurrent() {
     m_currentKind = media.kind;
     m_isStream = media.isStream;
     status.restartTitle();
+    status.showRow(list.CurrentIndex());
 
     QString name;
     switch (m_currentKind) {

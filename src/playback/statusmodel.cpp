@@ -76,6 +76,10 @@ void StatusModel::restartTitle() {
     Q_EMIT titleRestarted();
 }
 
+void StatusModel::showRow(int index) {
+    Q_EMIT rowShown(index);
+}
+
 void StatusModel::setSVolume(int volume) {
     m_volume = std::clamp(volume, 0, 100);
     Q_EMIT volumeChanged(m_volume);

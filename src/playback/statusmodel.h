@@ -42,6 +42,8 @@ public:
     void setTitle(const QString& title);
     // A new entry starts: the title restarts from its beginning.
     void restartTitle();
+    // A new entry starts: its playlist row is to be brought into view.
+    void showRow(int index);
 
     int sVolume() const { return m_volume; } // 0..100
     void setSVolume(int volume);
@@ -85,6 +87,7 @@ Q_SIGNALS:
     void tipsChanged(const QString& text);
     void titleChanged(const QString& title);
     void titleRestarted();
+    void rowShown(int index);
     void volumeChanged(int volume);
     void balanceChanged(int balance);
     void outputChannelsChanged(int channels);

@@ -11,6 +11,9 @@
 #include "windows/playlist/frmpl.h"
 #include "windows/playlist/listcontrol.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -193,6 +196,13 @@ TEST(PlaylistWindow, DraggingTheThumbScrollsTheList) {
     QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, thumb + QPoint(0, 107));
     EXPECT_EQ(s.pl.sProgress(), 50);
     EXPECT_EQ(s.pl.listControl().TopIndex(), 41);
+
+    // The row that starts playing comes into view, and the thumb follows.
+    s.f.program->playlist().setCurrentIndex(99);
+    s.f.program->controller().PlayCurrent();
+    EXPECT_EQ(s.pl.listControl().TopIndex(), 100 - s.pl.listControl().ItemsPerPage());
+    EXPECT_EQ(s.pl.sProgress(), 100);
+    s.f.program->controller().StopPlayback(true);
 }
 
 TEST(PlaylistWindow, TheListStripOpensOverItsButtonAndActsOnlyOnAReleaseInside) {
@@ -228,4 +238,44 @@ TEST(PlaylistWindow, TheListStripOpensOverItsButtonAndActsOnlyOnAReleaseInside) 
     QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 5));
     EXPECT_EQ(s.f.program->playlist().ListCount(), 0);
     EXPECT_EQ(s.pl.sLength(), QStringLiteral("0 file(s)."));
+}
+
+TEST(PlaylistWindow, KeysItKeepsAndKeysItHandsOnAndItsMenu) {
+    ShownPlaylist s({0, 0, 275 * 15, 116 * 15}, 2);
+    QList<int> handedOn;
+    // The modifier keys' own releases go on too; the handler ignores them.
+    s.pl.setKeyHandler([&handedOn](int key, Qt::KeyboardModifiers) {
+        if (key != Qt::Key_Control && key != Qt::Key_Shift && key != Qt::Key_Alt)
+            handedOn << key;
+    });
+    QSignalSpy info(&s.pl, &playlist::frmPL::fileInfoRequested);
+    const struct {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int dialogs, infos;
+        bool handedOn;
+    } cases[] = {
+        {Qt::Key_S, Qt::ControlModifier, 1, 0, false},                     // save the list
+        {Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier, 0, 0, false}, // nothing
+        {Qt::Key_L, Qt::ControlModifier, 1, 0, false},                     // load a list
+        {Qt::Key_3, Qt::AltModifier, 0, 1, false},                         // file information
+        {Qt::Key_Home, Qt::NoModifier, 0, 0, false},                       // the list's own
+        {Qt::Key_F5, Qt::NoModifier, 0, 0, true},                          // the shortcut handler
+    };
+    for (const auto& c : cases) {
+        s.f.fakes.dialogs->calls.clear();
+        info.clear();
+        handedOn.clear();
+        QTest::keyRelease(&s.pl, c.key, c.modifiers);
+        EXPECT_EQ(s.f.fakes.dialogs->calls.size(), c.dialogs) << c.key;
+        EXPECT_EQ(info.count(), c.infos) << c.key;
+        EXPECT_EQ(handedOn.size(), c.handedOn ? 1 : 0) << c.key;
+    }
+
+    QStringList captions;
+    for (const QAction* a : s.pl.popupMenu().actions())
+        captions << a->text();
+    EXPECT_EQ(captions, (QStringList{"播放此文件(&P)\tEnter", "", "从列表中删除(&D)\tDelete",
+                                     "查看文件信息(&I)\tAlt+3", "", "保存到 M3U 文件(&S)\tCtrl+S",
+                                     "从 M3U 文件装载(&L)\tCtrl+L"}));
 }

@@ -14,7 +14,10 @@
 #include "windows/playlist/pllayout.h"
 #include "windows/playlist/plpainting.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCursor>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QResizeEvent>
 #include <QShowEvent>
@@ -33,7 +36,9 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
                              QStringLiteral("frmPL")),
       m_context(context), m_listControl(new ListControl(context.playback.playlist(),
                                                         context.screen.twipsPerPixelY(), this)),
-      m_strip(new ButtonStrip(context.skin, m_listControl)), m_moveMenu(new QMenu(this)) {
+      m_strip(new ButtonStrip(context.skin, m_listControl)), m_moveMenu(new QMenu(this)),
+      m_popup(new QMenu(this)) {
+    buildPopupMenu();
     placeControls();
     m_moveMenu->setObjectName(QStringLiteral("mnuMove"));
     cList& rows = context.playback.playlist();
@@ -57,6 +62,11 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
             [&playback] { playback.controller().PlayCurrent(); });
     connect(m_listControl, &ListControl::StatusChange, this, [this] {
         setSLength(QString::number(m_listControl->ListCount()) + QStringLiteral(" file(s)."));
+        AdjustScroll();
+    });
+    // The row that starts playing comes into view.
+    connect(&playback.status(), &playback::StatusModel::rowShown, this, [this](int index) {
+        m_listControl->EnsureVisible(index);
         AdjustScroll();
     });
     // The bottom bar's play time follows the main window's.
@@ -141,6 +151,72 @@ void frmPL::releaseControl(int id, const QMouseEvent&, bool) {
     }
 }
 
+void frmPL::buildPopupMenu() {
+    m_popup->setObjectName(QStringLiteral("mnuPopup"));
+    playback::Playback& playback = m_context.playback;
+    cList& rows = playback.playlist();
+    auto add = [this](const char* name, const QString& caption, auto action) {
+        QAction* a = m_popup->addAction(caption, this, action);
+        a->setObjectName(QString::fromLatin1(name));
+    };
+    add("mnuPopupPlay", QStringLiteral("播放此文件(&P)\tEnter"), [&rows, &playback] {
+        if (rows.SelectIndex() < 0)
+            return;
+        rows.setCurrentIndex(rows.SelectIndex());
+        playback.controller().PlayCurrent();
+    });
+    m_popup->addSeparator();
+    add("mnuPopupDelete", QStringLiteral("从列表中删除(&D)\tDelete"), [&rows] {
+        if (rows.SelectIndex() >= 0)
+            rows.RemoveSelectItem();
+    });
+    add("mnuPopupViewInfo", QStringLiteral("查看文件信息(&I)\tAlt+3"),
+        [this] { showSelectedFileInfo(); });
+    m_popup->addSeparator();
+    add("mnuPopupSave", QStringLiteral("保存到 M3U 文件(&S)\tCtrl+S"), [this] { mM3uSave(); });
+    add("mnuPopupLoad", QStringLiteral("从 M3U 文件装载(&L)\tCtrl+L"), [this] { mM3uLoad(); });
+    connect(m_listControl, &ListControl::RightClick, this,
+            [this] { m_popup->popup(QCursor::pos()); });
+}
+
+void frmPL::showSelectedFileInfo() {
+    m_strip->hide();
+    const cList& rows = m_context.playback.playlist();
+    if (rows.ListCount() > 0)
+        Q_EMIT fileInfoRequested(rows.SelectIndex());
+}
+
+void frmPL::keyReleaseEvent(QKeyEvent* event) {
+    const Qt::KeyboardModifiers held =
+        event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    switch (event->key()) {
+    case Qt::Key_3:
+        if (held == Qt::AltModifier)
+            showSelectedFileInfo();
+        return;
+    case Qt::Key_S:
+        if (held == Qt::ControlModifier)
+            mM3uSave();
+        return;
+    case Qt::Key_L:
+        if (held == Qt::ControlModifier)
+            mM3uLoad();
+        return;
+    // The list handles these itself.
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Delete:
+    case Qt::Key_A:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        return;
+    default:
+        windows::SkinnedWindow::keyReleaseEvent(event);
+    }
+}
+
 void frmPL::bottomBarPress(Qt::MouseButton button, float x, float y) {
     m_strip->hide();
     if (button != Qt::LeftButton)
@@ -211,13 +287,10 @@ void frmPL::runStripAction(StripKind kind, int button) {
         m_listControl->Redraw();
         break;
     case StripKind::MISC:
-        if (button == 0) {
+        if (button == 0)
             m_moveMenu->popup(m_listControl->mapToGlobal(m_strip->pos() + QPoint(24, 0)));
-        } else if (button == 1) {
-            m_strip->hide();
-            if (rows.ListCount() > 0)
-                Q_EMIT fileInfoRequested(rows.SelectIndex());
-        }
+        else if (button == 1)
+            showSelectedFileInfo();
         // The third button renames from tags, which arrives with renaming.
         break;
     case StripKind::LIST:

@@ -30,6 +30,8 @@ public:
     const cList& Mp3List() const;
     // The control that shows the rows.
     ListControl& listControl() { return *m_listControl; }
+    // The right-click menu of the rows.
+    QMenu& popupMenu() { return *m_popup; }
     // The open button strip, if one is shown.
     ButtonStrip& buttonStrip() { return *m_strip; }
 
@@ -85,6 +87,7 @@ protected:
     void dragTo(int left, int top) override;
 
     void closeEvent(QCloseEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
@@ -99,12 +102,15 @@ private:
     void stripReleased(int button, bool inside);
     void runStripAction(StripKind kind, int button);
     void addFolder();
+    void buildPopupMenu();
+    void showSelectedFileInfo();
 
     enum Control { Title, Close, Grip, Thumb };
     const windows::WindowContext& m_context;
     ListControl* m_listControl; // a child: Qt owns it
     ButtonStrip* m_strip;       // a child of the list: Qt owns it
     QMenu* m_moveMenu;          // Qt owns it
+    QMenu* m_popup;             // mnuPopup; Qt owns it
     std::array<windows::ControlSpec, 4> m_controls{};
     std::function<std::vector<core::WindowPlace>()> m_snapTargets;
     QPointF m_gripPress;     // global pixel of the press on the grip
