@@ -220,6 +220,12 @@ TEST(PlaylistWindow, TheListStripOpensOverItsButtonAndActsOnlyOnAReleaseInside) 
     EXPECT_FALSE(strip.isVisible());
     EXPECT_TRUE(s.f.fakes.dialogs->calls.isEmpty());
 
+    // Any key down closes an open strip.
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, QPoint(w - 30, h - 20));
+    ASSERT_TRUE(strip.isVisible());
+    QTest::keyPress(&strip, Qt::Key_Down);
+    EXPECT_FALSE(strip.isVisible());
+
     // On its lowest button: the M3U file is asked for.
     QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, QPoint(w - 30, h - 20));
     QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));

@@ -39,6 +39,9 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
       m_strip(new ButtonStrip(context.skin, m_listControl)), m_moveMenu(new QMenu(this)),
       m_popup(new QMenu(this)) {
     buildPopupMenu();
+    // The window sees keys before the list and the strip do: any key down closes the strip.
+    m_listControl->installEventFilter(this);
+    m_strip->installEventFilter(this);
     placeControls();
     m_moveMenu->setObjectName(QStringLiteral("mnuMove"));
     cList& rows = context.playback.playlist();
@@ -184,6 +187,21 @@ void frmPL::showSelectedFileInfo() {
     const cList& rows = m_context.playback.playlist();
     if (rows.ListCount() > 0)
         Q_EMIT fileInfoRequested(rows.SelectIndex());
+}
+
+bool frmPL::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress)
+        m_strip->hide();
+    return windows::SkinnedWindow::eventFilter(watched, event);
+}
+
+void frmPL::changeEvent(QEvent* event) {
+    windows::SkinnedWindow::changeEvent(event);
+    // Losing the focus ends a row drag and closes the strip.
+    if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
+        m_listControl->pCancelDrag();
+        m_strip->hide();
+    }
 }
 
 void frmPL::keyReleaseEvent(QKeyEvent* event) {
