@@ -1,6 +1,7 @@
 #include "skin/loadedskin.h"
 #include "windows/playlist/pllayout.h"
 #include "windows/playlist/plsprites.h"
+#include "windows/timetexts.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -232,8 +233,9 @@ TEST(PlaylistLayout, BottomBarTexts) {
     const Case cases[] = {{0, "00", "00"},    {65, "01", "05"},    {599, "09", "59"},
                           {3599, "59", "59"}, {6000, "100", "00"}, {60, "01", "00"}};
     for (const Case& c : cases)
-        EXPECT_EQ(playTimeTexts(c.seconds),
-                  (PlayTimeTexts{QString::fromLatin1(c.minutes), QString::fromLatin1(c.rest)}))
+        EXPECT_EQ(
+            bw::windows::timeTexts(c.seconds),
+            (bw::windows::TimeTexts{QString::fromLatin1(c.minutes), QString::fromLatin1(c.rest)}))
             << c.seconds;
 }
 

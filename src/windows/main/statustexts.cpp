@@ -12,11 +12,6 @@ int digitOf(QChar c) {
 }
 } // namespace
 
-TimeTexts timeTexts(int seconds) {
-    const int minutes = seconds / 60;
-    return {twoDigits(minutes), twoDigits(seconds - 60 * minutes)};
-}
-
 std::array<int, 4> timeDigits(int seconds) {
     const TimeTexts texts = timeTexts(seconds);
     return {digitOf(texts.minutes.front()), digitOf(texts.minutes.back()),

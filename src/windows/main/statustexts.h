@@ -1,17 +1,15 @@
 #pragma once
 
+#include "windows/timetexts.h"
+
 #include <QString>
 #include <array>
 
 // The texts and digits of the main window's status displays.
 namespace bw::mainwindow {
 
-// Minutes with at least two digits and seconds with two, of a non-negative time.
-struct TimeTexts {
-    QString minutes;
-    QString seconds;
-};
-TimeTexts timeTexts(int seconds);
+using windows::TimeTexts;
+using windows::timeTexts;
 
 // The four digit cells of the normal-mode time: the first and last character of the minutes,
 // then of the seconds (100 minutes and more show the first and last digit).

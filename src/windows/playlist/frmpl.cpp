@@ -374,7 +374,6 @@ void frmPL::PaintPLWindow() {
     }
     m_framePending = false;
     applySkinColours();
-    m_listControl->setGeometry(rect());
     m_listControl->cRefresh();
     skin::ClientImage& image = clientImage();
     if (image.rect().size() != size())

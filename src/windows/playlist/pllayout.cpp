@@ -206,12 +206,6 @@ QRect secondsBox(QSize window) {
     return QRect(QPoint(w - 64, h - 16), QPoint(w - 54 - 1, h - 8 - 1));
 }
 
-PlayTimeTexts playTimeTexts(int seconds) {
-    const int minutes = floorDiv(seconds, 60);
-    return {QString::number(minutes).rightJustified(2, QLatin1Char('0')),
-            QString::number(seconds - 60 * minutes).rightJustified(2, QLatin1Char('0'))};
-}
-
 QSize gripSize(const GripInput& in) {
     auto stepped = [](double twips, int twipsPerPixel, int minimum) {
         const int pixels = nearest(twips / twipsPerPixel);

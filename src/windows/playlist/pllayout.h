@@ -121,15 +121,6 @@ QRect lengthBox(QSize window);  // (W - 143, H - 29)-(W - 54, H - 21)
 QRect minutesBox(QSize window); // (W - 86, H - 16)-(W - 68, H - 8)
 QRect secondsBox(QSize window); // (W - 64, H - 16)-(W - 54, H - 8)
 
-// Whole minutes with at least two digits and the rest in seconds with two, of a non-negative
-// time.
-struct PlayTimeTexts {
-    QString minutes;
-    QString seconds;
-    bool operator==(const PlayTimeTexts&) const = default;
-};
-PlayTimeTexts playTimeTexts(int seconds);
-
 // The size the grip gives (pixels): the window's size in twips plus the pointer's travel since the
 // press, in whole steps of 29 pixels, at least 275 x 116; a width that comes within 300 twips of
 // the work area's width takes exactly that width.

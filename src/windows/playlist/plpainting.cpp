@@ -2,6 +2,7 @@
 
 #include "skin/painting.h"
 #include "windows/playlist/plsprites.h"
+#include "windows/timetexts.h"
 
 namespace bw::playlist {
 
@@ -55,7 +56,7 @@ void drawLengthText(ClientImage& image, const QString& text) {
 
 void drawPlayTime(ClientImage& image, int seconds) {
     const QSize window = image.rect().size();
-    const PlayTimeTexts texts = playTimeTexts(seconds);
+    const windows::TimeTexts texts = windows::timeTexts(seconds);
     skin::drawTextBox(image, texts.minutes, skin::TextAlign::Right, minutesBox(window));
     skin::drawTextBox(image, texts.seconds, skin::TextAlign::Left, secondsBox(window));
 }
