@@ -11,6 +11,7 @@
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/main/frmmain.h"
 #include "windows/playlist/frmpl.h"
+#include "windows/playlist/pllayout.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -127,8 +128,8 @@ void loadPositions(cRegistry& reg, Program& program) {
     readNumberOrFresh(reg, exists, "PLTop", mainTop + 232 * py, pl.top);
     readNumber(reg, "PLWidth", pl.width);
     readNumber(reg, "PLHeight", pl.height);
-    pl.width = std::max(pl.width, 275 * px);
-    pl.height = std::max(pl.height, 116 * py);
+    // The kept place may belong to a larger screen; the corrected one is what is saved next.
+    pl = playlist::placeOnScreen(pl, screen.widthTwips(), screen.heightTwips(), px, py);
     readNumberOrFresh(reg, exists, "LSLeft", mainLeft, ls.left);
     readNumberOrFresh(reg, exists, "LSTop", mainTop - 58 * py, ls.top);
     readNumberOrFresh(reg, exists, "LSWidth", 275 * px, ls.width);

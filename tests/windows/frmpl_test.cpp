@@ -246,6 +246,30 @@ TEST(PlaylistWindow, TheListStripOpensOverItsButtonAndActsOnlyOnAReleaseInside) 
     EXPECT_EQ(s.pl.sLength(), QStringLiteral("0 file(s)."));
 }
 
+TEST(PlaylistWindow, TheMiscStripStaysOpenWhileItsMenuShowsAndClosesWhenTheFocusLeaves) {
+    ShownPlaylist s({0, 0, 275 * 15, 116 * 15}, 3);
+    s.pl.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&s.pl));
+    playlist::ButtonStrip& strip = s.pl.buttonStrip();
+    QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, QPoint(110, 116 - 20));
+    ASSERT_TRUE(strip.isVisible());
+    ASSERT_EQ(strip.kind(), playlist::StripKind::MISC);
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 5));
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 5));
+    auto* moveMenu = s.pl.findChild<QMenu*>(QStringLiteral("mnuMove"));
+    ASSERT_NE(moveMenu, nullptr);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moveMenu->isVisible(); }));
+    QTest::qWait(50); // the menu has taken the focus
+    EXPECT_TRUE(strip.isVisible());
+    moveMenu->close();
+
+    // The focus going to the list closes it.
+    s.pl.activateWindow();
+    s.pl.listControl().setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(strip.isVisible());
+}
+
 TEST(PlaylistWindow, KeysItKeepsAndKeysItHandsOnAndItsMenu) {
     ShownPlaylist s({0, 0, 275 * 15, 116 * 15}, 2);
     QList<int> handedOn;

@@ -342,3 +342,26 @@ TEST(PlaylistLayout, TitleDragSnapsToTheWorkAreaAndNearWindows) {
         EXPECT_EQ(titleDragPlace(in), c.want);
     }
 }
+
+TEST(PlaylistLayout, KeptPlaceIsBroughtOntoTheScreenAtStart) {
+    // A 1024 x 768 screen at 15 twips per pixel.
+    const int sw = 15360, sh = 11520;
+    struct Case {
+        const char* name;
+        WindowPlace kept, want;
+    };
+    const Case cases[] = {
+        {"kept as it is", {1500, 3000, 6000, 4500}, {1500, 3000, 6000, 4500}},
+        {"negative left and top", {-1, -300, 4125, 1740}, {0, 0, 4125, 1740}},
+        {"on the screen's edge stays", {sw, sh, 4125, 1740}, {sw, sh, 4125, 1740}},
+        {"beyond the screen", {sw + 1, sh + 1, 4125, 1740}, {sw - 3000, sh - 1500, 4125, 1740}},
+        {"too small", {0, 0, 4124, 1739}, {0, 0, 4125, 1740}},
+        {"not kept at all", {0, 0, 0, 0}, {0, 0, 4125, 1740}},
+        {"larger than the screen", {0, 0, sw + 15, sh + 15}, {0, 0, sw, sh}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlace got = placeOnScreen(c.kept, sw, sh, 15, 15);
+        EXPECT_EQ(got, c.want) << c.name << ": got " << got.left << "," << got.top << " "
+                               << got.width << "x" << got.height;
+    }
+}

@@ -248,4 +248,26 @@ QPoint titleDragPlace(const TitleDragInput& in) {
     return QPoint(l, t);
 }
 
+core::WindowPlace placeOnScreen(core::WindowPlace kept, int screenWidthTwips,
+                                int screenHeightTwips, int twipsPerPixelX, int twipsPerPixelY) {
+    core::WindowPlace p = kept;
+    if (p.left < 0)
+        p.left = 0;
+    else if (p.left > screenWidthTwips)
+        p.left = screenWidthTwips - 3000;
+    if (p.top < 0)
+        p.top = 0;
+    else if (p.top > screenHeightTwips)
+        p.top = screenHeightTwips - 1500;
+    if (p.width < kMinWidth * twipsPerPixelX)
+        p.width = kMinWidth * twipsPerPixelX;
+    else if (p.width > screenWidthTwips)
+        p.width = screenWidthTwips;
+    if (p.height < kMinHeight * twipsPerPixelY)
+        p.height = kMinHeight * twipsPerPixelY;
+    else if (p.height > screenHeightTwips)
+        p.height = screenHeightTwips;
+    return p;
+}
+
 } // namespace bw::playlist

@@ -148,4 +148,10 @@ struct TitleDragInput {
 };
 QPoint titleDragPlace(const TitleDragInput& in);
 
+// The kept place (twips) brought onto a screen of this size at start: a negative left or top
+// becomes 0, a left beyond the screen's width becomes width - 3000 and a top beyond its height
+// height - 1500; the size is at least 275 x 116 pixels and at most the screen's.
+core::WindowPlace placeOnScreen(core::WindowPlace kept, int screenWidthTwips,
+                                int screenHeightTwips, int twipsPerPixelX, int twipsPerPixelY);
+
 } // namespace bw::playlist
