@@ -2,11 +2,17 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace bw::bench {
 
@@ -66,6 +72,42 @@ double runProgram(const QString& program, const QStringList& arguments) {
     if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
         return -1.0;
     return double(timer.nsecsElapsed()) / 1e9;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+QByteArray id3v1Record(const QByteArray& title, const QByteArray& artist, quint8 genre) {
+    QByteArray tag(128, '\0');
+    tag.replace(0, 3, "TAG");
+    tag.replace(3, std::min<qsizetype>(title.size(), 30), title.left(30));
+    tag.replace(33, std::min<qsizetype>(artist.size(), 30), artist.left(30));
+    tag[127] = char(genre);
+    return tag;
+}
+
+int readTails(const std::vector<QByteArray>& encodedPaths) {
+    int tags = 0;
+    for (const QByteArray& path : encodedPaths) {
+        const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat info {};
+        char record[128];
+        if (::fstat(fd, &info) == 0 && info.st_size >= 128 &&
+            ::pread(fd, record, sizeof record, info.st_size - 128) == 128 && record[0] == 'T' &&
+            record[1] == 'A' && record[2] == 'G')
+            ++tags;
+        ::close(fd);
+    }
+    return tags;
+}
+
+double heapBytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks) + double(info.hblkhd);
 }
 
 double option(const QStringList& arguments, const QString& name, double fallback) {

@@ -1,11 +1,14 @@
 #pragma once
 
-// Shared pieces of the engine benchmarks: making the MPEG file, playing it through the engine.
+// Shared pieces of the benchmarks: making MPEG files and tags, playing through the engine, the
+// least file access a tag needs, and the process's memory.
 
 #include "playback/engine/engine.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace bw::bench {
 
@@ -18,6 +21,19 @@ double playThroughEngine(const QString& path, const engine::OutputSpec& output);
 
 // Runs a program to its end; wall-clock seconds, or -1 when it failed.
 double runProgram(const QString& program, const QStringList& arguments);
+
+// Writes the whole file; false when any of it could not be written.
+bool writeFile(const QString& path, const QByteArray& bytes);
+
+// A 128-byte ID3v1 record ("TAG", title, artist, the rest empty) with the genre byte.
+QByteArray id3v1Record(const QByteArray& title, const QByteArray& artist, quint8 genre = 12);
+
+// Opens each file, reads its size and last 128 bytes, closes it: the four system calls that are
+// the least any reading of a tag costs. Returns how many of them held "TAG" there.
+int readTails(const std::vector<QByteArray>& encodedPaths);
+
+// Bytes the allocator has handed out and not taken back.
+double heapBytes();
 
 // The value after "--name" in the arguments, or fallback.
 double option(const QStringList& arguments, const QString& name, double fallback);

@@ -41,18 +41,11 @@ bool isMedia(int index) {
 QByteArray taggedMpeg() {
     QByteArray bytes(600, '\0');
     bytes.replace(0, 4, "\xFF\xFB\x90\x64");
-    QByteArray tag(128, '\0');
-    tag.replace(0, 3, "TAG");
-    tag.replace(3, 10, "Some title");
-    tag.replace(33, 11, "Some artist");
-    bytes.replace(bytes.size() - 128, 128, tag);
+    bytes.replace(bytes.size() - 128, 128, bw::bench::id3v1Record("Some title", "Some artist", 0));
     return bytes;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using bw::bench::writeFile;
 
 // group/folder/file, kFilesPerFolder files a folder; the tree's path, or empty on failure.
 QString makeTree(const QString& workdir, int files) {

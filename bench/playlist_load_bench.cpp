@@ -19,9 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fcntl.h>
 #include <malloc.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -34,21 +32,13 @@ QByteArray fileBytes(int index) {
     bytes.replace(0, 4, "\xFF\xFB\x90\x64");
     if (index % 2 != 0)
         return bytes;
-    QByteArray tag(128, '\0');
-    tag.replace(0, 3, "TAG");
-    const QByteArray title = "Title " + QByteArray::number(index);
-    const QByteArray artist = "Artist " + QByteArray::number(index % 97);
-    tag.replace(3, title.size(), title);
-    tag.replace(33, artist.size(), artist);
-    tag[127] = char(12);
-    bytes.replace(bytes.size() - 128, 128, tag);
+    bytes.replace(bytes.size() - 128, 128,
+                  bw::bench::id3v1Record("Title " + QByteArray::number(index),
+                                         "Artist " + QByteArray::number(index % 97)));
     return bytes;
 }
 
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
+using bw::bench::writeFile;
 
 // The list file of `entries` absolute paths in workdir, made with its files unless a finished
 // earlier run left them; empty on failure.
@@ -90,34 +80,12 @@ qsizetype plainRead(const QString& file) {
     return f.readAll().split('\n').size();
 }
 
-// Four system calls a file: what reading a tag costs at the least.
-int readTagsDirectly(const QStringList& paths) {
-    int tags = 0;
-    for (const QString& path : paths) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat info {};
-        char record[128];
-        if (::fstat(fd, &info) == 0 && info.st_size >= 128 &&
-            ::pread(fd, record, sizeof record, info.st_size - 128) == 128 && record[0] == 'T')
-            ++tags;
-        ::close(fd);
-    }
-    return tags;
-}
-
 double residentBytes() {
     QFile statm(QStringLiteral("/proc/self/statm"));
     if (!statm.open(QIODevice::ReadOnly))
         return 0;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toDouble() * double(sysconf(_SC_PAGESIZE)) : 0;
-}
-
-double heapBytes() {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks) + double(info.hblkhd);
 }
 
 int taggedRows(const bw::playlist::cList& list) {
@@ -149,20 +117,21 @@ int main(int argc, char** argv) {
     malloc_trim(0);
     double resident = 0;
     double heap = 0;
-    QStringList paths;
+    std::vector<QByteArray> paths;
     {
         const double residentBefore = residentBytes();
-        const double heapBefore = heapBytes();
+        const double heapBefore = bw::bench::heapBytes();
         bw::playlist::cList playlist;
         bw::playlist::LoadM3u(playlist, list);
         resident = (residentBytes() - residentBefore) / entries;
-        heap = (heapBytes() - heapBefore) / entries;
+        heap = (bw::bench::heapBytes() - heapBefore) / entries;
         if (playlist.ListCount() != entries || taggedRows(playlist) != (entries + 1) / 2) {
             std::fprintf(stderr, "the playlist holds %d rows, %d of them by their tags\n",
                          playlist.ListCount(), taggedRows(playlist));
             return 2;
         }
-        paths = playlist.paths();
+        for (const QString& path : playlist.paths())
+            paths.push_back(QFile::encodeName(path));
     }
 
     if (plainRead(list) < entries) {
@@ -190,7 +159,7 @@ int main(int argc, char** argv) {
         bw::playlist::LoadM3u(playlist, list);
         withoutTexts = std::min(withoutTexts, secondsSince(start));
         start = Clock::now();
-        readTagsDirectly(paths);
+        bw::bench::readTails(paths);
         tagFloor = std::min(tagFloor, secondsSince(start));
     }
 

@@ -37,18 +37,23 @@ int SkinnedWindow::twipsPerPixelY() const {
     return m_screen.twipsPerPixelY();
 }
 
+QPoint SkinnedWindow::pixelsOf(int left, int top) const {
+    return QPoint(static_cast<int>(std::lround(double(left) / twipsPerPixelX())),
+                  static_cast<int>(std::lround(double(top) / twipsPerPixelY())));
+}
+
 void SkinnedWindow::moveToTwips(int left, int top) {
     m_place.left = left;
     m_place.top = top;
-    move(static_cast<int>(std::lround(double(left) / twipsPerPixelX())),
-         static_cast<int>(std::lround(double(top) / twipsPerPixelY())));
+    move(pixelsOf(left, top));
 }
 
 void SkinnedWindow::applyPlace(QSize fallbackSize) {
     const int px = twipsPerPixelX(), py = twipsPerPixelY();
     const QSize size(m_place.width > 0 ? m_place.width / px : fallbackSize.width(),
                      m_place.height > 0 ? m_place.height / py : fallbackSize.height());
-    setGeometry(QRect(QPoint(m_place.left / px, m_place.top / py), size));
+    // Rounded as a move rounds, so windows kept in line in twips stay in line on the screen.
+    setGeometry(QRect(pixelsOf(m_place.left, m_place.top), size));
 }
 
 const ControlSpec* SkinnedWindow::spec(int id) const {

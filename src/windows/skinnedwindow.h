@@ -94,6 +94,8 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
+    // A place in twips as pixels of the screen, rounded to the nearest.
+    QPoint pixelsOf(int left, int top) const;
     const ControlSpec* spec(int id) const;
     void startDrag(QPointF globalPixel);
 

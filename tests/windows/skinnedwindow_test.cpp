@@ -123,3 +123,13 @@ TEST_F(SkinnedWindowFixture, KeysTipsAndThePlainBackgroundBeyondThePicture) {
     EXPECT_EQ(shot.pixelColor(10, 10), QColor(Qt::red));
     EXPECT_EQ(shot.pixelColor(80, 10), window.palette().window().color());
 }
+
+TEST_F(SkinnedWindowFixture, MovingAndShowingAtTheKeptPlaceRoundAlike) {
+    // 5618 twips is 374.5 pixels: a window moved there and one shown there line up.
+    window.moveToTwips(5618, 3008);
+    const QPoint moved = window.pos();
+    window.setPlace({5618, 3008, 0, 0});
+    window.applyPlace(QSize(100, 50));
+    EXPECT_EQ(window.pos(), moved);
+    EXPECT_EQ(moved, QPoint(375, 201));
+}
