@@ -198,6 +198,38 @@ QString Session::visibleWindowTitles() const {
     return titles;
 }
 
+QString Session::windowAt(const QRect& geometry, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        const auto ids = runOnDisplay(m_display, QStringLiteral("xdotool"),
+                                      {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                       QStringLiteral("--class"), QStringLiteral(".")});
+        for (const QByteArray& id : ids ? ids->trimmed().split('\n') : QList<QByteArray>()) {
+            const auto shell = runOnDisplay(m_display, QStringLiteral("xdotool"),
+                                            {QStringLiteral("getwindowgeometry"),
+                                             QStringLiteral("--shell"), QString::fromLatin1(id)});
+            if (!shell)
+                continue;
+            QRect r;
+            for (const QByteArray& line : shell->split('\n')) {
+                const int v = line.mid(line.indexOf('=') + 1).toInt();
+                if (line.startsWith("X="))
+                    r.moveLeft(v);
+                else if (line.startsWith("Y="))
+                    r.moveTop(v);
+                else if (line.startsWith("WIDTH="))
+                    r.setWidth(v);
+                else if (line.startsWith("HEIGHT="))
+                    r.setHeight(v);
+            }
+            if (r == geometry)
+                return QString::fromLatin1(id);
+        }
+        QThread::msleep(50);
+    }
+    return {};
+}
+
 bool Session::click(const QString& window, int x, int y) const {
     return runOnDisplay(m_display, QStringLiteral("xdotool"),
                         {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
@@ -206,18 +238,43 @@ bool Session::click(const QString& window, int x, int y) const {
         .has_value();
 }
 
-QImage Session::grab(const QString& window) const {
-    const QString file = m_root.path() + QStringLiteral("/grab.png");
+bool Session::doubleClick(const QString& window, int x, int y) const {
+    return runOnDisplay(m_display, QStringLiteral("xdotool"),
+                        {QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                         QString::number(x), QString::number(y), QStringLiteral("click"),
+                         QStringLiteral("--repeat"), QStringLiteral("2"), QStringLiteral("--delay"),
+                         QStringLiteral("80"), QStringLiteral("1")})
+        .has_value();
+}
+
+namespace {
+// One frame of the display, or of one window on it, through ffmpeg's X11 capture.
+QImage captureFrame(const QString& display, const QString& file, const QStringList& window) {
     QFile::remove(file);
-    const auto out = runOnDisplay(
-        m_display, QStringLiteral("ffmpeg"),
-        {QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-f"),
-         QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"), QStringLiteral("0"),
-         QStringLiteral("-window_id"), window, QStringLiteral("-i"), m_display,
-         QStringLiteral("-frames:v"), QStringLiteral("1"), QStringLiteral("-y"), file});
-    if (!out)
+    QStringList arguments = {QStringLiteral("-loglevel"),   QStringLiteral("error"),
+                             QStringLiteral("-f"),          QStringLiteral("x11grab"),
+                             QStringLiteral("-draw_mouse"), QStringLiteral("0")};
+    arguments << window << QStringLiteral("-i") << display << QStringLiteral("-frames:v")
+              << QStringLiteral("1") << QStringLiteral("-y") << file;
+    if (!runOnDisplay(display, QStringLiteral("ffmpeg"), arguments))
         return {};
     return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+} // namespace
+
+QImage Session::grab(const QString& window) const {
+    return captureFrame(m_display, m_root.path() + QStringLiteral("/grab.png"),
+                        {QStringLiteral("-window_id"), window});
+}
+
+QImage Session::grabScreen() const {
+    return captureFrame(m_display, m_root.path() + QStringLiteral("/grab.png"), {});
+}
+
+void keepScreenshot(const QImage& image, const char* name) {
+    const QString folder = qEnvironmentVariable("BRINDLEWAVES_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        image.save(folder + QLatin1Char('/') + QLatin1String(name));
 }
 
 bool Session::terminate(QProcess& process, int timeoutMs) {

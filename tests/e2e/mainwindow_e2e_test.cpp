@@ -32,13 +32,6 @@ QImage expectedClientImage(const e2e::Session& session) {
     return program.mainWindow().clientImage().image().copy();
 }
 
-// Where a test was asked to keep its screenshot (to refresh the pictures in docs/).
-void keepScreenshot(const QImage& image, const char* name) {
-    const QString folder = qEnvironmentVariable("BRINDLEWAVES_SCREENSHOT_DIR");
-    if (!folder.isEmpty())
-        image.save(folder + QLatin1Char('/') + QLatin1String(name));
-}
-
 // A complete skin of our own: every sheet a pattern of its own, file names in Windows' mixed
 // case, as skins are made.
 void writeSkinFolder(const QString& folder) {
@@ -122,8 +115,8 @@ TEST(MainWindowE2E, ScreenMatchesTheClientImageWithBuiltInAndFolderSkins) {
         const QString window = session.windowId(QStringLiteral("^Brindlewaves$"));
         ASSERT_FALSE(window.isEmpty());
         EXPECT_TRUE(screenMatches(session, window, expected));
-        keepScreenshot(session.grab(window),
-                       folderSkin ? "mainwindow-folder-skin.png" : "mainwindow-builtin-skin.png");
+        e2e::keepScreenshot(session.grab(window), folderSkin ? "mainwindow-folder-skin.png"
+                                                             : "mainwindow-builtin-skin.png");
         EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
     }
 }

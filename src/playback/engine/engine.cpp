@@ -450,8 +450,12 @@ OutputSpec OutputSpec::parse(const QString& value) {
     } else if (v.startsWith(QLatin1String("wav:"), Qt::CaseInsensitive) && v.size() > 4) {
         // Tests and users want the file, not the wait: it is written as fast as decoding goes.
         spec.kind = Kind::Wav;
-        spec.path = value.trimmed().mid(4);
+        spec.path = v.mid(4);
         spec.speed = 0.0;
+    } else if (v.startsWith(QLatin1String("wav-paced:"), Qt::CaseInsensitive) && v.size() > 10) {
+        // In real time: what plays stays playing while someone watches the program.
+        spec.kind = Kind::Wav;
+        spec.path = v.mid(10);
     }
     return spec;
 }

@@ -48,6 +48,7 @@ enum class OutputChannels : int {
 //   null-unpaced     discard as fast as decoding goes (benchmarks)
 //   wav:PATH         a 16-bit stereo PCM WAV file of exactly what would be played, written as
 //                    fast as decoding goes
+//   wav-paced:PATH   the same file, written in real time
 struct OutputSpec {
     enum class Kind { Auto, Null, Wav };
     Kind kind = Kind::Auto;

@@ -68,6 +68,8 @@ TEST(EngineOutputSpec, ParsesTheEnvironmentValue) {
         {"null-unpaced", OutputSpec::Kind::Null, "", 0.0},
         {"wav:/tmp/a b.wav", OutputSpec::Kind::Wav, "/tmp/a b.wav", 0.0},
         {"wav:", OutputSpec::Kind::Auto, "", 1.0},
+        {"wav-paced:/tmp/a.wav", OutputSpec::Kind::Wav, "/tmp/a.wav", 1.0},
+        {"wav-paced:", OutputSpec::Kind::Auto, "", 1.0},
         {"speakers", OutputSpec::Kind::Auto, "", 1.0},
     };
     for (const auto& c : cases) {
