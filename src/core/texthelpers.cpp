@@ -40,4 +40,8 @@ bool FileExists(const QString& path) {
     return true;
 }
 
+QString WithTrailingSlash(const QString& folder) {
+    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
 } // namespace bw::core

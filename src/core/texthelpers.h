@@ -12,6 +12,9 @@ QString CleanText(const QString& text);
 // which is taken whole), with or without its extension.
 QString FileTitleFromPath(const QString& path, bool keepExtension);
 
+// The folder with a "/" at its end, added when missing.
+QString WithTrailingSlash(const QString& folder);
+
 // True when the path names a regular file that can be opened for reading.
 bool FileExists(const QString& path);
 

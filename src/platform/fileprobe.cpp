@@ -7,27 +7,49 @@
 
 namespace bw::platform {
 
-std::optional<FileTail> readFileTail(const QString& path, int tailBytes) {
+namespace {
+// Reads `want` bytes at `offset` from the regular file at path, or at most what it holds; a
+// pipe or device is never opened for reading (non-blocking open, refused after fstat).
+template <typename Make>
+auto readRegularFile(const QString& path, Make make) -> decltype(make(qint64(0), 0)) {
     if (path.isEmpty())
         return std::nullopt;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
-    std::optional<FileTail> result;
+    decltype(make(qint64(0), 0)) result;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-        FileTail t;
-        t.size = st.st_size;
-        const qint64 want = std::min<qint64>(tailBytes, t.size);
-        t.tail.resize(want);
-        const ssize_t got = want > 0 ? ::pread(fd, t.tail.data(), size_t(want), t.size - want) : 0;
-        if (got >= 0) {
-            t.tail.resize(got);
-            result = std::move(t);
-        }
-    }
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        result = make(qint64(st.st_size), fd);
     ::close(fd);
     return result;
+}
+
+// At most `want` bytes at offset; nullopt on a read error.
+std::optional<QByteArray> readAt(int fd, qint64 offset, qint64 want) {
+    QByteArray bytes(want, Qt::Uninitialized);
+    const ssize_t got = want > 0 ? ::pread(fd, bytes.data(), size_t(want), offset) : 0;
+    if (got < 0)
+        return std::nullopt;
+    bytes.resize(got);
+    return bytes;
+}
+} // namespace
+
+std::optional<FileTail> readFileTail(const QString& path, int tailBytes) {
+    return readRegularFile(path, [tailBytes](qint64 size, int fd) -> std::optional<FileTail> {
+        const qint64 want = std::min<qint64>(tailBytes, size);
+        auto tail = readAt(fd, size - want, want);
+        if (!tail)
+            return std::nullopt;
+        return FileTail{size, std::move(*tail)};
+    });
+}
+
+std::optional<QByteArray> readFileHead(const QString& path, int maxBytes) {
+    return readRegularFile(path, [maxBytes](qint64 size, int fd) {
+        return readAt(fd, 0, std::min<qint64>(maxBytes, size));
+    });
 }
 
 } // namespace bw::platform

@@ -15,5 +15,7 @@ struct FileTail {
 
 // nullopt when the path names nothing readable or not a regular file.
 std::optional<FileTail> readFileTail(const QString& path, int tailBytes);
+// The first bytes of a regular, readable file (at most maxBytes); nullopt as above.
+std::optional<QByteArray> readFileHead(const QString& path, int maxBytes);
 
 } // namespace bw::platform

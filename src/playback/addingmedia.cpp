@@ -28,10 +28,6 @@ const QString kSearchingTip = QStringLiteral("正在搜索，请稍候……");
 // Shorter replies are the untouched "http://" or a slip of the hand.
 constexpr int kShortestAddress = 10;
 
-QString withSlash(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 bool isPlayable(MediaKind kind) {
     return kind == MediaKind::Mpeg || kind == MediaKind::Real || kind == MediaKind::Other;
 }
@@ -87,7 +83,7 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
     const EmptiedWatch watch(list);
     // Folders still to walk, the next one last: a folder's sub-folders go on in the order found
     // once its own entries are done. A stack rather than recursion, so depth costs no stack.
-    std::vector<QString> pending{withSlash(folder)};
+    std::vector<QString> pending{core::WithTrailingSlash(folder)};
     // Folders already walked, by their real path: a link back up the tree would never end.
     QSet<QString> walked;
     while (!pending.empty()) {
@@ -112,7 +108,7 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
             const QString path = dir + entries.fileName();
             const QFileInfo info = entries.fileInfo();
             if (info.isDir()) {
-                subFolders << withSlash(path);
+                subFolders << core::WithTrailingSlash(path);
                 continue;
             }
             // A path the playlist would cut (a line break, a trailing space) would name another
@@ -140,7 +136,7 @@ bool OpenFiles(Playback& playback, bool replace) {
     if (chosen.Cancelled)
         return false;
     // Kept aside: a road run while events are processed below may change SongsPath.
-    const QString folder = withSlash(chosen.Folder);
+    const QString folder = core::WithTrailingSlash(chosen.Folder);
     playback.paths().SongsPath = folder;
     playlist::cList& list = playback.playlist();
     if (replace)
@@ -170,7 +166,7 @@ void OpenFolder(Playback& playback) {
         playback.dialogOwner(), start, platform::dialogtexts::OpenFolderTitle);
     if (chosen.isEmpty())
         return;
-    const QString folder = withSlash(chosen);
+    const QString folder = core::WithTrailingSlash(chosen);
     playback.paths().SongsPath = folder;
 
     playlist::cList& list = playback.playlist();

@@ -78,6 +78,9 @@ void EngineBinding::StartEngine() {
         // Queued, so a notification never runs inside the command that caused it.
         connect(m_engine.get(), &engine::Engine::notified, this, &EngineBinding::EngineNotify,
                 Qt::QueuedConnection);
+        // The equalizer set before anything played (the switch kept from the last run) takes
+        // effect on the first song, not only after the user touches it again.
+        m_engine->setEqualizer(m_equalizer);
         return;
     }
     const auto answer = m_playback.messageBoxes().show(
@@ -124,6 +127,7 @@ void EngineBinding::EngineSeek(int targetSeconds, int totalSeconds) {
 }
 
 void EngineBinding::SendEqualizer(const engine::EqualizerRecord& bands) {
+    m_equalizer = bands;
     if (m_engine)
         m_engine->setEqualizer(bands);
 }

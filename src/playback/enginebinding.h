@@ -65,6 +65,7 @@ Q_SIGNALS:
 private:
     Playback& m_playback;
     std::unique_ptr<engine::Engine> m_engine;
+    engine::EqualizerRecord m_equalizer{}; // the last one sent, for an engine started later
 };
 
 } // namespace bw::playback

@@ -10,6 +10,7 @@
 #include "windows/equalizer/frmeq.h"
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/main/frmmain.h"
+#include "windows/main/popupmenu.h"
 #include "windows/playlist/frmpl.h"
 
 #include <QCoreApplication>
@@ -72,15 +73,19 @@ void Program::makeWindows() {
     m_lyrics = std::make_unique<lyrics::frmLyrics>(m_windowContext, &main);
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());
     m_skinned = {&main, m_eq.get(), m_pl.get(), m_lyrics.get()};
-    m_pl->setSnapTargets([this] {
-        std::vector<core::WindowPlace> targets{m_main->place()};
-        for (const windows::SkinnedWindow* w :
-             std::initializer_list<const windows::SkinnedWindow*>{m_eq.get(), m_lyrics.get()}) {
-            if (w->isVisible())
-                targets.push_back(w->place());
-        }
-        return targets;
-    });
+    // A drag snaps to the main window, then to the other windows that are shown.
+    auto snapTargets = [this](std::vector<const windows::SkinnedWindow*> others) {
+        return [this, others = std::move(others)] {
+            std::vector<core::WindowPlace> targets{m_main->place()};
+            for (const windows::SkinnedWindow* w : others) {
+                if (w->isVisible())
+                    targets.push_back(w->place());
+            }
+            return targets;
+        };
+    };
+    m_pl->setSnapTargets(snapTargets({m_eq.get(), m_lyrics.get()}));
+    m_eq->setSnapTargets(snapTargets({m_pl.get(), m_lyrics.get()}));
     m_playback->setDialogOwner(&main);
 
     QObject::connect(&main, &mainwindow::frmMain::closeRequested, &main,
@@ -95,6 +100,10 @@ void Program::makeWindows() {
                      [this] { OpenSkinDownloadPage(*this); });
     QObject::connect(m_pl.get(), &playlist::frmPL::closedByUser, &main,
                      [&main] { main.setSShowPL(false); });
+    QObject::connect(m_eq.get(), &equalizer::frmEQ::closedByUser, &main,
+                     [&main] { main.setSShowEQ(false); });
+    QObject::connect(m_eq.get(), &equalizer::frmEQ::mainMenuRequested, &main,
+                     [&main](QPoint at) { main.popupMenu().popup(at); });
     QObject::connect(m_pl.get(), &playlist::frmPL::fileInfoRequested, &main,
                      [this](int index) { ShowFileInfo(*this, index); });
     QObject::connect(&binding(), &playback::EngineBinding::positionNotified, m_lyrics.get(),

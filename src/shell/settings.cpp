@@ -1,12 +1,15 @@
 #include "shell/settings.h"
 
 #include "core/cregistry.h"
+#include "core/texthelpers.h"
 #include "core/valueconversion.h"
 #include "playlist/clist.h"
 #include "shell/program.h"
 #include "shell/windowcommands.h"
 #include "skin/skinloader.h"
 #include "skin/skinmenu.h"
+#include "windows/docking.h"
+#include "windows/equalizer/eqlayout.h"
 #include "windows/equalizer/frmeq.h"
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/main/frmmain.h"
@@ -83,10 +86,6 @@ void readProperty(cRegistry& reg, bool keyExists, const char* name, std::optiona
     set(value);
 }
 
-QString withTrailingSlash(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-
 void loadLyrics(cRegistry& reg, Program& program) {
     lyrics::frmLyrics& window = program.lyricsWindow();
     setSection(reg, "Lyrics");
@@ -129,7 +128,8 @@ void loadPositions(cRegistry& reg, Program& program) {
     readNumber(reg, "PLWidth", pl.width);
     readNumber(reg, "PLHeight", pl.height);
     // The kept place may belong to a larger screen; the corrected one is what is saved next.
-    pl = playlist::placeOnScreen(pl, screen.widthTwips(), screen.heightTwips(), px, py);
+    pl = windows::placeOnScreen(pl, screen.widthTwips(), screen.heightTwips(),
+                                playlist::kMinWidth * px, playlist::kMinHeight * py);
     readNumberOrFresh(reg, exists, "LSLeft", mainLeft, ls.left);
     readNumberOrFresh(reg, exists, "LSTop", mainTop - 58 * py, ls.top);
     readNumberOrFresh(reg, exists, "LSWidth", 275 * px, ls.width);
@@ -138,7 +138,10 @@ void loadPositions(cRegistry& reg, Program& program) {
     // The playlist window brought the last run's playlist back as it was made.
     program.loadDefaultPlaylist();
     program.mainWindow().placeFromSettings(mainLeft, mainTop);
-    program.eqWindow().setPlace(eq);
+    eq.width = equalizer::kWindowSize.width() * px;
+    eq.height = equalizer::kWindowSize.height() * py;
+    program.eqWindow().setPlace(
+        windows::placeOnScreen(eq, screen.widthTwips(), screen.heightTwips(), eq.width, eq.height));
     program.playlistWindow().setPlace(pl);
     program.lyricsWindow().setPlace(ls);
 }
@@ -155,7 +158,7 @@ void loadPaths(cRegistry& reg, Program& program) {
     readText(reg, "SkinPath", paths.SkinPath);
     if (paths.SkinPath.isEmpty())
         paths.SkinPath = appFolder + QStringLiteral("Skins");
-    paths.SkinPath = withTrailingSlash(paths.SkinPath);
+    paths.SkinPath = core::WithTrailingSlash(paths.SkinPath);
     program.skinMenu() = skin::ScanSkinFolder(paths.SkinPath, paths.SkinName, paths.DefaultSkin);
     program.skin() =
         skin::LoadSkin(program.skin(), paths.DefaultSkin, paths.SkinPath, paths.SkinName);

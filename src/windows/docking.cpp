@@ -1,10 +1,19 @@
 #include "windows/docking.h"
 
+#include "core/valueconversion.h"
+
+#include <cmath>
 #include <cstdlib>
 
 namespace bw::windows {
 
 using core::WindowPlace;
+
+namespace {
+int nearest(double value) {
+    return static_cast<int>(core::roundHalfEven(value));
+}
+} // namespace
 
 bool isNear(const WindowPlace& r, int left, int top, const WindowPlace& s) {
     return s.left - r.width - kSnapTwips <= left && left <= s.left + s.width + kSnapTwips &&
@@ -73,6 +82,62 @@ ShadeSwitchTops shadeSwitchTops(const DockingInput& in, const Docking& docking, 
     else if (newHeight == shade && m.height == normal && m.top == workBottom - normal)
         tops.mainTop = workBottom - shade;
     return tops;
+}
+
+QPoint dragSnapPlace(const DragSnapInput& in) {
+    const int width = in.self.width;
+    const int height = in.self.height;
+    int l = nearest(in.self.left + in.travelXTwips);
+    int t = nearest(in.self.top + in.travelYTwips);
+    // Each test sees the place the tests before it left, so a later line can win over an earlier.
+    auto snap = [](int& v, int distance, int target) {
+        if (std::abs(distance) <= kSnapTwips)
+            v = target;
+    };
+    const platform::TwipsRect& work = in.workArea;
+    snap(l, l - work.left, work.left);
+    snap(l, work.right - l - width, work.right - width);
+    snap(t, t - work.top, work.top);
+    snap(t, work.bottom - t - height, work.bottom - height);
+    for (std::size_t i = 0; i < in.others.size(); ++i) {
+        const WindowPlace& o = in.others[i];
+        if (!isNear(in.self, l, t, o))
+            continue;
+        const bool farEdges = i > 0 || in.firstAlignsFarEdges;
+        if (farEdges)
+            snap(l, o.left + o.width - l - width, o.left + o.width - width);
+        snap(l, o.left - l - width, o.left - width);
+        snap(l, l - o.left, o.left);
+        snap(l, l - o.left - o.width, o.left + o.width);
+        if (farEdges)
+            snap(t, o.top + o.height - t - height, o.top + o.height - height);
+        snap(t, o.top - t - height, o.top - height);
+        snap(t, t - o.top, o.top);
+        snap(t, t - o.top - o.height, o.top + o.height);
+    }
+    return QPoint(l, t);
+}
+
+WindowPlace placeOnScreen(WindowPlace kept, int screenWidthTwips, int screenHeightTwips,
+                          int minWidthTwips, int minHeightTwips) {
+    WindowPlace p = kept;
+    if (p.left < 0)
+        p.left = 0;
+    else if (p.left > screenWidthTwips)
+        p.left = screenWidthTwips - 3000;
+    if (p.top < 0)
+        p.top = 0;
+    else if (p.top > screenHeightTwips)
+        p.top = screenHeightTwips - 1500;
+    if (p.width < minWidthTwips)
+        p.width = minWidthTwips;
+    else if (p.width > screenWidthTwips)
+        p.width = screenWidthTwips;
+    if (p.height < minHeightTwips)
+        p.height = minHeightTwips;
+    else if (p.height > screenHeightTwips)
+        p.height = screenHeightTwips;
+    return p;
 }
 
 } // namespace bw::windows

@@ -1,6 +1,10 @@
 #pragma once
 
 #include "core/windowplace.h"
+#include "platform/screen.h"
+
+#include <QPoint>
+#include <vector>
 
 // Which of the equalizer and playlist windows travel with the main window, and where the
 // shade-mode switch moves them. All in twips.
@@ -39,5 +43,27 @@ struct ShadeSwitchTops {
 };
 ShadeSwitchTops shadeSwitchTops(const DockingInput& in, const Docking& docking, int newHeight,
                                 int workBottom, int twipsPerPixelY);
+
+// Where a drag puts a window (twips): its place plus the pointer's travel since the press, then
+// snapped within 200 twips to the work area's edges and to each other window near it (right
+// edges in line, just left of it, left edges in line, just right of it; then the same for
+// bottoms and tops), each step taking the place the steps before left.
+struct DragSnapInput {
+    core::WindowPlace self;  // the window before the move
+    double travelXTwips = 0; // pointer less press point
+    double travelYTwips = 0;
+    platform::TwipsRect workArea;
+    // The windows to snap to, in order; the main window first.
+    std::vector<core::WindowPlace> others;
+    // False: against the first window, right edges and bottoms are not brought in line.
+    bool firstAlignsFarEdges = true;
+};
+QPoint dragSnapPlace(const DragSnapInput& in);
+
+// A kept place (twips) brought onto a screen of this size at start: a negative left or top
+// becomes 0, a left beyond the screen's width becomes width - 3000 and a top beyond its height
+// height - 1500; the size is at least the minimum and at most the screen's.
+core::WindowPlace placeOnScreen(core::WindowPlace kept, int screenWidthTwips, int screenHeightTwips,
+                                int minWidthTwips, int minHeightTwips);
 
 } // namespace bw::windows

@@ -1,8 +1,263 @@
 #include "windows/equalizer/frmeq.h"
 
+#include "core/texthelpers.h"
+#include "equalizer/eqfile.h"
+#include "platform/dialogs.h"
+#include "platform/dialogtexts.h"
+#include "platform/screen.h"
+#include "playback/enginebinding.h"
+#include "playback/playback.h"
+#include "windows/docking.h"
+#include "windows/equalizer/eqlayout.h"
+#include "windows/equalizer/eqpainting.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
 namespace bw::equalizer {
 
+namespace {
+// Control ids: the eleven thumbs are 0..10, by slider.
+enum Control { OnSwitch = int(kSliderCount), AutoSwitch, Presets, Close };
+
+bool isThumb(int id) {
+    return id >= 0 && id < int(kSliderCount);
+}
+} // namespace
+
 frmEQ::frmEQ(const windows::WindowContext& context, QWidget* owner)
-    : windows::SkinnedWindow(context.screen, owner, QSize(), QStringLiteral("frmEQ")) {}
+    : windows::SkinnedWindow(context.screen, owner, kWindowSize, QStringLiteral("frmEQ")),
+      m_context(context), m_menu(new QMenu(this)) {
+    setFixedSize(kWindowSize);
+    for (std::size_t i = 0; i < kSliderCount; ++i)
+        m_controls[i] = {int(i), thumbRect(i, kMiddle), nullptr, windows::ControlKind::Other};
+    m_controls[OnSwitch] = {OnSwitch, kOnSwitchRect, nullptr, windows::ControlKind::Button};
+    m_controls[AutoSwitch] = {AutoSwitch, kAutoSwitchRect, nullptr, windows::ControlKind::Button};
+    m_controls[Presets] = {Presets, kPresetsRect, nullptr, windows::ControlKind::Button};
+    m_controls[Close] = {Close, kCloseRect, "关闭均衡器", windows::ControlKind::Button};
+    buildMenu();
+}
+
+void frmEQ::buildMenu() {
+    m_menu->setObjectName(QStringLiteral("mnuPopup"));
+    m_menu->setTitle(QStringLiteral("隐藏菜单"));
+    m_menu->addAction(QStringLiteral("从 EQF 文件装载(&L)"), this, &frmEQ::mnuLoad)
+        ->setObjectName(QStringLiteral("mnuLoad"));
+    m_menu->addAction(QStringLiteral("保存到 EQF 文件(&S)"), this, &frmEQ::mnuSave)
+        ->setObjectName(QStringLiteral("mnuSave"));
+    QMenu* presets = m_menu->addMenu(QStringLiteral("预设(&P)"));
+    presets->setObjectName(QStringLiteral("mnuPreset"));
+    for (int i = 0; i < int(kPresets.size()); ++i) {
+        QAction* item = presets->addAction(QString::fromUtf8(kPresets[std::size_t(i)].caption),
+                                           this, [this, i] { choosePreset(i); });
+        item->setCheckable(true);
+        item->setObjectName(QStringLiteral("mnuPresets%1").arg(i));
+        m_presets[std::size_t(i)] = item;
+    }
+}
+
+int frmEQ::EQValue(int index) const {
+    return EQValueAt(m_state.tops[std::size_t(index)]);
+}
+
+QRectF frmEQ::controlRect(int id) const {
+    if (isThumb(id))
+        return QRectF(thumbRect(std::size_t(id), m_state.tops[std::size_t(id)]));
+    return SkinnedWindow::controlRect(id);
+}
+
+void frmEQ::SetEQ() {
+    m_context.playback.binding().SendEqualizer(recordFor(m_state));
+}
+
+void frmEQ::setSEQOn(bool on) {
+    m_state.on = on;
+    drawSwitch(clientImage(), m_context.skin, Switch::On, on, false);
+    SetEQ();
+}
+
+void frmEQ::setSAuto(bool on) {
+    m_state.autoOn = on;
+    drawSwitch(clientImage(), m_context.skin, Switch::Auto, on, false);
+}
+
+void frmEQ::PaintEQWindow() {
+    skin::ClientImage& image = clientImage();
+    if (paintBackground(image, m_context.skin)) {
+        for (std::size_t i = 0; i < kSliderCount; ++i) {
+            const int top = drawnTop(m_state.tops[i]);
+            drawSlider(image, m_context.skin, i, top, barValueForTop(top), kBarHeight, false);
+        }
+    }
+    // The switches draw themselves, and the ON switch sends the equalizer, even with no picture.
+    setSEQOn(m_state.on);
+    setSAuto(m_state.autoOn);
+    update();
+}
+
+void frmEQ::drawSliderAt(std::size_t slider, double v, bool pressed) {
+    drawSlider(clientImage(), m_context.skin, slider, m_state.tops[slider], v,
+               kBarHeightWhileDragging, pressed);
+}
+
+void frmEQ::setPresetCheck(int index) {
+    for (std::size_t i = 0; i < m_presets.size(); ++i)
+        m_presets[i]->setChecked(int(i) == index);
+    m_state.checkedPreset = index;
+}
+
+void frmEQ::choosePreset(int index) {
+    if (index < 0 || index >= int(kPresets.size()))
+        return;
+    BandLevels levels{};
+    for (std::size_t b = 0; b < kBandCount; ++b)
+        levels[b] = kPresets[std::size_t(index)].levels[b];
+    m_state.setLevels(levels);
+    for (std::size_t b = 0; b < kBandCount; ++b)
+        drawSliderAt(b + 1, (levels[b] + 100) / 200, false);
+    setPresetCheck(index);
+    SetEQ();
+}
+
+void frmEQ::LoadEQ(const QString& path) {
+    const std::optional<BandLevels> levels = readEqFile(path);
+    if (!levels)
+        return;
+    m_state.setLevels(*levels);
+    for (std::size_t b = 0; b < kBandCount; ++b)
+        drawSliderAt(b + 1, ((*levels)[b] + 100) / 200, false);
+    SetEQ();
+}
+
+void frmEQ::SaveEQ(const QString& path) {
+    writeEqFile(path, m_state.levels());
+}
+
+void frmEQ::mnuLoad() {
+    const platform::FileDialogResult chosen = m_context.playback.dialogs().OpenFileDialog(
+        this, platform::dialogtexts::EqualizerFilter, QString(),
+        platform::dialogtexts::EqualizerLoadTitle, true);
+    if (chosen.Cancelled || chosen.Files.isEmpty())
+        return;
+    const QString name = chosen.Files.first();
+    if (!name.endsWith(QLatin1String("ceq"), Qt::CaseInsensitive))
+        return;
+    LoadEQ(core::WithTrailingSlash(chosen.Folder) + name);
+}
+
+void frmEQ::mnuSave() {
+    const platform::FileDialogResult chosen = m_context.playback.dialogs().SaveFileDialog(
+        this, platform::dialogtexts::EqualizerFilter, platform::dialogtexts::EqualizerSaveTitle);
+    if (chosen.Cancelled || chosen.Files.isEmpty())
+        return;
+    QString path = core::WithTrailingSlash(chosen.Folder) + chosen.Files.first();
+    if (!path.endsWith(QLatin1String("ceq"), Qt::CaseInsensitive))
+        path += QStringLiteral(".ceq");
+    SaveEQ(path);
+}
+
+void frmEQ::drawButton(int id, bool pressed) {
+    skin::ClientImage& image = clientImage();
+    switch (id) {
+    case OnSwitch:
+        drawSwitch(image, m_context.skin, Switch::On, m_state.on, pressed);
+        break;
+    case AutoSwitch:
+        drawSwitch(image, m_context.skin, Switch::Auto, m_state.autoOn, pressed);
+        break;
+    case Presets:
+        drawPresetsButton(image, m_context.skin, pressed);
+        break;
+    case Close:
+        drawCloseButton(image, m_context.skin, pressed);
+        break;
+    default:
+        break;
+    }
+}
+
+void frmEQ::clickButton(int id, Qt::KeyboardModifiers) {
+    switch (id) {
+    case OnSwitch:
+        setSEQOn(!m_state.on);
+        break;
+    case AutoSwitch:
+        setSAuto(!m_state.autoOn);
+        break;
+    case Presets:
+        m_menu->popup(mapToGlobal(kPresetsRect.bottomLeft() + QPoint(0, 1)));
+        break;
+    case Close:
+        hide();
+        Q_EMIT closedByUser();
+        break;
+    default:
+        break;
+    }
+}
+
+void frmEQ::pressControl(int id, const QMouseEvent& event) {
+    if (!isThumb(id))
+        return;
+    m_held = id;
+    m_pressOffset = event.position().y() - m_state.tops[std::size_t(id)];
+    drawSliderAt(std::size_t(id), barValueForTop(m_state.tops[std::size_t(id)]), true);
+}
+
+void frmEQ::moveControl(int id, const QMouseEvent& event) {
+    if (id != m_held)
+        return;
+    const std::optional<int> top = draggedTop(event.position().y(), m_pressOffset);
+    if (!top)
+        return;
+    m_state.tops[std::size_t(id)] = *top;
+    drawSliderAt(std::size_t(id), barValueForTop(*top), true);
+}
+
+void frmEQ::releaseControl(int id, const QMouseEvent&, bool) {
+    if (id != m_held)
+        return;
+    m_held = -1;
+    const auto slider = std::size_t(id);
+    drawSliderAt(slider, barValueForTop(m_state.tops[slider]), false);
+    if (slider == 0)
+        m_state.PreampValue = PreampValueAt(m_state.tops[0]);
+    else
+        setPresetCheck(-1);
+    SetEQ();
+}
+
+void frmEQ::releaseSurface(const QMouseEvent& event) {
+    // The place is kept as the window moves; a right-button release also opens the main menu.
+    if (event.button() == Qt::RightButton)
+        Q_EMIT mainMenuRequested(event.globalPosition().toPoint());
+}
+
+void frmEQ::dragTo(int left, int top) {
+    windows::DragSnapInput in;
+    in.self = place();
+    in.self.left = left;
+    in.self.top = top;
+    in.self.width = width() * twipsPerPixelX();
+    in.self.height = height() * twipsPerPixelY();
+    in.workArea = m_context.screen.workArea();
+    if (m_snapTargets)
+        in.others = m_snapTargets();
+    in.firstAlignsFarEdges = false;
+    const QPoint at = windows::dragSnapPlace(in);
+    moveToTwips(at.x(), at.y());
+}
+
+void frmEQ::closeEvent(QCloseEvent* event) {
+    if (m_context.playback.values().ShuttingDown) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hide();
+    Q_EMIT closedByUser();
+}
 
 } // namespace bw::equalizer

@@ -1,12 +1,21 @@
 #pragma once
 
+#include "equalizer/eqmodel.h"
 #include "windows/skinnedwindow.h"
 #include "windows/windowcontext.h"
 
+#include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
+
 namespace bw::equalizer {
 
-// The equalizer window. Its picture and controls come with the equalizer itself; the
-// switches the settings keep live here already.
+// The equalizer window: the preamp and ten band sliders, the ON and AUTO switches, the PRESETS
+// menu with equalizer files, drawn from the EQ sheet. Every change the user makes is sent to the
+// engine when a thumb is let go, never while it moves.
 class frmEQ : public windows::SkinnedWindow {
     Q_OBJECT
 
@@ -14,14 +23,72 @@ public:
     // owner: the main window, which keeps this one above it.
     frmEQ(const windows::WindowContext& context, QWidget* owner);
 
-    bool sAuto() const { return m_auto; }
-    void setSAuto(bool on) { m_auto = on; }
-    bool sEQOn() const { return m_eqOn; }
-    void setSEQOn(bool on) { m_eqOn = on; }
+    const EqState& state() const { return m_state; }
+    // The value of band 1..10 (slider 0 is the preamp).
+    int EQValue(int index) const;
+
+    bool sAuto() const { return m_state.autoOn; }
+    void setSAuto(bool on);
+    bool sEQOn() const { return m_state.on; }
+    // Draws the switch and sends the equalizer (or zeros when off).
+    void setSEQOn(bool on);
+
+    // Sends the current record to the engine.
+    void SetEQ();
+    // Preset 0..3: the bands take its levels, its menu item alone is checked.
+    void choosePreset(int index);
+    // Band levels from an equalizer file; nothing changes when the path is not a readable file.
+    void LoadEQ(const QString& path);
+    void SaveEQ(const QString& path);
+    // The load and save commands of the menu, with their dialogs.
+    void mnuLoad();
+    void mnuSave();
+
+    // Redraws the whole window from the skin in use; after every skin load.
+    void PaintEQWindow();
+    void paintWindow() override { PaintEQWindow(); }
+
+    QMenu& presetsMenu() { return *m_menu; }
+
+    // The places (twips) of the windows a drag snaps to, in order: the main window first, then
+    // the playlist and the lyrics window when they are shown.
+    void setSnapTargets(std::function<std::vector<core::WindowPlace>()> targets) {
+        m_snapTargets = std::move(targets);
+    }
+
+Q_SIGNALS:
+    // The close button or the window system closed the window: the main window hides it.
+    void closedByUser();
+    // A right-button release on the background: the main window's menu at that point.
+    void mainMenuRequested(QPoint globalPos);
+
+protected:
+    std::span<const windows::ControlSpec> controls() const override { return m_controls; }
+    QRectF controlRect(int id) const override;
+    void drawButton(int id, bool pressed) override;
+    void clickButton(int id, Qt::KeyboardModifiers modifiers) override;
+    void pressControl(int id, const QMouseEvent& event) override;
+    void moveControl(int id, const QMouseEvent& event) override;
+    void releaseControl(int id, const QMouseEvent& event, bool inside) override;
+    bool surfaceStartsDrag(QPointF) const override { return true; }
+    void releaseSurface(const QMouseEvent& event) override;
+    void dragTo(int left, int top) override;
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    bool m_auto = false;
-    bool m_eqOn = false;
+    void buildMenu();
+    // A band set from a level (a preset or a file), its slider redrawn.
+    void drawSliderAt(std::size_t slider, double v, bool pressed);
+    void setPresetCheck(int index);
+
+    const windows::WindowContext& m_context;
+    EqState m_state;
+    std::array<windows::ControlSpec, kSliderCount + 4> m_controls{};
+    QMenu* m_menu;                       // Qt owns it
+    std::array<QAction*, 4> m_presets{}; // in m_menu
+    std::function<std::vector<core::WindowPlace>()> m_snapTargets;
+    int m_held = -1;          // the thumb a left press holds
+    double m_pressOffset = 0; // the pointer's offset inside it at the press
 };
 
 } // namespace bw::equalizer

@@ -1,5 +1,6 @@
 #include "windows/playlist/frmpl.h"
 
+#include "core/texthelpers.h"
 #include "platform/dialogs.h"
 #include "platform/dialogtexts.h"
 #include "playback/addingmedia.h"
@@ -9,6 +10,7 @@
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "skin/loadedskin.h"
+#include "windows/docking.h"
 #include "windows/playlist/buttonstrip.h"
 #include "windows/playlist/listcontrol.h"
 #include "windows/playlist/pllayout.h"
@@ -24,12 +26,6 @@
 #include <algorithm>
 
 namespace bw::playlist {
-
-namespace {
-QString withSlash(const QString& folder) {
-    return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
-}
-} // namespace
 
 frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
@@ -331,13 +327,13 @@ void frmPL::addFolder() {
         this, start, platform::dialogtexts::PlaylistAddFolderTitle);
     if (chosen.isEmpty())
         return;
-    const QString folder = withSlash(chosen);
+    const QString folder = core::WithTrailingSlash(chosen);
     playback.paths().SongsPath = folder;
     playback::AddFolder(playback, folder);
 }
 
 void frmPL::dragTo(int left, int top) {
-    TitleDragInput in;
+    windows::DragSnapInput in;
     in.self = place();
     in.self.left = left;
     in.self.top = top;
@@ -346,7 +342,7 @@ void frmPL::dragTo(int left, int top) {
     in.workArea = m_context.screen.workArea();
     if (m_snapTargets)
         in.others = m_snapTargets();
-    const QPoint at = titleDragPlace(in);
+    const QPoint at = windows::dragSnapPlace(in);
     moveToTwips(at.x(), at.y());
 }
 
@@ -467,7 +463,7 @@ void frmPL::mM3uLoad() {
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
     Mp3List().Clear();
-    LoadM3u(Mp3List(), withSlash(chosen.Folder) + chosen.Files.first());
+    LoadM3u(Mp3List(), core::WithTrailingSlash(chosen.Folder) + chosen.Files.first());
 }
 
 void frmPL::mM3uSave() {
@@ -477,7 +473,7 @@ void frmPL::mM3uSave() {
         this, platform::dialogtexts::PlaylistSaveFilter, platform::dialogtexts::PlaylistSaveTitle);
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
-    QString path = withSlash(chosen.Folder) + chosen.Files.first();
+    QString path = core::WithTrailingSlash(chosen.Folder) + chosen.Files.first();
     if (!path.endsWith(QLatin1String(".m3u"), Qt::CaseInsensitive))
         path += QStringLiteral(".m3u");
     SaveM3u(Mp3List(), path);

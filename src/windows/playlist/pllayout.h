@@ -135,23 +135,4 @@ struct GripInput {
 };
 QSize gripSize(const GripInput& in);
 
-// Where a title drag puts the window (twips): its place plus the pointer's travel since the press,
-// then snapped within 200 twips to the work area's edges and to each other window near it, each
-// step taking the place the steps before left.
-struct TitleDragInput {
-    core::WindowPlace self;  // this window before the move
-    double travelXTwips = 0; // pointer less press point
-    double travelYTwips = 0;
-    platform::TwipsRect workArea;
-    // The main window, then the equalizer and the lyrics window when they are visible.
-    std::vector<core::WindowPlace> others;
-};
-QPoint titleDragPlace(const TitleDragInput& in);
-
-// The kept place (twips) brought onto a screen of this size at start: a negative left or top
-// becomes 0, a left beyond the screen's width becomes width - 3000 and a top beyond its height
-// height - 1500; the size is at least 275 x 116 pixels and at most the screen's.
-core::WindowPlace placeOnScreen(core::WindowPlace kept, int screenWidthTwips,
-                                int screenHeightTwips, int twipsPerPixelX, int twipsPerPixelY);
-
 } // namespace bw::playlist

@@ -1,0 +1,5 @@
+# bw_equalizer's sources, also compiled by fuzz/.
+set(BW_EQUALIZER_SOURCES
+    eqmodel.cpp
+    eqfile.cpp
+)

@@ -1,0 +1,124 @@
+#include "windows/docking.h"
+
+#include <gtest/gtest.h>
+
+using namespace bw::windows;
+using bw::core::WindowPlace;
+
+TEST(Docking, ADragSnapsToTheWorkAreaAndNearWindows) {
+    // The playlist is 275 x 116 pixels at 15 twips per pixel; so is the main window at (0, 0).
+    const WindowPlace mainWindow{3000, 3000, 4125, 1740};
+    const bw::platform::TwipsRect work{0, 0, 28800, 16200};
+    struct Case {
+        const char* name;
+        QPoint from, travel;
+        std::vector<WindowPlace> others;
+        QPoint want;
+    };
+    const Case cases[] = {
+        {"free", {10000, 10000}, {33, -17}, {mainWindow}, {10033, 9983}},
+        {"work area left and top", {1000, 1000}, {-850, -800}, {mainWindow}, {0, 0}},
+        {"201 twips from the work area", {1000, 1000}, {-799, -799}, {mainWindow}, {201, 201}},
+        {"work area right and bottom", {20000, 10000}, {4500, 4300}, {}, {24675, 14460}},
+        {"150 twips right of the main window",
+         {10000, 10000},
+         {3000 + 4125 + 150 - 10000, 3000 + 1740 + 100 - 10000},
+         {mainWindow},
+         {7125, 4740}},
+        {"just above the main window, left edges in line",
+         {10000, 10000},
+         {3000 + 120 - 10000, 3000 - 1740 - 200 - 10000},
+         {mainWindow},
+         {3000, 1260}},
+        {"not near: 201 twips beyond the right edge",
+         {10000, 10000},
+         {3000 + 4125 + 201 - 10000, 3000 - 10000},
+         {mainWindow},
+         {7326, 3000}},
+        // A narrow window: the left edges line up first, then "just right of it" wins ...
+        {"later tests win",
+         {10000, 10000},
+         {3000 + 150 - 10000, 3000 - 10000},
+         {WindowPlace{3000, 3000, 100, 1740}},
+         {3100, 3000}},
+        // ... and each test sees the place the one before left: from 3000 the right edge at
+        // 3300 is too far, though it was 200 twips from where the drag began.
+        {"tests see the moved place",
+         {10000, 10000},
+         {3000 + 100 - 10000, 3000 - 10000},
+         {WindowPlace{3000, 3000, 300, 1740}},
+         {3000, 3000}},
+        // The work-area snap brings the window near one reaching off the screen's left edge,
+        // which it was not near where the drag put it.
+        {"near after the work-area snap",
+         {1000, 3000},
+         {-850, 0},
+         {WindowPlace{-4300, 3000, 4125, 1740}},
+         {-175, 3000}},
+        // The equalizer, tested after the main window, moves the result once more.
+        {"each window in turn",
+         {10000, 10000},
+         {3000 + 4125 + 150 - 10000, 3000 - 10000},
+         {mainWindow, WindowPlace{7300, 3000, 4125, 1740}},
+         {7300, 3000}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DragSnapInput in;
+        in.self = WindowPlace{c.from.x(), c.from.y(), 4125, 1740};
+        in.travelXTwips = c.travel.x();
+        in.travelYTwips = c.travel.y();
+        in.workArea = work;
+        in.others = c.others;
+        EXPECT_EQ(dragSnapPlace(in), c.want);
+    }
+}
+
+TEST(Docking, TheEqualizersDragLinesUpNoFarEdgesWithTheMainWindow) {
+    // A window 4125 x 1000 twips beside a wider main window (6000 x 1740): 150 twips from lining
+    // up their right edges, and 150 from lining up their bottoms.
+    const WindowPlace mainWindow{3000, 3000, 6000, 1740}, farAway{20000, 20000, 100, 100};
+    const struct {
+        const char* name;
+        std::vector<WindowPlace> others;
+        bool firstAlignsFarEdges;
+        QPoint want;
+    } cases[] = {
+        {"the playlist lines them up", {mainWindow}, true, {4875, 3740}},
+        {"the equalizer does not", {mainWindow}, false, {5025, 3890}},
+        {"but it does with a later window", {farAway, mainWindow}, false, {4875, 3740}},
+    };
+    for (const auto& c : cases) {
+        DragSnapInput in;
+        in.self = WindowPlace{10000, 10000, 4125, 1000};
+        in.travelXTwips = 5025 - 10000;
+        in.travelYTwips = 3890 - 10000;
+        in.workArea = {0, 0, 28800, 16200};
+        in.others = c.others;
+        in.firstAlignsFarEdges = c.firstAlignsFarEdges;
+        EXPECT_EQ(dragSnapPlace(in), c.want) << c.name;
+    }
+}
+
+TEST(Docking, KeptPlaceIsBroughtOntoTheScreenAtStart) {
+    // A 1024 x 768 screen at 15 twips per pixel.
+    const int sw = 15360, sh = 11520;
+    struct Case {
+        const char* name;
+        WindowPlace kept, want;
+    };
+    const Case cases[] = {
+        {"kept as it is", {1500, 3000, 6000, 4500}, {1500, 3000, 6000, 4500}},
+        {"negative left and top", {-1, -300, 4125, 1740}, {0, 0, 4125, 1740}},
+        {"on the screen's edge stays", {sw, sh, 4125, 1740}, {sw, sh, 4125, 1740}},
+        {"beyond the screen", {sw + 1, sh + 1, 4125, 1740}, {sw - 3000, sh - 1500, 4125, 1740}},
+        {"too small", {0, 0, 4124, 1739}, {0, 0, 4125, 1740}},
+        {"not kept at all", {0, 0, 0, 0}, {0, 0, 4125, 1740}},
+        {"larger than the screen", {0, 0, sw + 15, sh + 15}, {0, 0, sw, sh}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlace got = placeOnScreen(c.kept, sw, sh, 275 * 15, 116 * 15);
+        EXPECT_EQ(got, c.want) << c.name << ": got " << got.left << "," << got.top << " "
+                               << got.width << "x" << got.height;
+    }
+}
