@@ -46,6 +46,8 @@ public:
     void EngineOpen(const QString& path);
     void EngineSeek(int targetSeconds, int totalSeconds);
     void SendEqualizer(const engine::EqualizerRecord& bands);
+    // The record last given, which an engine started later also gets.
+    const engine::EqualizerRecord& equalizer() const { return m_equalizer; }
     // n: 0 stereo, 1 left, 2 right, 3 mixed. The hosted players have no channel choice: for them
     // the balance stands in for it.
     void SetOutputChannels(int n);
