@@ -247,6 +247,21 @@ bool Session::doubleClick(const QString& window, int x, int y) const {
         .has_value();
 }
 
+bool Session::drag(const QString& window, const QList<QPoint>& path) const {
+    if (path.isEmpty())
+        return false;
+    auto moveTo = [&](QPoint p) {
+        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
+                           QString::number(p.x()), QString::number(p.y())};
+    };
+    QStringList arguments = moveTo(path.first());
+    arguments << QStringLiteral("mousedown") << QStringLiteral("1");
+    for (qsizetype i = 1; i < path.size(); ++i)
+        arguments << moveTo(path[i]) << QStringLiteral("sleep") << QStringLiteral("0.05");
+    arguments << QStringLiteral("mouseup") << QStringLiteral("1");
+    return runOnDisplay(m_display, QStringLiteral("xdotool"), arguments).has_value();
+}
+
 namespace {
 // One frame of the display, or of one window on it, through ffmpeg's X11 capture.
 QImage captureFrame(const QString& display, const QString& file, const QStringList& window) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
+#include <QPoint>
 #include <QProcess>
 #include <QRect>
 #include <QString>
@@ -61,6 +63,8 @@ public:
     // A left click at a pixel of the window, as a user's.
     bool click(const QString& window, int x, int y) const;
     bool doubleClick(const QString& window, int x, int y) const;
+    // A left-button drag inside the window through the points given, as a user's hand moves.
+    bool drag(const QString& window, const QList<QPoint>& path) const;
     // What the X server shows of the window, or of the whole screen; null when it could not be
     // captured.
     QImage grab(const QString& window) const;
