@@ -6,6 +6,7 @@
 #include "platform/fileprobe.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace bw::playlist {
 
@@ -40,8 +41,31 @@ QString cList::List(int index) const {
     return validRow(index) ? core::CleanText(m_rows[size_t(index)].path) : QString();
 }
 
+namespace {
+// What follows the last "/" or "\\" of a path.
+QStringView lastPart(const QString& path) {
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    return QStringView(path).mid(slash + 1);
+}
+} // namespace
+
 QString cList::DisplayText(int index) const {
-    return validRow(index) ? m_rows[size_t(index)].display : QString();
+    if (!validRow(index))
+        return {};
+    const Row& row = m_rows[size_t(index)];
+    return row.displayIsName ? lastPart(row.path).toString() : row.display;
+}
+
+void cList::setDisplay(Row& row, const QString& display) {
+    row.displayIsName = !display.isEmpty() && display == lastPart(row.path);
+    row.display = row.displayIsName ? QString() : display;
+}
+
+cList::Row cList::makeRow(const QString& text) const {
+    Row row{text, {}, false, false};
+    setDisplay(row, m_rule(text));
+    return row;
 }
 
 bool cList::IsSelected(int index) const {
@@ -60,8 +84,24 @@ bool cList::AddItem(const QString& text) {
     return InsertItem(text, ListCount(), true);
 }
 
+void cList::AddItems(const QStringList& texts) {
+    if (texts.isEmpty())
+        return;
+    const int first = ListCount();
+    const size_t needed = m_rows.size() + size_t(texts.size());
+    if (needed > m_rows.capacity())
+        m_rows.reserve(std::max(needed, m_rows.capacity() * 2));
+    for (const QString& text : texts)
+        m_rows.push_back(makeRow(text));
+    // AddItem moves a current index at or past the end on with every row it appends.
+    if (m_currentIndex >= first)
+        setCurrentIndex(m_currentIndex + int(texts.size()));
+    Q_EMIT rowsChanged(first, ListCount() - 1);
+    Q_EMIT StatusChange();
+}
+
 void cList::insertRow(const QString& text, int index) {
-    m_rows.insert(m_rows.begin() + index, Row{text, m_rule(text), false});
+    m_rows.insert(m_rows.begin() + index, makeRow(text));
 }
 
 bool cList::InsertItem(const QString& text, int index, bool update) {
@@ -131,7 +171,7 @@ void cList::UpdateItem(int index) {
     const QString display = m_rule(row.path);
     if (display.isEmpty())
         return;
-    row.display = display;
+    setDisplay(row, display);
     Q_EMIT rowsChanged(index, index);
 }
 

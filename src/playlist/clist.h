@@ -27,6 +27,9 @@ public:
     bool IsSelected(int index) const;
 
     bool AddItem(const QString& text);
+    // Appends the rows as AddItem on each in turn would (the same rows and current index), with
+    // one rowsChanged and one StatusChange: a long list is not redrawn once a row.
+    void AddItems(const QStringList& texts);
     // Inserts before row index (0..ListCount); with update, a current index at or after it
     // moves on with its entry.
     bool InsertItem(const QString& text, int index, bool update);
@@ -68,10 +71,15 @@ Q_SIGNALS:
 private:
     struct Row {
         QString path;
+        // Empty when the display text is the path's last part, as for most files without a
+        // tag: that text is read from the path instead of being kept twice.
         QString display;
+        bool displayIsName = false;
         bool selected = false;
     };
     bool validRow(int index) const { return index >= 0 && index < ListCount(); }
+    Row makeRow(const QString& text) const;
+    static void setDisplay(Row& row, const QString& display);
     void insertRow(const QString& text, int index);
 
     DisplayTextRule m_rule;

@@ -78,8 +78,7 @@ void LoadM3u(cList& list, const QString& file) {
         return;
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString base = slash < 0 ? QString() : path.left(slash + 1);
-    for (const QString& entry : ParseM3u(f.readAll(), base))
-        list.AddItem(entry);
+    list.AddItems(ParseM3u(f.readAll(), base));
 }
 
 QByteArray M3uBytes(const QStringList& paths) {

@@ -144,3 +144,54 @@ TEST(cList, UpdateItemKeepsRowsWhoseNewTextIsEmpty) {
     list.UpdateItem(0);
     EXPECT_EQ(list.DisplayText(0), QStringLiteral("second"));
 }
+
+TEST(cList, AddItemsEndsAsAddItemDoesWithOneChange) {
+    const QStringList texts{QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")};
+    for (const int current : {-1, 0, 1, 2, 5}) {
+        auto oneByOnePtr = listOf(2, current);
+        auto batchPtr = listOf(2, current);
+        for (const QString& t : texts)
+            oneByOnePtr->AddItem(t);
+        QSignalSpy status(batchPtr.get(), &cList::StatusChange);
+        QSignalSpy rows(batchPtr.get(), &cList::rowsChanged);
+        batchPtr->AddItems(texts);
+        EXPECT_EQ(batchPtr->paths(), oneByOnePtr->paths()) << current;
+        EXPECT_EQ(batchPtr->DisplayText(4), QStringLiteral("C")) << current;
+        EXPECT_EQ(batchPtr->CurrentIndex(), oneByOnePtr->CurrentIndex()) << current;
+        EXPECT_EQ(status.count(), 1) << current;
+        ASSERT_EQ(rows.count(), 1) << current;
+        EXPECT_EQ(rows.first().at(0).toInt(), 2);
+        EXPECT_EQ(rows.first().at(1).toInt(), 4);
+    }
+    cList empty(upper());
+    QSignalSpy status(&empty, &cList::StatusChange);
+    empty.AddItems({});
+    EXPECT_EQ(status.count(), 0) << "nothing added, nothing changed";
+}
+
+TEST(cList, DisplayTextThatIsTheFileNameComesBackWhole) {
+    QString shown;
+    cList list([&shown](const QString&) { return shown; });
+    const struct {
+        const char* path;
+        const char* display;
+    } cases[] = {
+        {"/m/a b.mp3", "a b.mp3"}, {"/m/a b.mp3", "Artist - Title"}, {"/m/x.mp3", "m/x.mp3"},
+        {"C:\\m\\y.mp3", "y.mp3"}, {"plain.mp3", "plain.mp3"},       {"/m/", "m"},
+    };
+    for (const auto& c : cases) {
+        shown = QString::fromUtf8(c.display);
+        list.AddItem(QString::fromUtf8(c.path));
+        EXPECT_EQ(list.DisplayText(list.ListCount() - 1), shown) << c.path;
+    }
+    // A new text replaces one read from the path, and the other way round.
+    shown = QStringLiteral("Other");
+    list.UpdateItem(0);
+    EXPECT_EQ(list.DisplayText(0), QStringLiteral("Other"));
+    shown = QStringLiteral("a b.mp3");
+    list.UpdateItem(0);
+    EXPECT_EQ(list.DisplayText(0), QStringLiteral("a b.mp3"));
+    list.setSelectIndex(0);
+    list.MoveSelected(true);
+    EXPECT_EQ(list.DisplayText(1), QStringLiteral("a b.mp3"));
+}
