@@ -219,3 +219,16 @@ TEST(EqualizerWindow, CloseButtonPresetsMenuAndDraggingNearHiddenWindows) {
     EXPECT_FALSE(s.eq.isVisible());
     EXPECT_FALSE(s.f.main->sShowEQ());
 }
+
+TEST(EqualizerWindow, AnEmptySheetDrawsNothingButTheEqualizerWorks) {
+    ShownEqualizer s;
+    s.f.program->skin().sheet(SkinSlot::EQ) = QImage();
+    QImage blank(s.image().size(), s.image().format());
+    blank.fill(Qt::magenta);
+    s.eq.clientImage().image() = blank;
+    s.eq.setSEQOn(true);
+    s.eq.PaintEQWindow();
+    s.dragThumb(1, {-25});
+    EXPECT_EQ(s.image(), blank);
+    EXPECT_EQ(s.sent()[0], 100);
+}
