@@ -74,6 +74,8 @@ void Controller::PlayCurrent() {
                    (title.isEmpty() ? QStringLiteral("标题未知") : title);
         else
             name = core::FileTitleFromPath(m_currentItem, false);
+        Q_EMIT status.lyricsCleared();
+        Q_EMIT status.lyricsSongStarted(m_currentItem);
         status.setLyricsAvailable(true);
         break;
     }
@@ -213,6 +215,7 @@ void Controller::SeekTo(int seconds) {
         if (status.sPlayStatus() == 2)
             TogglePause();
         binding.EngineSeek(t, status.sLength());
+        Q_EMIT status.seekedTo(t);
     }
 }
 
@@ -303,6 +306,7 @@ void Controller::ResetDisplay() {
     status.setSKHz(QStringLiteral("0"));
     status.setSKbps(QStringLiteral("0"));
     status.setSChannelMode(2);
+    Q_EMIT status.lyricsCleared();
     status.setSShowLyrics(false);
     status.setLyricsAvailable(false);
     if (!NextEntryKeepsVideo(m_playback.playlist().paths(),

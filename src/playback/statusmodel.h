@@ -97,6 +97,11 @@ Q_SIGNALS:
     void showLyricsChanged(bool on);
     void videoAvailableChanged(bool on);
     void lyricsAvailableChanged(bool on);
+    // The lyrics follow what plays: a new MPEG audio song (its lyrics are searched), the end of
+    // playing (they are forgotten), a seek (the line of the new second).
+    void lyricsSongStarted(const QString& path);
+    void lyricsCleared();
+    void seekedTo(int seconds);
 
 private:
     int m_playStatus = 0;

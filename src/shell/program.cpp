@@ -86,6 +86,7 @@ void Program::makeWindows() {
     };
     m_pl->setSnapTargets(snapTargets({m_eq.get(), m_lyrics.get()}));
     m_eq->setSnapTargets(snapTargets({m_pl.get(), m_lyrics.get()}));
+    m_lyrics->setSnapTargets(snapTargets({m_pl.get()}));
     m_playback->setDialogOwner(&main);
 
     QObject::connect(&main, &mainwindow::frmMain::closeRequested, &main,
@@ -106,8 +107,23 @@ void Program::makeWindows() {
                      [&main](QPoint at) { main.popupMenu().popup(at); });
     QObject::connect(m_pl.get(), &playlist::frmPL::fileInfoRequested, &main,
                      [this](int index) { ShowFileInfo(*this, index); });
-    QObject::connect(&binding(), &playback::EngineBinding::positionNotified, m_lyrics.get(),
-                     [w = m_lyrics.get()](int seconds) { w->LoadLys(seconds); });
+    lyrics::frmLyrics* lyricsWindow = m_lyrics.get();
+    QObject::connect(&binding(), &playback::EngineBinding::positionNotified, lyricsWindow,
+                     [lyricsWindow](int seconds) { lyricsWindow->LoadLys(seconds); });
+    QObject::connect(&m_status, &playback::StatusModel::lyricsSongStarted, lyricsWindow,
+                     [lyricsWindow](const QString& path) { lyricsWindow->GetLysFile(path); });
+    QObject::connect(&m_status, &playback::StatusModel::lyricsCleared, lyricsWindow,
+                     [lyricsWindow] { lyricsWindow->sClear(); });
+    QObject::connect(&m_status, &playback::StatusModel::seekedTo, lyricsWindow,
+                     [lyricsWindow](int seconds) { lyricsWindow->ReadFile(seconds); });
+    QObject::connect(lyricsWindow, &lyrics::frmLyrics::lyricsFound, &main,
+                     [&main] { main.setSShowLyrics(true); });
+    QObject::connect(lyricsWindow, &lyrics::frmLyrics::closedByUser, &main,
+                     [&main] { main.setSShowLyrics(false); });
+    QObject::connect(lyricsWindow, &lyrics::frmLyrics::optionsRequested, &main,
+                     [this](int page) { ShowOptionsDialog(*this, page); });
+    QObject::connect(lyricsWindow, &lyrics::frmLyrics::editRequested, &main,
+                     [](const QString& path) { OpenInTextEditor(path); });
 }
 
 mainwindow::frmMain& Program::mainWindow() {

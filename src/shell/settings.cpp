@@ -12,6 +12,7 @@
 #include "windows/equalizer/eqlayout.h"
 #include "windows/equalizer/frmeq.h"
 #include "windows/lyrics/frmlyrics.h"
+#include "windows/lyrics/lyricslayout.h"
 #include "windows/main/frmmain.h"
 #include "windows/playlist/frmpl.h"
 #include "windows/playlist/pllayout.h"
@@ -143,7 +144,10 @@ void loadPositions(cRegistry& reg, Program& program) {
     program.eqWindow().setPlace(
         windows::placeOnScreen(eq, screen.widthTwips(), screen.heightTwips(), eq.width, eq.height));
     program.playlistWindow().setPlace(pl);
-    program.lyricsWindow().setPlace(ls);
+    lyrics::frmLyrics& lyricsWindow = program.lyricsWindow();
+    lyricsWindow.setPlace(windows::placeOnScreen(ls, screen.widthTwips(), screen.heightTwips(),
+                                                 lyrics::kMinWidth * px, lyrics::kMinHeight * py));
+    lyricsWindow.applyPlace(QSize(lyrics::kMinWidth, lyrics::kMinHeight));
 }
 
 void loadPaths(cRegistry& reg, Program& program) {

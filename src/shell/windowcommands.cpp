@@ -6,6 +6,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <cstdio>
 
 namespace bw::shell {
 
@@ -37,6 +38,12 @@ void RepaintSkinnedWindows(Program& program) {
 
 void OpenSkinDownloadPage(Program&) {
     QDesktopServices::openUrl(QUrl(core::SkinDownloadAddress));
+}
+
+void OpenInTextEditor(const QString& path) {
+    // A local file by its path, never read as an address: a name holding ":" stays a file.
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(path)))
+        std::fprintf(stderr, "brindlewaves: no text editor opened %s\n", qPrintable(path));
 }
 
 } // namespace bw::shell

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 namespace bw::shell {
 
 class Program;
@@ -18,5 +20,7 @@ void LoadSkinFromIndex(Program& program, int index);
 void RepaintSkinnedWindows(Program& program);
 // Opens the page where more skins can be downloaded, in the desktop's browser.
 void OpenSkinDownloadPage(Program& program);
+// Opens a text file in the user's default text editor.
+void OpenInTextEditor(const QString& path);
 
 } // namespace bw::shell

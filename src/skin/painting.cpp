@@ -166,6 +166,8 @@ void drawOutlinedText(ClientImage& box, const OutlinedTextRequest& r) {
     };
     {
         QPainter painter(&image);
+        if (!r.picture.isNull())
+            painter.drawImage(QPoint(0, 0), r.picture);
         painter.setFont(box.font());
         // Each line is clipped to its own (shifted) rectangle, so no ink leaks into the other.
         const auto drawLine = [&](const QRect& line, const QString& text, const QColor& color) {

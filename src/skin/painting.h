@@ -101,6 +101,8 @@ struct OutlinedTextRequest {
     QColor backColor;
     QRect rect;
     bool plainOnUpper = false;
+    // Shown under the text at the box's top-left corner at its own size; none when null.
+    QImage picture;
 };
 
 // Clears the whole box to the back colour and draws the two lyric lines in the box's font, each

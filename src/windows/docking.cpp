@@ -114,6 +114,8 @@ QPoint dragSnapPlace(const DragSnapInput& in) {
         snap(t, o.top - t - height, o.top - height);
         snap(t, t - o.top, o.top);
         snap(t, t - o.top - o.height, o.top + o.height);
+        if (in.onlyFirstNear)
+            break;
     }
     return QPoint(l, t);
 }

@@ -57,6 +57,8 @@ struct DragSnapInput {
     std::vector<core::WindowPlace> others;
     // False: against the first window, right edges and bottoms are not brought in line.
     bool firstAlignsFarEdges = true;
+    // True: only the first window that is near is snapped to.
+    bool onlyFirstNear = false;
 };
 QPoint dragSnapPlace(const DragSnapInput& in);
 

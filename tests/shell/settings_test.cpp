@@ -149,7 +149,7 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     EXPECT_EQ(p.mainWindow().place().top, 0);
     EXPECT_EQ(p.playlistWindow().place().width, 275 * 15);
     EXPECT_EQ(p.playlistWindow().place().height, 500 * 15);
-    EXPECT_EQ(p.lyricsWindow().place().width, 0);
+    EXPECT_EQ(p.lyricsWindow().place().width, 275 * 15) << "a missing width is 0, raised to the least";
     EXPECT_FALSE(p.paths().DefaultSkin);
     EXPECT_EQ(p.paths().SkinPath, QStringLiteral("/skins/"));
     EXPECT_EQ(p.paths().LastIndex, 4);

@@ -1,10 +1,343 @@
 #include "windows/lyrics/frmlyrics.h"
 
+#include "core/programvalues.h"
+#include "core/texthelpers.h"
+#include "platform/dialogs.h"
+#include "platform/dialogtexts.h"
+#include "platform/screen.h"
+#include "playback/controller.h"
+#include "playback/playback.h"
+#include "playback/statusmodel.h"
+#include "skin/painting.h"
+#include "skin/skinfonts.h"
+#include "windows/docking.h"
+#include "windows/lyrics/lyricslayout.h"
+#include "windows/lyrics/lyricspainting.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <algorithm>
+
 namespace bw::lyrics {
 
+namespace {
+enum Control { Close, HSizer, VSizer };
+
+// Scheme colours are 0x00BBGGRR.
+QColor colorOf(qint32 value) {
+    const auto v = quint32(value);
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+}
+} // namespace
+
 frmLyrics::frmLyrics(const windows::WindowContext& context, QWidget* owner)
-    : windows::SkinnedWindow(context.screen, owner, QSize(), QStringLiteral("frmLyrics")) {
+    : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
+                             QStringLiteral("frmLyrics")),
+      m_context(context), m_menu(new QMenu(this)) {
     setWindowTitle(QStringLiteral("歌词窗口"));
+    resize(kMinWidth, kMinHeight);
+    m_controls[Close] = {Close, {}, nullptr, windows::ControlKind::Button};
+    m_controls[HSizer] = {HSizer, {}, nullptr, windows::ControlKind::Other};
+    m_controls[VSizer] = {VSizer, {}, nullptr, windows::ControlKind::Other};
+    buildMenu();
+}
+
+void frmLyrics::buildMenu() {
+    m_menu->setObjectName(QStringLiteral("mnuPopup"));
+    auto add = [this](const char* name, const QString& caption, auto action) {
+        QAction* item = m_menu->addAction(caption, this, action);
+        item->setObjectName(QString::fromLatin1(name));
+        return item;
+    };
+    add("mnuLyricsPath", QStringLiteral("设置歌词路径(&A)"), [this] { chooseLyricsPath(); });
+    add("mnuSearch", QStringLiteral("重新搜索歌词文件(&S)"), [this] {
+        GetLysFile(m_context.playback.controller().CurrentItem());
+        refresh();
+    });
+    add("mnuEdit", QStringLiteral("编辑歌词(&E)"), [this] {
+        if (core::FileExists(m_lyrics.file()))
+            Q_EMIT editRequested(m_lyrics.file());
+    });
+    m_menu->addSeparator();
+    add("mnuAhead", QStringLiteral("提前 1 秒(U)"), [this] { adjustOffset(+1); });
+    add("mnuAfter", QStringLiteral("延迟 1 秒(&D)"), [this] { adjustOffset(-1); });
+    add("mnuRefresh", QStringLiteral("刷新(&R)"), [this] { refresh(); });
+    m_menu->addSeparator();
+    m_showPictureItem = add("mnuShowPicture", QStringLiteral("显示背景图片(&P)"),
+                            [this] { setShowPicture(!m_showPicture); });
+    m_showPictureItem->setCheckable(true);
+    add("mnuPicture", QStringLiteral("设置背景图片(&M)"), [this] { choosePicture(); });
+    m_menu->addSeparator();
+    const QString schemes[] = {QStringLiteral("颜色方案一(&1)"), QStringLiteral("颜色方案二(&2)"),
+                               QStringLiteral("颜色方案三(&3)")};
+    for (int i = 0; i < 3; ++i) {
+        QAction* item = m_menu->addAction(schemes[i] + QStringLiteral("\t%1").arg(i + 1), this,
+                                          [this, i] { setCurrentScheme(qint16(i)); });
+        item->setObjectName(QStringLiteral("mnuColors%1").arg(i));
+        item->setCheckable(true);
+        m_schemeItems[std::size_t(i)] = item;
+    }
+    m_schemeItems[0]->setChecked(true);
+    m_menu->addSeparator();
+    add("mnuColorsSetting", QStringLiteral("配置颜色方案(&C)..."),
+        [this] { Q_EMIT optionsRequested(5); });
+}
+
+QRectF frmLyrics::controlRect(int id) const {
+    switch (id) {
+    case Close:
+        return closeHitRect(size());
+    case HSizer:
+        return hSizerRect(size());
+    case VSizer:
+        return vSizerRect(size());
+    default:
+        return {};
+    }
+}
+
+void frmLyrics::setCurrentScheme(qint16 index) {
+    m_currentScheme = std::clamp<qint16>(index, 0, 2);
+    for (std::size_t i = 0; i < m_schemeItems.size(); ++i)
+        m_schemeItems[i]->setChecked(int(i) == m_currentScheme);
+    setSLyrics(m_current);
+}
+
+void frmLyrics::setShowPicture(bool on) {
+    m_showPicture = on;
+    m_showPictureItem->setChecked(on);
+    loadPicture();
+    setSLyrics(m_current);
+}
+
+void frmLyrics::loadPicture() {
+    // A picture that cannot be read shows none.
+    m_picture = m_showPicture && !m_picturePath.isEmpty() ? QImage(m_picturePath) : QImage();
+}
+
+QFont frmLyrics::schemeFont() const {
+    const LyricsScheme& scheme = m_schemes[std::size_t(m_currentScheme)];
+    QFont font(scheme.FontName);
+    font.setPointSizeF(
+        skin::scaledFontPoints(std::max(1, scheme.FontSize), m_context.screen.twipsPerPixelY()));
+    font.setBold(scheme.FontBold);
+    font.setItalic(scheme.FontItalic);
+    return font;
+}
+
+void frmLyrics::setSLyrics(const QString& text) {
+    m_current = core::CleanText(text);
+    if (!m_resizing) {
+        const QFontMetrics metrics(schemeFont());
+        const QString spaces = QStringLiteral("  ");
+        const int needed = std::max(metrics.horizontalAdvance(m_current + spaces),
+                                    metrics.horizontalAdvance(m_lyrics.nextLine() + spaces)) +
+                           kTextMargin;
+        // Widened to the text, never narrowed by it.
+        if (width() < needed)
+            resize(needed, height());
+    }
+    drawText();
+}
+
+void frmLyrics::drawText() {
+    const QRect area = textArea(size());
+    if (area.isEmpty())
+        return;
+    if (m_textBox.rect().size() != area.size())
+        m_textBox = skin::ClientImage(area.size());
+    m_textBox.setFont(schemeFont());
+    const LyricsScheme& scheme = m_schemes[std::size_t(m_currentScheme)];
+    skin::OutlinedTextRequest request;
+    request.outlined = m_current;
+    request.plain = m_lyrics.nextLine();
+    request.align = skin::TextAlign(std::clamp<int>(scheme.Align, 0, 2));
+    request.textColor = colorOf(scheme.NormalColor);
+    request.outlineColor = colorOf(scheme.CurrentColor);
+    request.backColor = colorOf(scheme.BackColor);
+    request.rect = QRect(QPoint(0, 0), area.size());
+    request.plainOnUpper = m_currentOnLower;
+    request.picture = m_picture;
+    skin::drawOutlinedText(m_textBox, request);
+    skin::ClientImage& image = clientImage();
+    {
+        QPainter painter(&image.image());
+        painter.drawImage(area.topLeft(), m_textBox.image());
+    }
+    image.invalidate(area);
+}
+
+void frmLyrics::PaintLyricsWindow() {
+    skin::ClientImage& image = clientImage();
+    if (image.rect().size() != size())
+        image.resize(size());
+    if (paintFrame(image, m_context.skin))
+        drawCloseButton(image, m_context.skin, false);
+    drawText();
+    update();
+}
+
+void frmLyrics::show(const LrcLyrics::Display& display) {
+    if (display.flip)
+        m_currentOnLower = !m_currentOnLower;
+    setSLyrics(display.line.value_or(m_current));
+}
+
+bool frmLyrics::GetLysFile(const QString& songPath) {
+    const bool found = m_lyrics.find(songPath, m_context.playback.paths().LyricsPath);
+    if (found && m_context.playback.options().ShowLyrics)
+        Q_EMIT lyricsFound();
+    return found;
+}
+
+void frmLyrics::LoadLys(int second) {
+    show(m_lyrics.load(second));
+}
+
+void frmLyrics::ReadFile(int second) {
+    show(m_lyrics.readAt(second));
+}
+
+void frmLyrics::sRefresh() {
+    ReadFile(m_lyrics.time());
+}
+
+void frmLyrics::sClear() {
+    m_lyrics.clear();
+    setSLyrics(QString());
+}
+
+void frmLyrics::refresh() {
+    if (m_lyrics.reload())
+        ReadFile(m_context.playback.status().sTime());
+    else
+        setSLyrics(kNoLyricsLine);
+}
+
+void frmLyrics::adjustOffset(int seconds) {
+    m_lyrics.adjustOffset(seconds);
+    setSLyrics(QString());
+}
+
+void frmLyrics::chooseLyricsPath() {
+    core::Paths& paths = m_context.playback.paths();
+    QString start = paths.LyricsPath;
+    if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
+        start.chop(1);
+    const QString chosen = m_context.playback.dialogs().BrowseFolderDialog(
+        this, start, platform::dialogtexts::LyricsFolderTitle);
+    if (chosen.isEmpty())
+        return;
+    paths.LyricsPath = core::WithTrailingSlash(chosen);
+    Q_EMIT lyricsPathChanged(paths.LyricsPath);
+    GetLysFile(m_context.playback.controller().CurrentItem());
+    refresh();
+}
+
+void frmLyrics::choosePicture() {
+    const platform::FileDialogResult chosen = m_context.playback.dialogs().OpenFileDialog(
+        this, platform::dialogtexts::LyricsPictureFilter, m_pictureFolder,
+        platform::dialogtexts::LyricsPictureTitle, false);
+    if (chosen.Cancelled || chosen.Files.isEmpty())
+        return;
+    m_pictureFolder = chosen.Folder;
+    m_picturePath = core::WithTrailingSlash(chosen.Folder) + chosen.Files.first();
+    loadPicture();
+    setSLyrics(m_current);
+}
+
+void frmLyrics::drawButton(int id, bool pressed) {
+    if (id == Close)
+        drawCloseButton(clientImage(), m_context.skin, pressed);
+}
+
+void frmLyrics::clickButton(int id, Qt::KeyboardModifiers) {
+    if (id != Close)
+        return;
+    hide();
+    Q_EMIT closedByUser();
+}
+
+void frmLyrics::pressControl(int id, const QMouseEvent& event) {
+    if (id != HSizer && id != VSizer)
+        return;
+    m_resizing = true;
+    const bool across = id == HSizer;
+    m_sizerPress = across ? event.globalPosition().x() : event.globalPosition().y();
+    m_sizerStart = across ? width() * twipsPerPixelX() : height() * twipsPerPixelY();
+    m_lastLength = across ? width() : height();
+}
+
+void frmLyrics::moveControl(int id, const QMouseEvent& event) {
+    if (!m_resizing || (id != HSizer && id != VSizer))
+        return;
+    const bool across = id == HSizer;
+    const int tpp = across ? twipsPerPixelX() : twipsPerPixelY();
+    const platform::TwipsRect work = m_context.screen.workArea();
+    const double travel =
+        ((across ? event.globalPosition().x() : event.globalPosition().y()) - m_sizerPress) * tpp;
+    const int length = sizerLength(m_sizerStart, travel, tpp, across ? kMinWidth : kMinHeight,
+                                   across ? work.right - work.left : work.bottom - work.top);
+    if (length == m_lastLength)
+        return;
+    m_lastLength = length;
+    if (across)
+        resize(length, height());
+    else
+        resize(width(), length);
+    setSLyrics(m_current);
+}
+
+void frmLyrics::releaseControl(int id, const QMouseEvent&, bool) {
+    if (id == HSizer || id == VSizer)
+        m_resizing = false;
+}
+
+void frmLyrics::releaseSurface(const QMouseEvent& event) {
+    // The place is kept as the window moves; a right-button release opens the menu.
+    if (event.button() == Qt::RightButton)
+        m_menu->popup(event.globalPosition().toPoint());
+}
+
+void frmLyrics::dragTo(int left, int top) {
+    windows::DragSnapInput in;
+    in.self = place();
+    in.self.left = left;
+    in.self.top = top;
+    in.self.width = width() * twipsPerPixelX();
+    in.self.height = height() * twipsPerPixelY();
+    in.workArea = m_context.screen.workArea();
+    if (m_snapTargets)
+        in.others = m_snapTargets();
+    in.onlyFirstNear = true;
+    const QPoint at = windows::dragSnapPlace(in);
+    moveToTwips(at.x(), at.y());
+}
+
+void frmLyrics::resizeEvent(QResizeEvent* event) {
+    windows::SkinnedWindow::resizeEvent(event);
+    // The settings keep the size the window has.
+    core::WindowPlace p = place();
+    p.width = width() * twipsPerPixelX();
+    p.height = height() * twipsPerPixelY();
+    setPlace(p);
+    PaintLyricsWindow();
+}
+
+void frmLyrics::closeEvent(QCloseEvent* event) {
+    if (m_context.playback.values().ShuttingDown) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    hide();
+    Q_EMIT closedByUser();
 }
 
 } // namespace bw::lyrics

@@ -1,14 +1,24 @@
 #pragma once
 
+#include "lyrics/lrclyrics.h"
 #include "lyrics/lyricsscheme.h"
+#include "skin/clientimage.h"
 #include "windows/skinnedwindow.h"
 #include "windows/windowcontext.h"
 
+#include <QImage>
 #include <array>
+#include <functional>
+#include <vector>
+
+class QAction;
+class QMenu;
 
 namespace bw::lyrics {
 
-// The lyrics window. Its schemes, picture and place come from the settings.
+// The lyrics window: the current line (outlined) and the next one at the bottom of its text
+// area, in one of three colour schemes, inside a frame drawn from the LYRICS sheet. Each new
+// line swaps the two slots. It finds and times the lyrics of the playing MPEG audio song.
 class frmLyrics : public windows::SkinnedWindow {
     Q_OBJECT
 
@@ -19,20 +29,98 @@ public:
     std::array<LyricsScheme, 3>& schemes() { return m_schemes; }
     const std::array<LyricsScheme, 3>& schemes() const { return m_schemes; }
     qint16 CurrentScheme() const { return m_currentScheme; }
-    void setCurrentScheme(qint16 index) { m_currentScheme = index; }
-    QString LyricsPicture() const { return m_picture; }
-    void setLyricsPicture(const QString& path) { m_picture = path; }
+    // Selects a scheme (clamped to 0..2), checks its menu item and draws the line again.
+    void setCurrentScheme(qint16 index);
+    QString LyricsPicture() const { return m_picturePath; }
+    void setLyricsPicture(const QString& path) { m_picturePath = path; }
     bool ShowPicture() const { return m_showPicture; }
-    void setShowPicture(bool on) { m_showPicture = on; }
+    // Shows or hides the background picture (a file that cannot be read shows none).
+    void setShowPicture(bool on);
 
-    // The lyric line for the playing second; lyrics timing joins the window here.
-    void LoadLys(int /*seconds*/) {}
+    // The current line as shown; setting it draws it with the next line.
+    QString sLyrics() const { return m_current; }
+    void setSLyrics(const QString& text);
+    bool CurrentOnLower() const { return m_currentOnLower; }
+    const LrcLyrics& lyrics() const { return m_lyrics; }
+    QString sLyricsFile() const { return m_lyrics.file(); }
+
+    // Finds the song's lyrics in the lyrics folder; true when found.
+    bool GetLysFile(const QString& songPath);
+    // The playing second reached; the line after a seek; the line again after a scheme change;
+    // forgetting the lyrics.
+    void LoadLys(int second);
+    void ReadFile(int second);
+    void sRefresh();
+    void sClear();
+    // Reads the file again and shows the line of the playing second.
+    void refresh();
+    // Moves the lyrics a second earlier (+1) or later (-1) until they are next found.
+    void adjustOffset(int seconds);
+
+    QMenu& popupMenu() { return *m_menu; }
+    void paintWindow() override { PaintLyricsWindow(); }
+    void PaintLyricsWindow();
+
+    // The places (twips) of the windows a drag snaps to: the main window, then the playlist
+    // when it is shown. Only the first that is near counts.
+    void setSnapTargets(std::function<std::vector<core::WindowPlace>()> targets) {
+        m_snapTargets = std::move(targets);
+    }
+
+Q_SIGNALS:
+    // The close button or the window system closed the window: the main window hides it.
+    void closedByUser();
+    // Lyrics were found for the song and the user wants the window then.
+    void lyricsFound();
+    // The lyrics file is to be edited in the user's text editor.
+    void editRequested(const QString& path);
+    // The options dialog on its lyrics page.
+    void optionsRequested(int page);
+    // The lyrics folder changed from the menu.
+    void lyricsPathChanged(const QString& folder);
+
+protected:
+    std::span<const windows::ControlSpec> controls() const override { return m_controls; }
+    QRectF controlRect(int id) const override;
+    void drawButton(int id, bool pressed) override;
+    void clickButton(int id, Qt::KeyboardModifiers modifiers) override;
+    void pressControl(int id, const QMouseEvent& event) override;
+    void moveControl(int id, const QMouseEvent& event) override;
+    void releaseControl(int id, const QMouseEvent& event, bool inside) override;
+    void releaseSurface(const QMouseEvent& event) override;
+    void dragTo(int left, int top) override;
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    void buildMenu();
+    void show(const LrcLyrics::Display& display);
+    void drawText();
+    QFont schemeFont() const;
+    void loadPicture();
+    void chooseLyricsPath();
+    void choosePicture();
+
+    const windows::WindowContext& m_context;
+    LrcLyrics m_lyrics;
+    QString m_current;
+    bool m_currentOnLower = false;
     std::array<LyricsScheme, 3> m_schemes;
     qint16 m_currentScheme = 0;
-    QString m_picture;
+    QString m_picturePath;
+    QString m_pictureFolder;
+    QImage m_picture;
     bool m_showPicture = false;
+    skin::ClientImage m_textBox;
+    std::array<windows::ControlSpec, 3> m_controls{};
+    QMenu* m_menu; // Qt owns it
+    std::array<QAction*, 3> m_schemeItems{};
+    QAction* m_showPictureItem = nullptr;
+    std::function<std::vector<core::WindowPlace>()> m_snapTargets;
+    bool m_resizing = false;
+    double m_sizerPress = 0; // global pixel of the press along the sizer's axis
+    int m_sizerStart = 0;    // the window's length in twips at the press
+    int m_lastLength = 0;    // the length the sizer set last
 };
 
 } // namespace bw::lyrics
