@@ -42,6 +42,7 @@ frmLyrics::frmLyrics(const windows::WindowContext& context, QWidget* owner)
       m_context(context), m_menu(new QMenu(this)) {
     setWindowTitle(QStringLiteral("歌词窗口"));
     resize(kMinWidth, kMinHeight);
+    m_schemes.fill(parseLyricsScheme(DefaultSchemeText));
     m_controls[Close] = {Close, {}, nullptr, windows::ControlKind::Button};
     m_controls[HSizer] = {HSizer, {}, nullptr, windows::ControlKind::Other};
     m_controls[VSizer] = {VSizer, {}, nullptr, windows::ControlKind::Other};
@@ -183,7 +184,7 @@ void frmLyrics::PaintLyricsWindow() {
     update();
 }
 
-void frmLyrics::show(const LrcLyrics::Display& display) {
+void frmLyrics::showLine(const LrcLyrics::Display& display) {
     if (display.flip)
         m_currentOnLower = !m_currentOnLower;
     setSLyrics(display.line.value_or(m_current));
@@ -197,11 +198,11 @@ bool frmLyrics::GetLysFile(const QString& songPath) {
 }
 
 void frmLyrics::LoadLys(int second) {
-    show(m_lyrics.load(second));
+    showLine(m_lyrics.load(second));
 }
 
 void frmLyrics::ReadFile(int second) {
-    show(m_lyrics.readAt(second));
+    showLine(m_lyrics.readAt(second));
 }
 
 void frmLyrics::sRefresh() {

@@ -94,7 +94,7 @@ protected:
 
 private:
     void buildMenu();
-    void show(const LrcLyrics::Display& display);
+    void showLine(const LrcLyrics::Display& display);
     void drawText();
     QFont schemeFont() const;
     void loadPicture();

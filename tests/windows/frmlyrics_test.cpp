@@ -1,0 +1,148 @@
+#include "common/printers.h"
+#include "core/programvalues.h"
+#include "main/mainwindowfixture.h"
+#include "windows/lyrics/frmlyrics.h"
+#include "windows/lyrics/lyricslayout.h"
+
+#include <QAction>
+#include <QFontMetrics>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace bw;
+using skin::SkinSlot;
+
+TEST(LyricsLayout, SizersGoInStepsOf29AndNotBelowTheLeast) {
+    const struct {
+        int from, travelPixels, want;
+    } cases[] = {{290, 40, 319}, {290, 10, 290}, {290, -100, 275}, {275, 28, 290}, {275, 44, 319}};
+    for (const auto& c : cases)
+        EXPECT_EQ(lyrics::sizerLength(c.from * 15, c.travelPixels * 15.0, 15, 275, 100000), c.want)
+            << c.from << " + " << c.travelPixels;
+    // Within 300 twips of the work area's width it takes exactly that width.
+    EXPECT_EQ(lyrics::sizerLength(290 * 15, 700 * 15.0, 15, 275, 1000 * 15), 1000);
+}
+
+namespace {
+struct ShownLyrics {
+    test::MainWindowFixture f;
+    lyrics::frmLyrics& w = f.program->lyricsWindow();
+    QTemporaryDir folder, songs;
+    QString song;
+    ShownLyrics() {
+        f.program->paths().LyricsPath = folder.path() + QLatin1Char('/');
+        song = songs.filePath(QStringLiteral("song.mp3"));
+        test::writeFile(song, QByteArray(500, 'x'));
+        test::writeFile(folder.filePath(QStringLiteral("song.lrc")),
+                        "[00:01]One\r\n[00:02]Two\r\n[00:03]Three\r\n");
+        w.setPlace({0, 3000, 275 * 15, 116 * 15});
+        w.applyPlace(QSize(275, 116));
+        w.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&w));
+    }
+    const QImage& image() const { return w.clientImage().image(); }
+    // The mean height of the pixels near the outline colour (the default scheme's olive, smoothed
+    // onto its dark green back) in the text area; -1 when there are none.
+    double outlineRow() const {
+        const QRect area = lyrics::textArea(w.size());
+        double sum = 0;
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                if (const QRgb p = image().pixel(x, y); qRed(p) > 90 && qRed(p) < 170 &&
+                                                        qGreen(p) > 90 && qGreen(p) < 170 &&
+                                                        qBlue(p) < 60) {
+                    sum += y;
+                    ++n;
+                }
+        return n ? sum / n : -1;
+    }
+};
+} // namespace
+
+TEST(LyricsWindow, TheFrameAndTwoLinesThatSwapSlots) {
+    ShownLyrics s;
+    EXPECT_TRUE(test::copiedFrom(s.image(), QRect(0, 0, 50, 15), SkinSlot::LYRICS, {15, 0}));
+    EXPECT_TRUE(test::copiedFrom(s.image(), QRect(0, 111, 50, 5), SkinSlot::LYRICS, {15, 16}));
+    EXPECT_TRUE(test::copiedFrom(s.image(), QRect(264, 3, 9, 9), SkinSlot::LYRICS, {85, 3}));
+
+    ASSERT_TRUE(s.w.GetLysFile(s.song));
+    s.w.LoadLys(1);
+    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("One"));
+    EXPECT_TRUE(s.w.CurrentOnLower());
+    const double lower = s.outlineRow();
+    s.w.LoadLys(2);
+    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("Two"));
+    EXPECT_FALSE(s.w.CurrentOnLower());
+    const double upper = s.outlineRow();
+    EXPECT_GT(upper, 15);
+    EXPECT_GT(lower, upper + 10) << "the outlined line moved up a slot";
+    // A second without a line keeps the line and its slot; a seek never swaps.
+    s.w.LoadLys(7);
+    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("Two"));
+    EXPECT_FALSE(s.w.CurrentOnLower());
+    s.w.ReadFile(9);
+    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("Three"));
+    EXPECT_FALSE(s.w.CurrentOnLower());
+
+    s.w.adjustOffset(+1);
+    EXPECT_EQ(s.w.sLyrics(), QString()) << "an adjustment waits for the next tagged second";
+    s.w.sClear();
+    s.w.LoadLys(1);
+    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("(未找到相应歌词文件！)"));
+}
+
+TEST(LyricsWindow, WidensToTheTextAndNeverShrinksFromIt) {
+    ShownLyrics s;
+    const QString longLine = QStringLiteral("这是一行很长很长很长很长很长很长很长的歌词");
+    s.w.setSLyrics(longLine);
+    const int wide = s.w.width();
+    EXPECT_GT(wide, 275);
+    s.w.setSLyrics(QStringLiteral("短"));
+    EXPECT_EQ(s.w.width(), wide);
+    EXPECT_EQ(s.w.place().width, wide * 15);
+}
+
+TEST(LyricsWindow, SizersCloseButtonMenuAndDocking) {
+    ShownLyrics s;
+    s.w.resize(290, 116);
+    const QPoint sizer(290 - 3, 50);
+    QTest::mousePress(&s.w, Qt::LeftButton, Qt::NoModifier, sizer);
+    QTest::mouseMove(&s.w, sizer + QPoint(40, 0));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::NoModifier, sizer + QPoint(40, 0));
+    EXPECT_EQ(s.w.width(), 319);
+    const QPoint bottom(100, 116 - 2);
+    QTest::mousePress(&s.w, Qt::LeftButton, Qt::NoModifier, bottom);
+    QTest::mouseMove(&s.w, bottom - QPoint(0, 60));
+    QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::NoModifier, bottom - QPoint(0, 60));
+    EXPECT_EQ(s.w.height(), 116);
+
+    // Schemes: the stored 3 means scheme 2; its item alone is checked and shows its number.
+    s.w.setCurrentScheme(3);
+    EXPECT_EQ(s.w.CurrentScheme(), 2);
+    auto* scheme2 = s.w.findChild<QAction*>(QStringLiteral("mnuColors2"));
+    ASSERT_NE(scheme2, nullptr);
+    EXPECT_TRUE(scheme2->isChecked());
+    EXPECT_EQ(scheme2->text(), QStringLiteral("颜色方案三(&3)\t3"));
+    EXPECT_FALSE(s.w.findChild<QAction*>(QStringLiteral("mnuColors0"))->isChecked());
+
+    // Dragged to 150 twips right of the main window's right edge it docks there; 250 does not.
+    s.f.main->moveToTwips(0, 0);
+    for (int gap : {150, 250}) {
+        s.w.moveToTwips(10000, 0);
+        const QPoint from(100, 50);
+        const int dx = (4125 + gap - 10000) / 15;
+        QTest::mousePress(&s.w, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseMove(&s.w, from + QPoint(dx, 0));
+        QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::NoModifier, from + QPoint(dx, 0));
+        EXPECT_EQ(s.w.place().left, gap == 150 ? 4125 : 10000 + dx * 15) << gap;
+    }
+
+    s.f.main->setSShowLyrics(true);
+    const int closeX = s.w.width() - 7;
+    QTest::mouseClick(&s.w, Qt::LeftButton, Qt::NoModifier, QPoint(closeX, 7));
+    EXPECT_FALSE(s.w.isVisible());
+    EXPECT_FALSE(s.f.main->sShowLyrics());
+}
