@@ -118,10 +118,9 @@ TEST(InstanceChannel, ConnectionsOfAnotherUserAreRefused) {
         ::_exit(0);
     }
     ASSERT_GT(child, 0);
-    // Serve the connection while the child runs.
+    // Serve the connection while the child runs (a loaded machine may take seconds to run it).
     int status = 0;
-    for (int i = 0; i < 200 && ::waitpid(child, &status, WNOHANG) == 0; ++i)
-        QTest::qWait(10);
+    QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 20000);
     QTest::qWait(200);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the stranger could not even connect";
