@@ -120,7 +120,7 @@ TEST(InstanceChannel, ConnectionsOfAnotherUserAreRefused) {
     ASSERT_GT(child, 0);
     // Serve the connection while the child runs (a loaded machine may take seconds to run it).
     int status = 0;
-    QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 20000);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, 20000));
     QTest::qWait(200);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the stranger could not even connect";
