@@ -236,7 +236,6 @@ void frmLyrics::chooseLyricsPath() {
     if (chosen.isEmpty())
         return;
     paths.LyricsPath = core::WithTrailingSlash(chosen);
-    Q_EMIT lyricsPathChanged(paths.LyricsPath);
     GetLysFile(m_context.playback.controller().CurrentItem());
     refresh();
 }

@@ -76,8 +76,6 @@ Q_SIGNALS:
     void editRequested(const QString& path);
     // The options dialog on its lyrics page.
     void optionsRequested(int page);
-    // The lyrics folder changed from the menu.
-    void lyricsPathChanged(const QString& folder);
 
 protected:
     std::span<const windows::ControlSpec> controls() const override { return m_controls; }
