@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QHash>
+#include <QRegularExpression>
 
 namespace bw::lyrics {
 
@@ -38,6 +39,12 @@ int lineEndFrom(const QString& text, int crLfStart, int start) {
 }
 QString twoDigits(int v) {
     return QStringLiteral("%1").arg(v, 2, 10, QLatin1Char('0'));
+}
+
+// A line of an enhanced file carries word times ("<01:05.20>word"): they are markup, not text.
+QString withoutWordTimes(QString line) {
+    static const QRegularExpression wordTime(QStringLiteral("<\\d+:\\d+(?:[.:]\\d+)?>"));
+    return line.contains(QLatin1Char('<')) ? line.remove(wordTime) : line;
 }
 
 std::optional<QString> readLyricsFile(const QString& path) {
@@ -141,7 +148,7 @@ bool LrcLyrics::reload() {
 LrcLyrics::Display LrcLyrics::load(int second) {
     if (second == -1 || m_text.isEmpty() || !core::FileExists(m_file))
         return {kNoLyricsLine, false};
-    const QString line = FindLyricLine(m_text, second, m_offset);
+    const QString line = withoutWordTimes(FindLyricLine(m_text, second, m_offset));
     m_time = second;
     if (line.isEmpty())
         return {std::nullopt, false};
@@ -150,7 +157,7 @@ LrcLyrics::Display LrcLyrics::load(int second) {
 
 LrcLyrics::Display LrcLyrics::readAt(int second) {
     for (int i = 0; i <= 10; ++i) {
-        const QString line = FindLyricLine(m_text, second - i, m_offset);
+        const QString line = withoutWordTimes(FindLyricLine(m_text, second - i, m_offset));
         if (!line.isEmpty()) {
             m_time = second - i;
             return {line, false};
@@ -163,7 +170,8 @@ QString LrcLyrics::nextLine() const {
     if (m_time <= 0)
         return {};
     for (int i = 1; i <= 10; ++i) {
-        const QString line = core::CleanText(FindLyricLine(m_text, m_time + i, m_offset));
+        const QString line =
+            core::CleanText(withoutWordTimes(FindLyricLine(m_text, m_time + i, m_offset)));
         if (!line.isEmpty())
             return line;
     }

@@ -134,6 +134,11 @@ TEST(LrcLyrics, TimingSeeksAndTheLookAhead) {
     test::writeFile(lyrics.file(), "[00:05]edited\r\n");
     ASSERT_TRUE(lyrics.reload());
     EXPECT_EQ(core::CleanText(lyrics.load(4).line.value_or("?")), QStringLiteral("edited"));
+    // Word times of an enhanced file are not shown; the words are.
+    test::writeFile(lyrics.file(), "[00:07]<00:07.10>Word <00:07.50>by word\r\n[00:08]next\r\n");
+    ASSERT_TRUE(lyrics.reload());
+    EXPECT_EQ(core::CleanText(lyrics.load(6).line.value_or("?")), QStringLiteral("Word by word"))
+        << "second 6 with the offset of one";
     QFile::remove(lyrics.file());
     EXPECT_EQ(lyrics.load(4).line, kNoLyricsLine);
     EXPECT_FALSE(lyrics.reload());
