@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <optional>
+
+// The video window's arithmetic, apart from any window: where a letterboxed picture goes, the
+// aspect lock while a border is dragged, the size commands, hiding the pointer in full screen and
+// the playing title. Sizes and rectangles in pixels; roundings go to the nearest whole number,
+// halves to the even neighbour.
+namespace bw::video {
+
+// The picture of a clip letterboxed into the client area: full width when the scaled height
+// fits, else full height, centred on the other axis.
+QRect letterbox(QSize client, QSize clip);
+
+// Which border (or corner) of the window the user drags.
+enum class Edge { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+// The dragged rectangle kept at the clip's aspect (height / width of the clip); the opposite
+// border stays where it is.
+QRect aspectLocked(const QRect& dragging, Edge edge, QSize clip);
+
+// The size commands of the video menu, by index.
+enum class SizeMode { Half, Original, OneAndHalf, Double, Minimize, FullScreen };
+// The outer size the scaling commands give: the clip's size (or the client's when the clip has
+// none) times 0.5, 1, 1.5 or 2; nothing for the others.
+std::optional<QSize> sizeForMode(SizeMode mode, QSize clip, QSize client);
+
+// Hides the pointer in full screen after three one-second ticks without movement.
+class PointerIdle {
+public:
+    // One tick; true when the pointer is to be hidden now. moved: it moved since the last tick.
+    // foreground: the video window is the one the user works in.
+    bool tick(bool moved, bool foreground);
+    // A movement over the window, or the window losing the activation: the pointer shows.
+    void reset() { m_ticks = 0; }
+    int ticks() const { return m_ticks; }
+
+private:
+    int m_ticks = 0;
+};
+
+// The playing title: "n．author：title", or "n．title" when the author is unknown; an empty title
+// is the file's name without its extension.
+QString videoTitle(int index, const QString& author, const QString& title, const QString& path);
+
+} // namespace bw::video
