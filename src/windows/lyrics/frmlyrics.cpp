@@ -22,6 +22,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
+#include <QShowEvent>
 #include <algorithm>
 
 namespace bw::lyrics {
@@ -134,6 +135,9 @@ QFont frmLyrics::schemeFont() const {
 
 void frmLyrics::setSLyrics(const QString& text) {
     m_current = core::CleanText(text);
+    // A hidden window draws when it is shown: no font work at start for a window nobody sees.
+    if (!isVisible())
+        return;
     if (!m_resizing) {
         const QFontMetrics metrics(schemeFont());
         const QString spaces = QStringLiteral("  ");
@@ -175,13 +179,20 @@ void frmLyrics::drawText() {
 }
 
 void frmLyrics::PaintLyricsWindow() {
+    if (!isVisible())
+        return;
     skin::ClientImage& image = clientImage();
     if (image.rect().size() != size())
         image.resize(size());
     if (paintFrame(image, m_context.skin))
         drawCloseButton(image, m_context.skin, false);
-    drawText();
+    setSLyrics(m_current);
     update();
+}
+
+void frmLyrics::showEvent(QShowEvent* event) {
+    windows::SkinnedWindow::showEvent(event);
+    PaintLyricsWindow();
 }
 
 void frmLyrics::showLine(const LrcLyrics::Display& display) {
