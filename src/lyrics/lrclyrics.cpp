@@ -13,8 +13,6 @@
 namespace bw::lyrics {
 
 namespace {
-// Larger than any lyrics; more is not read.
-constexpr int kMostBytesRead = 16 * 1024 * 1024;
 const QString kCrLf = QStringLiteral("\r\n");
 
 // Positions are 1-based here, as the lookup rules count them; 0 means not found.
@@ -48,7 +46,8 @@ QString withoutWordTimes(QString line) {
 }
 
 std::optional<QString> readLyricsFile(const QString& path) {
-    const std::optional<QByteArray> bytes = platform::readFileHead(path, kMostBytesRead);
+    const std::optional<QByteArray> bytes =
+        platform::readWholeFile(path, platform::kMostTextFileBytes);
     if (!bytes)
         return std::nullopt;
     return platform::decodeText(*bytes);

@@ -17,5 +17,10 @@ struct FileTail {
 std::optional<FileTail> readFileTail(const QString& path, int tailBytes);
 // The first bytes of a regular, readable file (at most maxBytes); nullopt as above.
 std::optional<QByteArray> readFileHead(const QString& path, int maxBytes);
+// A whole regular, readable file; nullopt as above and when it is larger than maxBytes (a
+// playlist or lyrics file that large is a mistake, not something to read into memory).
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes);
+// The largest text file (playlist, lyrics, equalizer, settings) the program reads.
+inline constexpr qint64 kMostTextFileBytes = 64LL * 1024 * 1024;
 
 } // namespace bw::platform

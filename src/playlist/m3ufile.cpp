@@ -3,11 +3,13 @@
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
 #include "platform/atomicfile.h"
+#include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
 #include "playlist/clist.h"
 
 #include <QDir>
 #include <QFile>
+#include <cstdio>
 
 namespace bw::playlist {
 
@@ -73,12 +75,19 @@ QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
 
 void LoadM3u(cList& list, const QString& file) {
     const QString path = core::CleanText(file);
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    // Only a regular file of a sane size: a pipe would block, a device never end.
+    const std::optional<QByteArray> bytes =
+        platform::readWholeFile(path, platform::kMostTextFileBytes);
+    if (!bytes) {
+        std::fprintf(stderr,
+                     "brindlewaves: playlist %s not read (not a readable file of at most "
+                     "64 MB)\n",
+                     qPrintable(path));
         return;
+    }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString base = slash < 0 ? QString() : path.left(slash + 1);
-    list.AddItems(ParseM3u(f.readAll(), base));
+    list.AddItems(ParseM3u(*bytes, base));
 }
 
 QByteArray M3uBytes(const QStringList& paths) {

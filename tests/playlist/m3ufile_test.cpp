@@ -3,8 +3,10 @@
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace bw::playlist;
 
@@ -91,4 +93,19 @@ TEST(M3u, DefaultPlaylistIsFoundWithoutRegardToCase) {
     EXPECT_EQ(DemoPlaylistPath(folder), folder + QStringLiteral("Demo.m3u"));
     bw::test::writeFile(folder + QStringLiteral("demo.M3U"), "#EXTM3U\r\n");
     EXPECT_EQ(DemoPlaylistPath(folder), folder + QStringLiteral("demo.M3U"));
+}
+
+TEST(M3u, APipeOrADeviceNamedAsAPlaylistIsNotRead) {
+    QTemporaryDir dir;
+    // A pipe nobody writes to would block a plain read for ever; /dev/zero would never end.
+    const QString fifo = dir.filePath(QStringLiteral("pipe.m3u"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString zero = dir.filePath(QStringLiteral("zero.m3u"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), zero));
+    cList list([](const QString& p) { return p; });
+    bw::test::CapturedStderr err;
+    LoadM3u(list, fifo);
+    LoadM3u(list, zero);
+    EXPECT_EQ(list.ListCount(), 0);
+    EXPECT_TRUE(err.text().contains(QStringLiteral("pipe.m3u"))) << err.text().toStdString();
 }
