@@ -4,7 +4,7 @@
 //    --runs starts each, the two programs taking turns. Target: at most 1.3 times the floor.
 //  - resident memory (VmRSS) --idle-seconds after the window is mapped with nothing to play, and
 //    --memory-seconds into playing a 128 kbit/s MP3 (the floor: as long after mapping).
-//    Target idle: under 30 MB (10^6 bytes).
+//    Targets: idle under 30 MB (10^6 bytes); what playing adds to idle at most 2 MB.
 //  - for information (not judged): start-up and idle memory of the same minimal program when it
 //    first draws one line in the main window's font, the floor of a player of this design.
 //  - processor use (user + system time over wall time) during --play-seconds of playing, after a
@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
@@ -51,6 +52,7 @@ using namespace std::chrono_literals;
 
 constexpr double kStartRatioTarget = 1.3;
 constexpr double kIdleMemoryTargetMB = 30.0;
+constexpr double kPlayingAddsTargetMB = 2.0;
 constexpr double kPlayingCpuTargetPercent = 0.7;
 constexpr auto kSettle = 1s;
 constexpr auto kMapTimeout = 30s;
@@ -375,13 +377,36 @@ private:
     int m_number = -1;
 };
 
-// Resident memory in kB (KiB): all of it, and the anonymous part (heap and stacks, as opposed to
-// mapped files such as shared libraries).
+// Resident kB (KiB) by what is mapped: a file's name, [heap], [anonymous] for the rest.
+using MappingKiB = std::map<QByteArray, double>;
+
+// Resident memory in kB (KiB): all of it, the anonymous part (heap and stacks, as opposed to
+// mapped files such as shared libraries), and where it lies.
 struct Resident {
     double totalKiB = -1;
     double anonKiB = -1;
+    MappingKiB byMapping;
     bool isValid() const { return totalKiB >= 0 && anonKiB >= 0; }
 };
+
+MappingKiB residentByMapping(qint64 pid) {
+    MappingKiB kib;
+    QFile f(QStringLiteral("/proc/%1/smaps").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return kib;
+    QByteArray name;
+    for (const QByteArray& line : f.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        // A mapping's first line starts with its address range, which holds a '-'.
+        if (!fields.isEmpty() && fields[0].contains('-') && !fields[0].endsWith(':')) {
+            name = fields.size() > 5 ? fields[5].mid(fields[5].lastIndexOf('/') + 1)
+                                     : QByteArrayLiteral("[anonymous]");
+        } else if (fields.size() >= 2 && fields[0] == "Rss:") {
+            kib[name] += fields[1].toDouble();
+        }
+    }
+    return kib;
+}
 
 Resident resident(qint64 pid) {
     Resident r;
@@ -398,11 +423,28 @@ Resident resident(qint64 pid) {
         else if (ok && name == "RssAnon")
             r.anonKiB = v;
     }
+    r.byMapping = residentByMapping(pid);
     return r;
 }
 
 double megabytes(double kib) {
     return kib * 1024.0 / 1e6;
+}
+
+// The mappings whose resident memory grew most from `from` to `to`, largest first.
+QString largestGrowth(const MappingKiB& from, const MappingKiB& to, int count) {
+    std::vector<std::pair<double, QByteArray>> grown;
+    for (const auto& [name, kib] : to) {
+        const auto before = from.find(name);
+        grown.emplace_back(kib - (before == from.end() ? 0.0 : before->second), name);
+    }
+    std::sort(grown.rbegin(), grown.rend());
+    QStringList parts;
+    for (int i = 0; i < count && i < int(grown.size()) && grown[std::size_t(i)].first > 0; ++i)
+        parts << QStringLiteral("%1 %2 MB")
+                     .arg(QString::fromUtf8(grown[std::size_t(i)].second))
+                     .arg(QString::asprintf("%+.2f", megabytes(grown[std::size_t(i)].first)));
+    return parts.join(QStringLiteral(", "));
 }
 
 // User plus system time of all the process's threads, in seconds, or -1.
@@ -663,6 +705,7 @@ int main(int argc, char** argv) {
     // Start-up and idle memory, the programs taking turns to even out drift.
     const std::array<const Program*, 3> turns{&player, &floor, &textFloor};
     std::vector<double> startMs[3], idleKiB[3], idleAnonKiB[3];
+    std::vector<Resident> playerIdle;
     for (int run = 0; run < runs; ++run) {
         for (int turn = 0; turn < 3; ++turn) {
             const int which = (run + turn) % 3;
@@ -686,6 +729,8 @@ int main(int argc, char** argv) {
             startMs[which].push_back(ms);
             idleKiB[which].push_back(idleMemory.totalKiB);
             idleAnonKiB[which].push_back(idleMemory.anonKiB);
+            if (which == 0)
+                playerIdle.push_back(idleMemory);
         }
     }
 
@@ -699,12 +744,21 @@ int main(int argc, char** argv) {
     std::printf("  runs: brindlewaves %s ms; minimal Qt window %s ms\n",
                 qPrintable(listOf(startMs[0], 0)), qPrintable(listOf(startMs[1], 0)));
     const double idleMB = megabytes(median(idleKiB[0]));
+    const double idleAnonMB = megabytes(median(idleAnonKiB[0]));
+    // Where the idle memory lies, from the run nearest the median.
+    const MappingKiB idleByMapping =
+        std::min_element(playerIdle.begin(), playerIdle.end(),
+                         [&](const Resident& a, const Resident& b) {
+                             return std::abs(megabytes(a.totalKiB) - idleMB) <
+                                    std::abs(megabytes(b.totalKiB) - idleMB);
+                         })
+            ->byMapping;
     std::printf("resident memory idle, %.0f s after mapping (median): brindlewaves %.1f MB, "
                 "minimal Qt window %.1f MB (target < %.0f MB: %s)\n",
                 idleSeconds, idleMB, megabytes(median(idleKiB[1])), kIdleMemoryTargetMB,
                 verdict(idleMB < kIdleMemoryTargetMB));
     std::printf("  anonymous (not mapped files): brindlewaves %.1f MB, minimal Qt window %.1f MB\n",
-                megabytes(median(idleAnonKiB[0])), megabytes(median(idleAnonKiB[1])));
+                idleAnonMB, megabytes(median(idleAnonKiB[1])));
     const double startText = median(startMs[2]);
     std::printf("for information, a minimal Qt window that first draws one line in the main "
                 "window's font: start-up %.0f ms (brindlewaves %.2fx of it), resident idle %.1f "
@@ -755,6 +809,15 @@ int main(int argc, char** argv) {
                 memorySeconds, megabytes(playing->memory.totalKiB),
                 megabytes(playing->memory.anonKiB), megabytes(floorIdle->memory.totalKiB),
                 megabytes(floorIdle->memory.anonKiB));
+    // Judged on the difference alone: what starting to play costs over the same program idle.
+    const double playingMB = megabytes(playing->memory.totalKiB);
+    const double addedMB = playingMB - idleMB;
+    std::printf("resident memory added by playing: %.2f MB (playing %.1f MB - idle %.1f MB; "
+                "anonymous %+.2f MB) (target at most %.0f MB: %s)\n",
+                addedMB, playingMB, idleMB, megabytes(playing->memory.anonKiB) - idleAnonMB,
+                kPlayingAddsTargetMB, addedMB <= kPlayingAddsTargetMB ? "PASS" : "over target");
+    std::printf("  grown most: %s\n",
+                qPrintable(largestGrowth(idleByMapping, playing->memory.byMapping, 6)));
     std::printf("processor over %.0f s: brindlewaves playing a 128 kbit/s MP3 %.2f %% of one "
                 "core, minimal Qt window idle %.2f %% (target < %.1f %%: %s)\n",
                 playSeconds, playing->cpuPercent, floorIdle->cpuPercent, kPlayingCpuTargetPercent,

@@ -20,6 +20,9 @@ QFont designFont(const QString& family, double nominalPoints, int twipsPerPixel)
     font.setPointSizeF(scaledFontPoints(nominalPoints, twipsPerPixel));
     // Full hinting would narrow "m" to 5 pixels; the default keeps the metrics the layout has.
     font.setStyleStrategy(QFont::NoSubpixelAntialias);
+    // No hinting: the auto-hinter would first study a set of sample CJK outlines of the large
+    // font file, about 3.5 MB of its pages kept in memory, for no visible gain at these sizes.
+    font.setHintingPreference(QFont::PreferNoHinting);
     return font;
 }
 } // namespace

@@ -1,9 +1,11 @@
 #pragma once
 
-// The libmpg123, libout123 and libsyn123 entry points the engine uses. The three libraries are
-// opened when the first player is made, not linked: a session that never plays MPEG audio never
-// loads them, and start-up (which plays nothing) does not wait for them. No Qt here, so the fuzz
-// target can build the engine's core on its own.
+// The libmpg123, libout123 and libsyn123 entry points the engine uses. The libraries are opened
+// on first use, not linked, each on its own: libmpg123 when the first player is made, libout123
+// when a sound device is first looked for, libsyn123 when a stream first needs another rate. A
+// session that never plays MPEG audio loads none of them, start-up (which plays nothing) waits
+// for none, and playing to the null or WAV output keeps the device and resampling code out of
+// memory. No Qt here, so the fuzz target can build the engine's core on its own.
 
 #include <mpg123.h>
 #include <out123.h>
@@ -59,17 +61,24 @@
 
 namespace bw::engine {
 
-struct Mpg123Library {
 #define BW_ENTRY_POINT_MEMBER(name) decltype(&::name) name = nullptr;
+struct Mpg123Library {
     BW_MPG123_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
-    BW_OUT123_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
-    BW_SYN123_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
-#undef BW_ENTRY_POINT_MEMBER
 };
+struct Out123Library {
+    BW_OUT123_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
+};
+struct Syn123Library {
+    BW_SYN123_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
+};
+#undef BW_ENTRY_POINT_MEMBER
 
-// Opens the three libraries the first time it is asked for and keeps them for the life of the
-// process (any thread may ask). Null when one of them or one of its entry points is missing:
-// the engine then refuses every file as one it cannot decode and plays to no device.
+// Each opens its library the first time it is asked for and keeps it for the life of the
+// process (any thread may ask). Null when the library or one of its entry points is missing:
+// without libmpg123 the engine refuses every file as one it cannot decode, without libout123 it
+// plays to no device, without libsyn123 it refuses a stream whose rate the output cannot take.
 const Mpg123Library* mpg123Library();
+const Out123Library* out123Library();
+const Syn123Library* syn123Library();
 
 } // namespace bw::engine

@@ -132,10 +132,10 @@ int WavSink::write(std::int16_t* interleaved, std::size_t frames) {
 
 void DeviceSink::HandleDeleter::operator()(out123_struct* h) const {
     // A handle exists only when the library does.
-    mpg123Library()->out123_del(h);
+    out123Library()->out123_del(h);
 }
 
-DeviceSink::DeviceSink(std::string driver) : m_driver(std::move(driver)), m_lib(mpg123Library()) {
+DeviceSink::DeviceSink(std::string driver) : m_driver(std::move(driver)), m_lib(out123Library()) {
     if (m_lib)
         m_handle.reset(m_lib->out123_new());
     if (m_handle)
@@ -213,7 +213,7 @@ std::optional<std::string> probeAudioDriver() {
     static std::once_flag probed;
     static std::optional<std::string> driver;
     std::call_once(probed, [] {
-        const Mpg123Library* lib = mpg123Library();
+        const Out123Library* lib = out123Library();
         if (!lib)
             return;
         std::unique_ptr<out123_handle, void (*)(out123_handle*)> ao(lib->out123_new(),

@@ -14,7 +14,7 @@ struct out123_struct;
 
 namespace bw::engine {
 
-struct Mpg123Library;
+struct Out123Library;
 
 class AudioSink {
 public:
@@ -97,7 +97,7 @@ private:
         void operator()(out123_struct* h) const;
     };
     std::string m_driver;
-    const Mpg123Library* m_lib;
+    const Out123Library* m_lib;
     std::unique_ptr<out123_struct, HandleDeleter> m_handle;
     long m_rate = 0;
     bool m_open = false;

@@ -10,14 +10,16 @@ constexpr int Channels = 2;
 
 void Resampler::HandleDeleter::operator()(syn123_struct* h) const {
     // A handle exists only when the library does.
-    mpg123Library()->syn123_del(h);
+    syn123Library()->syn123_del(h);
 }
 
-Resampler::Resampler() : m_lib(mpg123Library()) {}
+Resampler::Resampler() = default;
 Resampler::~Resampler() = default;
 
 bool Resampler::setup(long inputRate, long outputRate) {
     m_inputRate = 0;
+    if (!m_lib)
+        m_lib = syn123Library();
     if (!m_lib || inputRate <= 0 || outputRate <= 0 ||
         inputRate > m_lib->syn123_resample_maxrate() ||
         outputRate > m_lib->syn123_resample_maxrate())

@@ -14,7 +14,7 @@ struct syn123_struct;
 
 namespace bw::engine {
 
-struct Mpg123Library;
+struct Syn123Library;
 
 class Resampler {
 public:
@@ -34,7 +34,7 @@ private:
     struct HandleDeleter {
         void operator()(syn123_struct* h) const;
     };
-    const Mpg123Library* m_lib;
+    const Syn123Library* m_lib = nullptr; // opened by the first setup()
     std::unique_ptr<syn123_struct, HandleDeleter> m_handle;
     long m_inputRate = 0;
     long m_outputRate = 0;
