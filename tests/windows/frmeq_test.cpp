@@ -193,6 +193,14 @@ TEST(EqualizerWindow, LoadAndSaveCommandsWithTheirDialogs) {
     s.eq.mnuLoad();
     EXPECT_DOUBLE_EQ(s.eq.state().tops[1], 63);
     EXPECT_EQ(dialogs.calls.last().startFolder, QString());
+
+    // Loading keeps the preamp: at the top (27) with a band loaded at the top the band sends 127.
+    s.eq.setSEQOn(true);
+    s.dragThumb(0, {-10, -15});
+    test::writeFile(dir.filePath(QStringLiteral("top.ceq")), "100\r\n");
+    s.eq.LoadEQ(dir.filePath(QStringLiteral("top.ceq")));
+    EXPECT_EQ(s.eq.state().PreampValue, 27);
+    EXPECT_EQ(s.sent()[0], 127);
 }
 
 TEST(EqualizerWindow, CloseButtonPresetsMenuAndDraggingNearHiddenWindows) {
