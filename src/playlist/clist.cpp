@@ -10,26 +10,36 @@
 
 namespace bw::playlist {
 
-QString DisplayTextOf(const QString& path) {
-    if (core::CleanText(path).isEmpty())
+namespace {
+// The file's name as a row shows it; a path with no name in it (only separators) shows whole.
+QString shownName(const QString& path) {
+    const QString name = core::FileTitleFromPath(path, true);
+    return name.isEmpty() ? path : name;
+}
+} // namespace
+
+QString DisplayTextOf(const QString& text) {
+    // The row's path is its text up to a NUL or line end, as everywhere else.
+    const QString path = core::CleanText(text);
+    if (path.isEmpty())
         return {};
     if (path.contains(QStringLiteral("://"))) {
-        QString text = path;
-        text.replace(QStringLiteral("%20"), QStringLiteral(" "));
-        text.replace(QStringLiteral("\\'"), QStringLiteral("'"));
-        return text;
+        QString shown = path;
+        shown.replace(QStringLiteral("%20"), QStringLiteral(" "));
+        shown.replace(QStringLiteral("\\'"), QStringLiteral("'"));
+        return shown;
     }
     // One look at the file: whether it is there and, for MPEG audio, its tag.
     const auto file = platform::readFileTail(path, mediainfo::kId3v1TagSize);
     if (!file)
-        return QStringLiteral("* ") + core::FileTitleFromPath(path, true) + QStringLiteral(" *");
+        return QStringLiteral("* ") + shownName(path) + QStringLiteral(" *");
     if (core::ClassifyMedia(path).kind != core::MediaKind::Mpeg)
-        return core::FileTitleFromPath(path, true);
+        return shownName(path);
     const mediainfo::Id3v1Tag tag = mediainfo::Id3v1FromTail(file->tail);
     const QString artist = core::CleanText(tag.Artist);
     const QString title = core::CleanText(tag.Title);
     if (artist.isEmpty() && title.isEmpty())
-        return core::FileTitleFromPath(path, true);
+        return shownName(path);
     return (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral(" - ") +
            (title.isEmpty() ? QStringLiteral("标题未知") : title);
 }

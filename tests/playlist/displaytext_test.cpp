@@ -44,6 +44,11 @@ TEST(DisplayText, FromAddressFileNameOrTag) {
         {file("blank.mp3", withTag("  ", "")), QStringLiteral("blank.mp3")},
         {file("chinese.mp3", withTag("\xb8\xe8\xca\xd6", "\xb8\xe8")), QStringLiteral("歌手 - 歌")},
         {QStringLiteral("   "), QString()},
+        // A path is its text up to a NUL, as the row shows it; one with no name shows whole.
+        {file("plain.mp3", QByteArray(300, 'x')) + QChar(0) + QStringLiteral("x/share/"),
+         QStringLiteral("plain.mp3")},
+        {QStringLiteral("///"), QStringLiteral("* /// *")},
+        {QStringLiteral("\\\\"), QStringLiteral("* \\\\ *")},
     };
     for (const auto& c : cases)
         EXPECT_EQ(DisplayTextOf(c.path), c.display) << c.path.toStdString();
