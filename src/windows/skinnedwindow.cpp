@@ -2,7 +2,9 @@
 
 #include "core/valueconversion.h"
 #include "platform/screen.h"
+#include "windows/docking.h"
 
+#include <QCloseEvent>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,6 +56,28 @@ void SkinnedWindow::applyPlace(QSize fallbackSize) {
                      m_place.height > 0 ? m_place.height / py : fallbackSize.height());
     // Rounded as a move rounds, so windows kept in line in twips stay in line on the screen.
     setGeometry(QRect(pixelsOf(m_place.left, m_place.top), size));
+}
+
+void SkinnedWindow::moveSnapped(int left, int top, bool firstAlignsFarEdges, bool onlyFirstNear) {
+    DragSnapInput in;
+    in.self = {left, top, width() * twipsPerPixelX(), height() * twipsPerPixelY()};
+    in.workArea = m_screen.workArea();
+    if (m_snapTargets)
+        in.others = m_snapTargets();
+    in.firstAlignsFarEdges = firstAlignsFarEdges;
+    in.onlyFirstNear = onlyFirstNear;
+    const QPoint at = dragSnapPlace(in);
+    moveToTwips(at.x(), at.y());
+}
+
+bool SkinnedWindow::closeOnlyHides(QCloseEvent& event, bool programEnding) {
+    if (programEnding) {
+        event.accept();
+        return false;
+    }
+    event.ignore();
+    hide();
+    return true;
 }
 
 const ControlSpec* SkinnedWindow::spec(int id) const {

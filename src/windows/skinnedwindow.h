@@ -8,6 +8,9 @@
 #include <QWidget>
 #include <functional>
 #include <span>
+#include <vector>
+
+class QCloseEvent;
 
 namespace bw::platform {
 class Screen;
@@ -52,6 +55,11 @@ public:
     using KeyHandler = std::function<void(int key, Qt::KeyboardModifiers modifiers)>;
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
 
+    // The places (twips) of the windows a drag snaps to, in the order they are tried: the main
+    // window first, then the other windows that are shown.
+    using SnapTargets = std::function<std::vector<core::WindowPlace>()>;
+    void setSnapTargets(SnapTargets targets) { m_snapTargets = std::move(targets); }
+
     // The area under a window pixel, or -1 for the bare surface.
     int controlAt(QPointF pixel) const;
 
@@ -82,6 +90,12 @@ protected:
     virtual void doubleClick(const QMouseEvent& /*event*/) {}
     // One step of a window drag: the window's new top-left in twips.
     virtual void dragTo(int left, int top) { moveToTwips(left, top); }
+    // Moves the window to (left, top) snapped to the work area and the snap targets; the two
+    // switches are those of windows::DragSnapInput.
+    void moveSnapped(int left, int top, bool firstAlignsFarEdges, bool onlyFirstNear);
+    // A close from the window system only hides the window unless the program is ending; true
+    // when it hid it.
+    bool closeOnlyHides(QCloseEvent& event, bool programEnding);
     // The tip shown over a pixel; by default the area's own.
     virtual QString toolTipAt(QPointF pixel) const;
 
@@ -103,6 +117,7 @@ private:
     core::WindowPlace m_place;
     skin::ClientImage m_image;
     KeyHandler m_keyHandler;
+    SnapTargets m_snapTargets;
     int m_pressed = -1;
     QPointF m_dragStart; // global pixel of the press that started a window drag
     QPoint m_dragOrigin; // window's top-left in twips at that press

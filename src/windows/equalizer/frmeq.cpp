@@ -7,7 +7,6 @@
 #include "platform/screen.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
-#include "windows/docking.h"
 #include "windows/equalizer/eqlayout.h"
 #include "windows/equalizer/eqpainting.h"
 
@@ -102,6 +101,13 @@ void frmEQ::drawSliderAt(std::size_t slider, double v, bool pressed) {
                kBarHeightWhileDragging, pressed);
 }
 
+void frmEQ::applyLevels(const BandLevels& levels) {
+    m_state.setLevels(levels);
+    // The bar picture follows the level itself, not the rounded top.
+    for (std::size_t b = 0; b < kBandCount; ++b)
+        drawSliderAt(b + 1, (levels[b] + 100) / 200, false);
+}
+
 void frmEQ::setPresetCheck(int index) {
     for (std::size_t i = 0; i < m_presets.size(); ++i)
         m_presets[i]->setChecked(int(i) == index);
@@ -114,9 +120,7 @@ void frmEQ::choosePreset(int index) {
     BandLevels levels{};
     for (std::size_t b = 0; b < kBandCount; ++b)
         levels[b] = kPresets[std::size_t(index)].levels[b];
-    m_state.setLevels(levels);
-    for (std::size_t b = 0; b < kBandCount; ++b)
-        drawSliderAt(b + 1, (levels[b] + 100) / 200, false);
+    applyLevels(levels);
     setPresetCheck(index);
     SetEQ();
 }
@@ -125,9 +129,7 @@ void frmEQ::LoadEQ(const QString& path) {
     const std::optional<BandLevels> levels = readEqFile(path);
     if (!levels)
         return;
-    m_state.setLevels(*levels);
-    for (std::size_t b = 0; b < kBandCount; ++b)
-        drawSliderAt(b + 1, ((*levels)[b] + 100) / 200, false);
+    applyLevels(*levels);
     SetEQ();
 }
 
@@ -236,28 +238,13 @@ void frmEQ::releaseSurface(const QMouseEvent& event) {
 }
 
 void frmEQ::dragTo(int left, int top) {
-    windows::DragSnapInput in;
-    in.self = place();
-    in.self.left = left;
-    in.self.top = top;
-    in.self.width = width() * twipsPerPixelX();
-    in.self.height = height() * twipsPerPixelY();
-    in.workArea = m_context.screen.workArea();
-    if (m_snapTargets)
-        in.others = m_snapTargets();
-    in.firstAlignsFarEdges = false;
-    const QPoint at = windows::dragSnapPlace(in);
-    moveToTwips(at.x(), at.y());
+    // Against the main window the right edges and the bottoms are not brought in line.
+    moveSnapped(left, top, false, false);
 }
 
 void frmEQ::closeEvent(QCloseEvent* event) {
-    if (m_context.playback.values().ShuttingDown) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    hide();
-    Q_EMIT closedByUser();
+    if (closeOnlyHides(*event, m_context.playback.values().ShuttingDown))
+        Q_EMIT closedByUser();
 }
 
 } // namespace bw::equalizer

@@ -5,8 +5,6 @@
 #include "windows/windowcontext.h"
 
 #include <array>
-#include <functional>
-#include <vector>
 
 class QAction;
 class QMenu;
@@ -50,12 +48,6 @@ public:
 
     QMenu& presetsMenu() { return *m_menu; }
 
-    // The places (twips) of the windows a drag snaps to, in order: the main window first, then
-    // the playlist and the lyrics window when they are shown.
-    void setSnapTargets(std::function<std::vector<core::WindowPlace>()> targets) {
-        m_snapTargets = std::move(targets);
-    }
-
 Q_SIGNALS:
     // The close button or the window system closed the window: the main window hides it.
     void closedByUser();
@@ -77,8 +69,10 @@ protected:
 
 private:
     void buildMenu();
-    // A band set from a level (a preset or a file), its slider redrawn.
+    // A slider redrawn at its top with the bar picture for v, while it moves or not.
     void drawSliderAt(std::size_t slider, double v, bool pressed);
+    // Bands set to levels (a preset or a file), their sliders redrawn.
+    void applyLevels(const BandLevels& levels);
     void setPresetCheck(int index);
 
     const windows::WindowContext& m_context;
@@ -86,9 +80,8 @@ private:
     std::array<windows::ControlSpec, kSliderCount + 4> m_controls{};
     QMenu* m_menu;                       // Qt owns it
     std::array<QAction*, 4> m_presets{}; // in m_menu
-    std::function<std::vector<core::WindowPlace>()> m_snapTargets;
-    int m_held = -1;          // the thumb a left press holds
-    double m_pressOffset = 0; // the pointer's offset inside it at the press
+    int m_held = -1;                     // the thumb a left press holds
+    double m_pressOffset = 0;            // the pointer's offset inside it at the press
 };
 
 } // namespace bw::equalizer

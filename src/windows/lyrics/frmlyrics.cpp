@@ -10,7 +10,6 @@
 #include "playback/statusmodel.h"
 #include "skin/painting.h"
 #include "skin/skinfonts.h"
-#include "windows/docking.h"
 #include "windows/lyrics/lyricslayout.h"
 #include "windows/lyrics/lyricspainting.h"
 
@@ -317,18 +316,8 @@ void frmLyrics::releaseSurface(const QMouseEvent& event) {
 }
 
 void frmLyrics::dragTo(int left, int top) {
-    windows::DragSnapInput in;
-    in.self = place();
-    in.self.left = left;
-    in.self.top = top;
-    in.self.width = width() * twipsPerPixelX();
-    in.self.height = height() * twipsPerPixelY();
-    in.workArea = m_context.screen.workArea();
-    if (m_snapTargets)
-        in.others = m_snapTargets();
-    in.onlyFirstNear = true;
-    const QPoint at = windows::dragSnapPlace(in);
-    moveToTwips(at.x(), at.y());
+    // Only the first window that is near counts: the main window, else the playlist.
+    moveSnapped(left, top, true, true);
 }
 
 void frmLyrics::resizeEvent(QResizeEvent* event) {
@@ -342,13 +331,8 @@ void frmLyrics::resizeEvent(QResizeEvent* event) {
 }
 
 void frmLyrics::closeEvent(QCloseEvent* event) {
-    if (m_context.playback.values().ShuttingDown) {
-        event->accept();
-        return;
-    }
-    event->ignore();
-    hide();
-    Q_EMIT closedByUser();
+    if (closeOnlyHides(*event, m_context.playback.values().ShuttingDown))
+        Q_EMIT closedByUser();
 }
 
 } // namespace bw::lyrics

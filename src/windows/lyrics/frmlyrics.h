@@ -8,8 +8,6 @@
 
 #include <QImage>
 #include <array>
-#include <functional>
-#include <vector>
 
 class QAction;
 class QMenu;
@@ -61,12 +59,6 @@ public:
     void paintWindow() override { PaintLyricsWindow(); }
     void PaintLyricsWindow();
 
-    // The places (twips) of the windows a drag snaps to: the main window, then the playlist
-    // when it is shown. Only the first that is near counts.
-    void setSnapTargets(std::function<std::vector<core::WindowPlace>()> targets) {
-        m_snapTargets = std::move(targets);
-    }
-
 Q_SIGNALS:
     // The close button or the window system closed the window: the main window hides it.
     void closedByUser();
@@ -115,7 +107,6 @@ private:
     QMenu* m_menu; // Qt owns it
     std::array<QAction*, 3> m_schemeItems{};
     QAction* m_showPictureItem = nullptr;
-    std::function<std::vector<core::WindowPlace>()> m_snapTargets;
     bool m_resizing = false;
     double m_sizerPress = 0; // global pixel of the press along the sizer's axis
     int m_sizerStart = 0;    // the window's length in twips at the press

@@ -10,7 +10,6 @@
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "skin/loadedskin.h"
-#include "windows/docking.h"
 #include "windows/playlist/buttonstrip.h"
 #include "windows/playlist/listcontrol.h"
 #include "windows/playlist/pllayout.h"
@@ -333,17 +332,7 @@ void frmPL::addFolder() {
 }
 
 void frmPL::dragTo(int left, int top) {
-    windows::DragSnapInput in;
-    in.self = place();
-    in.self.left = left;
-    in.self.top = top;
-    in.self.width = width() * twipsPerPixelX();
-    in.self.height = height() * twipsPerPixelY();
-    in.workArea = m_context.screen.workArea();
-    if (m_snapTargets)
-        in.others = m_snapTargets();
-    const QPoint at = windows::dragSnapPlace(in);
-    moveToTwips(at.x(), at.y());
+    moveSnapped(left, top, true, false);
 }
 
 void frmPL::applySkinColours() {

@@ -63,12 +63,6 @@ public:
     // Saves the playlist to Demo.m3u; the last step of the window's life.
     void unload();
 
-    // The places (twips) of the windows a title drag snaps to, in order: the main window, then
-    // the equalizer and the lyrics window when they are shown.
-    void setSnapTargets(std::function<std::vector<core::WindowPlace>()> targets) {
-        m_snapTargets = std::move(targets);
-    }
-
 Q_SIGNALS:
     // The user closed the window: it is hidden, and the main window's switch follows.
     void closedByUser();
@@ -114,7 +108,6 @@ private:
     QMenu* m_moveMenu;          // Qt owns it
     QMenu* m_popup;             // mnuPopup; Qt owns it
     std::array<windows::ControlSpec, 4> m_controls{};
-    std::function<std::vector<core::WindowPlace>()> m_snapTargets;
     QPointF m_gripPress;     // global pixel of the press on the grip
     QSize m_gripStart;       // the window's size at that press
     QSize m_lastGripSize;    // the size the grip set last
