@@ -5,8 +5,8 @@
 #include "platform/clock.h"
 #include "platform/screensaver.h"
 #include "playback/enginebinding.h"
-#include "playback/hostedplayers.h"
 #include "playback/playback.h"
+#include "playback/videohost.h"
 #include "playlist/clist.h"
 #include "video/activemoviecontrol.h"
 #include "video/realplayercontrol.h"
@@ -82,10 +82,10 @@ void Controller::PlayCurrent() {
     case MediaKind::Real: {
         m_isStream = false;
         m_userStopped = false;
-        HostedPlayers& players = m_playback.hostedPlayers();
-        if (players.LoadRealCtrl()) {
-            players.realPlayer()->SetSource(m_currentItem);
-            players.realPlayer()->DoPlay();
+        VideoHost* host = m_playback.videoHost();
+        if (video::RealPlayerControl* real = host ? host->ShowRealCtrl() : nullptr) {
+            real->SetSource(m_currentItem);
+            real->DoPlay();
         }
         name = core::FileTitleFromPath(m_currentItem, false);
         break;
@@ -93,10 +93,10 @@ void Controller::PlayCurrent() {
     case MediaKind::Other: {
         m_isStream = false;
         m_userStopped = false;
-        HostedPlayers& players = m_playback.hostedPlayers();
-        if (players.LoadActCtrl()) {
-            players.activeMovie()->setFileName(m_currentItem);
-            players.activeMovie()->Run();
+        VideoHost* host = m_playback.videoHost();
+        if (video::ActiveMovieControl* movie = host ? host->ShowActCtrl() : nullptr) {
+            movie->setFileName(m_currentItem);
+            movie->Run();
         }
         name = core::FileTitleFromPath(m_currentItem, false);
         break;
@@ -124,29 +124,30 @@ void Controller::StopPlayback(bool hideVideo) {
         return;
     StatusModel& status = m_playback.status();
     EngineBinding& binding = m_playback.binding();
-    HostedPlayers& players = m_playback.hostedPlayers();
     const bool engineStops = m_currentKind == MediaKind::Mpeg && binding.hasEngine();
     bool playerStops = false;
     if (engineStops) {
         binding.EngineStop();
     } else if (m_currentKind == MediaKind::Real) {
-        if (!players.realPlayer()) {
+        video::RealPlayerControl* real = realPlayer();
+        if (!real) {
             ResetDisplay();
             return;
         }
         m_userStopped = true;
-        players.realPlayer()->DoStop();
-        players.realPlayer()->SetSource(QString());
+        real->DoStop();
+        real->SetSource(QString());
         playerStops = true;
     } else if (m_currentKind == MediaKind::Other) {
-        if (!players.activeMovie()) {
+        video::ActiveMovieControl* movie = activeMovie();
+        if (!movie) {
             ResetDisplay();
             return;
         }
         m_userStopped = true;
-        players.activeMovie()->Stop();
-        players.activeMovie()->MediaPlayer().Stop();
-        players.activeMovie()->setFileName(QString());
+        movie->Stop();
+        movie->MediaPlayer().Stop();
+        movie->setFileName(QString());
         playerStops = true;
     }
     if (hideVideo) {
@@ -181,22 +182,21 @@ void Controller::TogglePause() {
     if (status == 0)
         return;
     EngineBinding& binding = m_playback.binding();
-    HostedPlayers& players = m_playback.hostedPlayers();
     if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
         if (status == 2)
             binding.EnginePlay();
         else
             binding.EnginePause();
-    } else if (m_currentKind == MediaKind::Real && players.realPlayer()) {
+    } else if (video::RealPlayerControl* real = realPlayer()) {
         if (status == 2)
-            players.realPlayer()->DoPlayPause();
+            real->DoPlayPause();
         else
-            players.realPlayer()->DoPause();
-    } else if (m_currentKind == MediaKind::Other && players.activeMovie()) {
+            real->DoPause();
+    } else if (video::ActiveMovieControl* movie = activeMovie()) {
         if (status == 2)
-            players.activeMovie()->Run();
+            movie->Run();
         else
-            players.activeMovie()->Pause();
+            movie->Pause();
     }
 }
 
@@ -206,11 +206,10 @@ void Controller::SeekTo(int seconds) {
         return;
     const int t = std::clamp(seconds, 0, status.sLength());
     EngineBinding& binding = m_playback.binding();
-    HostedPlayers& players = m_playback.hostedPlayers();
-    if (m_currentKind == MediaKind::Real && players.realPlayer()) {
-        players.realPlayer()->SetPosition(qint64(t) * 1000);
-    } else if (m_currentKind == MediaKind::Other && players.activeMovie()) {
-        players.activeMovie()->setCurrentPosition(t);
+    if (video::RealPlayerControl* real = realPlayer()) {
+        real->SetPosition(qint64(t) * 1000);
+    } else if (video::ActiveMovieControl* movie = activeMovie()) {
+        movie->setCurrentPosition(t);
     } else if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
         if (status.sPlayStatus() == 2)
             TogglePause();
@@ -220,8 +219,8 @@ void Controller::SeekTo(int seconds) {
 }
 
 bool Controller::realPlayerMoves(bool forward) {
-    video::RealPlayerControl* real = m_playback.hostedPlayers().realPlayer();
-    if (m_currentKind != MediaKind::Real || !real)
+    video::RealPlayerControl* real = realPlayer();
+    if (!real)
         return false;
     // A Real playlist moves within itself before the program's list moves on.
     if (forward ? !real->HasNextEntry() : !real->HasPrevEntry())
@@ -292,6 +291,20 @@ void Controller::TrackEnded() {
     if (!status.sLoop() && list.ListCount() == list.CurrentIndex() + 1)
         return;
     PlayNext();
+}
+
+video::RealPlayerControl* Controller::realPlayer() const {
+    if (m_currentKind != MediaKind::Real)
+        return nullptr;
+    VideoHost* host = m_playback.videoHost();
+    return host ? host->realPlayer() : nullptr;
+}
+
+video::ActiveMovieControl* Controller::activeMovie() const {
+    if (m_currentKind != MediaKind::Other)
+        return nullptr;
+    VideoHost* host = m_playback.videoHost();
+    return host ? host->activeMovie() : nullptr;
 }
 
 void Controller::ResetDisplay() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/mediakind.h"
+#include "playback/videohost.h"
 
 #include <QString>
 #include <random>
@@ -47,6 +48,10 @@ public:
 
 private:
     bool realPlayerMoves(bool forward);
+    // The video window's player for the current item's kind; null when it is another kind or
+    // the player is missing.
+    video::RealPlayerControl* realPlayer() const;
+    video::ActiveMovieControl* activeMovie() const;
     // Waits, without spinning, for the player to report the stop.
     void waitForStop();
 

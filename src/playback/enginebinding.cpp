@@ -3,8 +3,8 @@
 #include "core/valueconversion.h"
 #include "platform/messagebox.h"
 #include "playback/controller.h"
-#include "playback/hostedplayers.h"
 #include "playback/playback.h"
+#include "playback/videohost.h"
 #include "video/mpvplayer.h"
 
 namespace bw::playback {
@@ -144,10 +144,12 @@ void EngineBinding::SetOutputChannels(int n) {
         m_engine->setOutputChannels(n);
         status.setSBalance(50);
     } else {
-        HostedPlayers& players = m_playback.hostedPlayers();
-        const bool loaded = controller.CurrentKind() == MediaKind::Real    ? players.LoadRealCtrl()
-                            : controller.CurrentKind() == MediaKind::Other ? players.LoadActCtrl()
-                                                                           : true;
+        // The hosted player of the item's kind takes the balance; it must exist for that.
+        VideoHost* host = m_playback.videoHost();
+        const MediaKind kind = controller.CurrentKind();
+        const bool loaded = kind == MediaKind::Real    ? host && host->LoadRealCtrl()
+                            : kind == MediaKind::Other ? host && host->LoadActCtrl()
+                                                       : true;
         if (!loaded)
             return;
         status.setSBalance(n == 1 ? 0 : n == 2 ? 100 : 50);

@@ -3,7 +3,6 @@
 #include "playback/controller.h"
 #include "playback/engine/engine.h"
 #include "playback/enginebinding.h"
-#include "playback/hostedplayers.h"
 
 namespace bw::playback {
 
@@ -15,13 +14,10 @@ Playback::Playback(PlaybackContext context) : m_context(std::move(context)) {
     if (!m_context.engineFactory)
         m_context.engineFactory = systemEngineFactory();
     m_binding = std::make_unique<EngineBinding>(*this);
-    m_hostedPlayers = std::make_unique<HostedPlayers>(*this);
     m_controller = std::make_unique<Controller>(*this);
 }
 
 Playback::~Playback() {
-    // The players report to the controller until they are gone.
-    m_hostedPlayers.reset();
     m_binding.reset();
     m_controller.reset();
 }

@@ -26,7 +26,7 @@ namespace bw::playback {
 
 class Controller;
 class EngineBinding;
-class HostedPlayers;
+class VideoHost;
 
 // Makes the MPEG engine; null when it cannot be made.
 using EngineFactory = std::function<std::unique_ptr<engine::Engine>()>;
@@ -48,8 +48,12 @@ struct PlaybackContext {
     EngineFactory engineFactory; // null: systemEngineFactory()
 };
 
+// Finds the window the hosted players live in, making it on first use; null without one.
+using VideoHostSource = std::function<VideoHost*()>;
+
 // The playback services, made together because they answer each other: the controller plays
-// entries through the engine binding and the hosted players, which report back to it.
+// entries through the engine binding, which reports back to it, and through the hosted players
+// of the video window.
 class Playback {
 public:
     explicit Playback(PlaybackContext context);
@@ -71,7 +75,9 @@ public:
 
     Controller& controller() { return *m_controller; }
     EngineBinding& binding() { return *m_binding; }
-    HostedPlayers& hostedPlayers() { return *m_hostedPlayers; }
+    // The video window, asked for only when a hosted player is needed; null without one.
+    VideoHost* videoHost() const { return m_videoHost ? m_videoHost() : nullptr; }
+    void setVideoHost(VideoHostSource source) { m_videoHost = std::move(source); }
 
     // The window message boxes and dialogs are shown over (the main window); may be null.
     QWidget* dialogOwner() const { return m_dialogOwner; }
@@ -80,8 +86,8 @@ public:
 private:
     PlaybackContext m_context;
     QWidget* m_dialogOwner = nullptr;
+    VideoHostSource m_videoHost;
     std::unique_ptr<EngineBinding> m_binding;
-    std::unique_ptr<HostedPlayers> m_hostedPlayers;
     std::unique_ptr<Controller> m_controller;
 };
 

@@ -12,6 +12,7 @@
 #include "windows/main/frmmain.h"
 #include "windows/main/popupmenu.h"
 #include "windows/playlist/frmpl.h"
+#include "windows/video/frmvideo.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -42,6 +43,7 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
                      [this](int, int index) { m_values.PlaylistCurrentIndex = index; });
     QObject::connect(&binding(), &playback::EngineBinding::shutdownRequested, &binding(),
                      [this] { ShutDownProgram(*this); });
+    m_playback->setVideoHost([this]() -> playback::VideoHost* { return &videoWindow(); });
 }
 
 std::unique_ptr<playback::Playback> Program::makePlayback() {
@@ -55,7 +57,8 @@ std::unique_ptr<playback::Playback> Program::makePlayback() {
 
 Program::~Program() {
     // Windows go first, in the order the shutdown unloads them, the main window last (it owns
-    // the others); then the services they used.
+    // the others); then the services they used. The video window stops its players first.
+    m_video.reset();
     m_lyrics.reset();
     m_pl.reset();
     m_eq.reset();
@@ -126,6 +129,21 @@ void Program::makeWindows() {
                      [](const QString& path) { OpenInTextEditor(path); });
 }
 
+video::frmVideo& Program::videoWindow() {
+    if (m_video)
+        return *m_video;
+    mainwindow::frmMain& main = mainWindow();
+    m_video = std::make_unique<video::frmVideo>(*m_playback);
+    video::frmVideo* videoWindow = m_video.get();
+    videoWindow->setWindowIcon(main.windowIcon());
+    videoWindow->setTopMost(main.sTopMost());
+    QObject::connect(&main, &mainwindow::frmMain::topMostApplied, videoWindow,
+                     [videoWindow](bool on) { videoWindow->setTopMost(on); });
+    QObject::connect(videoWindow, &video::frmVideo::mainWindowWanted, &main,
+                     [&main] { main.raiseAndActivate(); });
+    return *m_video;
+}
+
 mainwindow::frmMain& Program::mainWindow() {
     makeWindows();
     return *m_main;
@@ -172,14 +190,16 @@ void Program::repaintSkinnedWindows() {
 }
 
 void Program::hideWindows() {
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{m_lyrics.get(), m_pl.get(), m_eq.get(), m_main.get()}) {
+    for (QWidget* w : std::initializer_list<QWidget*>{m_video.get(), m_lyrics.get(), m_pl.get(),
+                                                      m_eq.get(), m_main.get()}) {
         if (w)
             w->hide();
     }
 }
 
 void Program::unloadWindows() {
+    if (m_video)
+        m_video->unload();
     if (m_pl)
         m_pl->unload();
 }

@@ -32,6 +32,9 @@ class cList;
 namespace bw::lyrics {
 class frmLyrics;
 }
+namespace bw::video {
+class frmVideo;
+}
 namespace bw::windows {
 class SkinnedWindow;
 }
@@ -91,7 +94,9 @@ public:
     playback::Playback& playback() { return *m_playback; }
     playback::Controller& controller() { return m_playback->controller(); }
     playback::EngineBinding& binding() { return m_playback->binding(); }
-    playback::HostedPlayers& hostedPlayers() { return m_playback->hostedPlayers(); }
+    // The video window, made the first time a hosted player is needed.
+    video::frmVideo& videoWindow();
+    video::frmVideo* videoWindowIfMade() { return m_video.get(); }
 
     // The last run's playlist from Demo.m3u at the index the settings kept, unless the command
     // line names what to play.
@@ -135,6 +140,7 @@ private:
     std::unique_ptr<equalizer::frmEQ> m_eq;
     std::unique_ptr<playlist::frmPL> m_pl;
     std::unique_ptr<lyrics::frmLyrics> m_lyrics;
+    std::unique_ptr<video::frmVideo> m_video;
 };
 
 } // namespace bw::shell

@@ -6,9 +6,9 @@
 #include "platform/registrystore.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
-#include "playback/hostedplayers.h"
 #include "playback/playback.h"
 #include "playback/statusmodel.h"
+#include "playback/videohost.h"
 #include "playlist/clist.h"
 
 #include <QWidget>
@@ -22,6 +22,28 @@ struct PlaybackFakes {
     FakeMessageBoxes* messageBoxes = nullptr;
     FakeScreenSaver* screenSaver = nullptr;
     platform::ScriptedDialogs* dialogs = nullptr;
+};
+
+// The hosted players without a window (their pictures are decoded, not shown), loaded on
+// first use as the video window loads them.
+class HeadlessVideoHost final : public playback::VideoHost {
+public:
+    HeadlessVideoHost();
+    ~HeadlessVideoHost() override;
+    video::ActiveMovieControl* ShowActCtrl() override {
+        return LoadActCtrl() ? activeMovie() : nullptr;
+    }
+    video::RealPlayerControl* ShowRealCtrl() override {
+        return LoadRealCtrl() ? realPlayer() : nullptr;
+    }
+    bool LoadActCtrl() override;
+    bool LoadRealCtrl() override;
+    video::ActiveMovieControl* activeMovie() override { return m_activeMovie.get(); }
+    video::RealPlayerControl* realPlayer() override { return m_realPlayer.get(); }
+
+private:
+    std::unique_ptr<video::ActiveMovieControl> m_activeMovie;
+    std::unique_ptr<video::RealPlayerControl> m_realPlayer;
 };
 
 // The playback services on their own, over fakes, with the names the program gives them; a
@@ -42,7 +64,7 @@ public:
     playback::Playback& playback() { return *m_playback; }
     playback::Controller& controller() { return m_playback->controller(); }
     playback::EngineBinding& binding() { return m_playback->binding(); }
-    playback::HostedPlayers& hostedPlayers() { return m_playback->hostedPlayers(); }
+    HeadlessVideoHost& videoHost() { return m_videoHost; }
     operator playback::Playback&() { return *m_playback; }
 
 private:
@@ -57,6 +79,7 @@ private:
     core::ProgramValues m_values;
     core::Options m_options;
     core::Paths m_paths;
+    HeadlessVideoHost m_videoHost;
     std::unique_ptr<playback::Playback> m_playback;
 };
 

@@ -163,6 +163,7 @@ void frmMain::ApplyTopMost(bool on) {
             show();
     }
     applyHeight();
+    Q_EMIT topMostApplied(on);
 }
 
 void frmMain::applyHeight() {

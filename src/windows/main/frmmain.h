@@ -139,6 +139,8 @@ Q_SIGNALS:
     void skinDownloadRequested();
     // The user closed the main window: the program ends.
     void closeRequested();
+    // The stacking layer changed; the video window follows it.
+    void topMostApplied(bool on);
 
 protected:
     std::span<const windows::ControlSpec> controls() const override;

@@ -9,7 +9,7 @@ namespace bw::test {
 enum class Media {
     StereoWav, // 3 s, 44.1 kHz stereo 16-bit sine
     MonoOgg,   // 3 s, mono Ogg Vorbis with a title and an artist tag
-    Video,     // 3 s, 320x240 picture at 25 frames/s with a stereo Vorbis sound track
+    Video,     // 3 s, 320x240 picture at 25 frames/s with a stereo PCM sound track (AVI)
 };
 QString mediaPath(Media media);
 

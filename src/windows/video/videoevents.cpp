@@ -1,13 +1,13 @@
-#include "playback/hostedplayers.h"
+#include "windows/video/videoevents.h"
 
+#include "core/texthelpers.h"
 #include "core/valueconversion.h"
 #include "platform/messagebox.h"
 #include "playback/controller.h"
 #include "playback/playback.h"
-#include "video/activemoviecontrol.h"
-#include "video/realplayercontrol.h"
+#include "windows/video/videolayout.h"
 
-namespace bw::playback {
+namespace bw::video {
 
 namespace {
 // Codes of the general player: one is noise, the other is shown but does not advance.
@@ -19,47 +19,30 @@ int wholeSeconds(double seconds) {
 }
 } // namespace
 
-HostedPlayers::HostedPlayers(Playback& playback) : m_playback(playback) {}
+VideoEvents::VideoEvents(playback::Playback& playback) : m_playback(playback) {}
 
-HostedPlayers::~HostedPlayers() = default;
-
-bool HostedPlayers::LoadActCtrl() {
-    if (m_activeMovie)
-        return true;
-    m_activeMovie = std::make_unique<video::ActiveMovieControl>();
-    video::ActiveMovieControl* control = m_activeMovie.get();
-    connect(control, &video::ActiveMovieControl::StateChange, this,
-            [this](int, int newState) { onActiveMovieState(newState); });
-    connect(control, &video::ActiveMovieControl::Error, this, &HostedPlayers::onActiveMovieError);
-    connect(control, &video::ActiveMovieControl::OpenComplete, this,
-            &HostedPlayers::onActiveMovieOpenComplete);
-    connect(control, &video::ActiveMovieControl::Timer, this, &HostedPlayers::onActiveMovieTimer);
-    return true;
+PictureStep VideoEvents::playing(QSize clip) {
+    if (clip.width() >= 1 && clip.height() >= 1)
+        return PictureStep::Fit;
+    m_playback.status().setVideoAvailable(false);
+    return PictureStep::Hide;
 }
 
-bool HostedPlayers::LoadRealCtrl() {
-    if (m_realPlayer)
-        return true;
-    m_realPlayer = std::make_unique<video::RealPlayerControl>();
-    video::RealPlayerControl* control = m_realPlayer.get();
-    connect(control, &video::RealPlayerControl::OnPlayStateChange, this,
-            &HostedPlayers::onRealState);
-    connect(control, &video::RealPlayerControl::OnContacting, this,
-            [this] { m_playback.status().setSTips(QStringLiteral("连接主机...")); });
-    connect(control, &video::RealPlayerControl::OnBuffering, this,
-            [this](int, int percentage) { onRealBuffering(percentage); });
-    connect(control, &video::RealPlayerControl::OnPositionChange, this,
-            &HostedPlayers::onRealPosition);
-    return true;
+void VideoEvents::passingTip(const QString& text) {
+    playback::StatusModel& status = m_playback.status();
+    if (!status.SeekDragging && !status.SliderPressed)
+        status.setSTips(text);
 }
 
-void HostedPlayers::onActiveMovieState(int newState) {
+PictureStep VideoEvents::activeMovieState(int newState, QSize clip) {
     if (m_playback.values().ShuttingDown)
-        return;
-    StatusModel& status = m_playback.status();
+        return PictureStep::None;
+    playback::StatusModel& status = m_playback.status();
     switch (newState) {
     case 0:
         m_playback.controller().ResetDisplay();
+        m_title.clear();
+        m_author.clear();
         if (!m_playback.controller().UserStopped())
             m_playback.controller().TrackEnded();
         break;
@@ -68,13 +51,14 @@ void HostedPlayers::onActiveMovieState(int newState) {
         break;
     case 2:
         status.setSPlayStatus(1);
-        break;
+        return playing(clip);
     default:
         break;
     }
+    return PictureStep::None;
 }
 
-void HostedPlayers::onActiveMovieError(int code, const QString& description) {
+void VideoEvents::activeMovieError(int code, const QString& description) {
     if (m_playback.values().ShuttingDown || code == kIgnoredError)
         return;
     m_playback.messageBoxes().show(
@@ -85,17 +69,20 @@ void HostedPlayers::onActiveMovieError(int code, const QString& description) {
         m_playback.controller().TrackEnded();
 }
 
-void HostedPlayers::onActiveMovieOpenComplete() {
-    if (m_activeMovie)
-        m_playback.status().setSLength(wholeSeconds(m_activeMovie->Duration()));
+void VideoEvents::activeMovieOpenComplete(double duration, const QString& title,
+                                          const QString& author) {
+    m_playback.status().setSLength(wholeSeconds(duration));
+    m_title = title.trimmed();
+    m_author = author.trimmed();
+    updateTitle();
 }
 
-void HostedPlayers::onActiveMovieTimer() {
-    if (!m_activeMovie || m_playback.values().ShuttingDown)
+void VideoEvents::activeMovieTimer(double duration, double position) {
+    if (m_playback.values().ShuttingDown)
         return;
-    StatusModel& status = m_playback.status();
-    const int length = wholeSeconds(m_activeMovie->Duration());
-    const int time = wholeSeconds(m_activeMovie->CurrentPosition());
+    playback::StatusModel& status = m_playback.status();
+    const int length = wholeSeconds(duration);
+    const int time = wholeSeconds(position);
     // The slider takes the time of the previous tick: it trails the display by one second,
     // which keeps a drag that just ended from jumping.
     if (status.sProgress() != status.sTime() && !status.SeekDragging)
@@ -108,10 +95,10 @@ void HostedPlayers::onActiveMovieTimer() {
         status.setSPlayStatus(3);
 }
 
-void HostedPlayers::onRealState(int state) {
+PictureStep VideoEvents::realState(int state, QSize clip) {
     if (m_playback.values().ShuttingDown)
-        return;
-    StatusModel& status = m_playback.status();
+        return PictureStep::None;
+    playback::StatusModel& status = m_playback.status();
     switch (state) {
     case 0:
         status.setSCaption(status.sCaption());
@@ -132,28 +119,33 @@ void HostedPlayers::onRealState(int state) {
             status.setSPlayStatus(1);
             status.setSCaption(status.sCaption());
         }
-        break;
+        return playing(clip);
     case 4:
         status.setSPlayStatus(2);
         break;
     case 5:
-        status.setSTips(QStringLiteral("定位..."));
+        passingTip(QStringLiteral("定位..."));
         break;
     default:
         break;
     }
+    return PictureStep::None;
 }
 
-void HostedPlayers::onRealBuffering(int percentage) {
-    StatusModel& status = m_playback.status();
+void VideoEvents::realContacting() {
+    passingTip(QStringLiteral("连接主机..."));
+}
+
+void VideoEvents::realBuffering(int percentage) {
+    playback::StatusModel& status = m_playback.status();
     if (percentage != 100)
-        status.setSTips(QStringLiteral("缓冲：%1%").arg(percentage));
+        passingTip(QStringLiteral("缓冲：%1%").arg(percentage));
     else
         status.setSCaption(status.sCaption());
 }
 
-void HostedPlayers::onRealPosition(qint64 positionMs, qint64 lengthMs) {
-    StatusModel& status = m_playback.status();
+void VideoEvents::realPosition(qint64 positionMs, qint64 lengthMs) {
+    playback::StatusModel& status = m_playback.status();
     const int time = wholeSeconds(positionMs / 1000.0);
     const int length = wholeSeconds(lengthMs / 1000.0);
     if (status.sLength() != length)
@@ -163,4 +155,28 @@ void HostedPlayers::onRealPosition(qint64 positionMs, qint64 lengthMs) {
         status.setSProgress(status.sTime());
 }
 
-} // namespace bw::playback
+void VideoEvents::realTitle(const QString& title) {
+    m_title = title.trimmed();
+    updateTitle();
+}
+
+void VideoEvents::realAuthor(const QString& author) {
+    m_author = author.trimmed();
+    updateTitle();
+}
+
+void VideoEvents::realClipOpened(bool stereo) {
+    m_playback.status().setSChannelMode(stereo ? 1 : 0);
+}
+
+void VideoEvents::updateTitle() {
+    if (m_playback.values().ShuttingDown)
+        return;
+    const QString item = m_playback.controller().CurrentItem();
+    if (m_title.isEmpty())
+        m_title = core::FileTitleFromPath(item, false);
+    m_playback.controller().ShowTitle(
+        videoTitle(m_playback.values().PlaylistCurrentIndex, m_author, m_title, item));
+}
+
+} // namespace bw::video

@@ -1,4 +1,4 @@
-#include "testmedia.h"
+#include "common/testmedia.h"
 
 #include "common/testsupport.h"
 
@@ -43,10 +43,10 @@ Recipe recipe(Media media) {
     case Media::Video:
         break;
     }
-    return {"clip.mkv", "ffmpeg",
+    return {"clip.avi", "ffmpeg",
             lavfi + QStringList{"-f", "lavfi", "-i", "testsrc=size=320x240:rate=25:duration=3",
                                 "-f", "lavfi", "-i", "sine=frequency=440:duration=3", "-ac", "2",
-                                "-c:v", "mpeg4", "-c:a", "libvorbis", "-shortest", "%OUT%"}};
+                                "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest", "%OUT%"}};
 }
 
 } // namespace

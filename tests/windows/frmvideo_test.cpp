@@ -1,0 +1,300 @@
+#include "common/printers.h"
+#include "common/testmedia.h"
+#include "main/mainwindowfixture.h"
+#include "playback/controller.h"
+#include "playlist/clist.h"
+#include "video/activemoviecontrol.h"
+#include "video/realplayercontrol.h"
+#include "windows/video/frmvideo.h"
+#include "windows/video/videoevents.h"
+
+#include <QAction>
+#include <QCursor>
+#include <QMenu>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace bw;
+using video::PictureStep;
+
+namespace {
+
+struct VideoFixture {
+    test::MainWindowFixture f;
+    shell::Program& program = *f.program;
+    playback::StatusModel& status = program.status();
+
+    void setList(const QStringList& paths, int current) {
+        for (const QString& path : paths)
+            program.playlist().AddItem(path);
+        program.playlist().setCurrentIndex(current);
+    }
+    void play(const QString& path) {
+        setList({path}, 0);
+        program.controller().PlayCurrent();
+    }
+};
+
+} // namespace
+
+// What the players report, turned into the status without any window.
+
+TEST(VideoEvents, ErrorCodesDecideTheBoxAndTheAdvance) {
+    const struct {
+        int code;
+        bool shown, advances;
+    } cases[] = {{16389, false, false}, {598, true, false}, {-13, true, true}};
+    for (const auto& c : cases) {
+        VideoFixture v;
+        // The next entry is one nothing plays: an advance only moves the current index.
+        v.setList({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.txt")}, 0);
+        video::VideoEvents events(v.program.playback());
+        events.activeMovieError(c.code, QStringLiteral("：坏了"));
+        QTest::qWait(20);
+        EXPECT_EQ(v.f.fakes.messageBoxes->shown,
+                  c.shown ? QStringList{QStringLiteral("Brindlewaves|Windows Media Player：坏了")}
+                          : QStringList{})
+            << c.code;
+        EXPECT_EQ(v.program.playlist().CurrentIndex(), c.advances ? 1 : 0) << c.code;
+    }
+}
+
+TEST(VideoEvents, ThePlayingStateFitsAPictureOrHidesAWindowWithout) {
+    VideoFixture v;
+    video::VideoEvents events(v.program.playback());
+    const struct {
+        bool real;
+        int state;
+        QSize clip;
+        PictureStep step;
+        int playStatus;
+    } cases[] = {
+        {false, 2, {320, 240}, PictureStep::Fit, 1}, {false, 2, {0, 0}, PictureStep::Hide, 1},
+        {false, 2, {320, 0}, PictureStep::Hide, 1},  {false, 1, {320, 240}, PictureStep::None, 2},
+        {true, 3, {320, 240}, PictureStep::Fit, 1},  {true, 3, {0, 0}, PictureStep::Hide, 1},
+        {true, 4, {320, 240}, PictureStep::None, 2}, {true, 2, {320, 240}, PictureStep::None, 3},
+    };
+    for (const auto& c : cases) {
+        v.status.setVideoAvailable(true);
+        const PictureStep step =
+            c.real ? events.realState(c.state, c.clip) : events.activeMovieState(c.state, c.clip);
+        EXPECT_EQ(step, c.step) << c.real << " " << c.state;
+        EXPECT_EQ(v.status.sPlayStatus(), c.playStatus) << c.real << " " << c.state;
+        // Only a clip without a picture takes the video menu item away.
+        EXPECT_EQ(v.status.videoAvailable(), c.step != PictureStep::Hide) << c.state;
+    }
+}
+
+TEST(VideoEvents, PassingTipsWaitForASliderDragButHostTipsDoNot) {
+    VideoFixture v;
+    video::VideoEvents events(v.program.playback());
+    events.realBuffering(40);
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("缓冲：40%"));
+    v.status.SliderPressed = true;
+    events.realBuffering(70);
+    events.realContacting();
+    events.realState(5, {});
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("缓冲：40%"));
+    events.realState(1, {});
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("查找主机..."));
+    EXPECT_EQ(v.status.sPlayStatus(), 0);
+    v.status.SliderPressed = false;
+    v.status.SeekDragging = true;
+    events.realState(5, {});
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("查找主机..."));
+    v.status.SeekDragging = false;
+    events.realState(5, {});
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("定位..."));
+}
+
+TEST(VideoEvents, PositionsRoundToSecondsAndTheSliderTrailsUnlessDragged) {
+    VideoFixture v;
+    video::VideoEvents events(v.program.playback());
+    events.realPosition(2500, 9500); // halves to even: 2 of 10
+    EXPECT_EQ(v.status.sTime(), 2);
+    EXPECT_EQ(v.status.sLength(), 10);
+    EXPECT_EQ(v.status.sProgress(), 2);
+    v.status.SeekDragging = true;
+    events.realPosition(3501, 9500);
+    EXPECT_EQ(v.status.sTime(), 4);
+    EXPECT_EQ(v.status.sProgress(), 2);
+    v.status.SeekDragging = false;
+    // The general player's slider takes the previous tick's time; the end is near at 1 s left.
+    events.activeMovieTimer(10.0, 9.2);
+    EXPECT_EQ(v.status.sProgress(), 4);
+    EXPECT_EQ(v.status.sTime(), 9);
+    EXPECT_EQ(v.status.sPlayStatus(), 3);
+}
+
+TEST(VideoEvents, TitleAndAuthorMakeThePlayingTitle) {
+    VideoFixture v;
+    v.setList({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"), QStringLiteral("/v/c.avi")},
+              2);
+    video::VideoEvents events(v.program.playback());
+    events.activeMovieOpenComplete(61.5, QStringLiteral(" 片名 "), QStringLiteral(" 作者"));
+    EXPECT_EQ(v.status.title(), QStringLiteral("3．作者：片名"));
+    EXPECT_EQ(v.status.sLength(), 62);
+    EXPECT_EQ(events.sTitle(), QStringLiteral("片名"));
+    events.realAuthor(QString());
+    EXPECT_EQ(v.status.title(), QStringLiteral("3．片名"));
+    events.realClipOpened(false);
+    EXPECT_EQ(v.status.sChannelMode(), 0);
+}
+
+// The window over the real players, playing files made for the test.
+
+namespace {
+
+class UnloadableVideo : public video::frmVideo {
+public:
+    using frmVideo::frmVideo;
+
+protected:
+    std::unique_ptr<video::ActiveMovieControl> makeActiveMovie() override { return nullptr; }
+    std::unique_ptr<video::RealPlayerControl> makeRealPlayer() override { return nullptr; }
+};
+
+} // namespace
+
+TEST(VideoWindow, APlayerThatCannotLoadIsSaidAndNothingPlays) {
+    VideoFixture v;
+    UnloadableVideo w(v.program.playback());
+    EXPECT_EQ(w.ShowActCtrl(), nullptr);
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("加载 WindowsMedia 控件..."));
+    EXPECT_EQ(w.ShowRealCtrl(), nullptr);
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("加载 RealPlayer 控件..."));
+    EXPECT_EQ(v.f.fakes.messageBoxes->shown,
+              (QStringList{QStringLiteral("错误|加载 Windows Media Player 失败！请考虑重新安装 "
+                                          "Windows Media Player。"),
+                           QStringLiteral("错误|加载 RealPlayer 失败！请考虑重新安装 RealPlayer "
+                                          "或 RealOne。")}));
+    EXPECT_FALSE(w.LoadActCtrl());
+}
+
+TEST(VideoWindow, AnAudioOnlyClipHidesTheWindowAndDisablesTheMenuItem) {
+    VideoFixture v;
+    v.program.options().ShowVideo = true;
+    v.status.setVideoAvailable(true);
+    v.status.setSShowVideo(true);
+    v.play(test::mediaPath(test::Media::MonoOgg));
+    ASSERT_TRUE(test::eventually([&] { return v.status.sPlayStatus() == 1; }));
+    video::frmVideo* w = v.program.videoWindowIfMade();
+    ASSERT_NE(w, nullptr);
+    EXPECT_FALSE(w->isVisible());
+    EXPECT_FALSE(v.status.sShowVideo());
+    EXPECT_FALSE(v.f.main->videoMenuEnabled());
+    EXPECT_EQ(w->mClipWidth(), 0);
+    v.program.controller().StopPlayback(true);
+}
+
+namespace {
+
+// A 320 x 240 clip playing in a shown video window.
+struct PlayingVideo : VideoFixture {
+    video::frmVideo* w = nullptr;
+    PlayingVideo() {
+        program.options().ShowVideo = true;
+        program.options().DisableScreenSaver = true;
+        play(test::mediaPath(test::Media::Video));
+        EXPECT_TRUE(test::eventually([&] {
+            w = program.videoWindowIfMade();
+            return w && w->isVisible() && w->size() == QSize(320, 240);
+        }));
+    }
+    ~PlayingVideo() { program.controller().StopPlayback(true); }
+    QString lastMenuText() { return w->sizeMenu().actions().at(5)->text(); }
+};
+
+} // namespace
+
+TEST(VideoWindow, AClipFitsTheWindowAndTheSizeCommandsScaleIt) {
+    PlayingVideo v;
+    ASSERT_NE(v.w, nullptr);
+    EXPECT_TRUE(v.status.sShowVideo());
+    EXPECT_TRUE(v.f.main->videoMenuEnabled());
+    EXPECT_FALSE(v.f.fakes.screenSaver->isActive());
+    EXPECT_EQ(v.w->windowTitle(), QStringLiteral("Brindlewaves 视频窗口"));
+    const QPoint at = v.w->pos();
+    for (const auto& [mode, size] : {std::pair{2, QSize(480, 360)},
+                                     {0, QSize(160, 120)},
+                                     {3, QSize(640, 480)},
+                                     {1, QSize(320, 240)}}) {
+        v.w->sizeMenu().actions().at(mode)->trigger();
+        EXPECT_EQ(v.w->size(), size) << mode;
+        EXPECT_EQ(v.w->pos(), at) << mode;
+        EXPECT_EQ(v.w->sSizeMode(), mode);
+    }
+    EXPECT_EQ(v.lastMenuText(), QStringLiteral("全屏显示(&F)"));
+    v.w->setSSizeMode(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.w->isFullScreen(); }));
+    EXPECT_EQ(v.lastMenuText(), QStringLiteral("还原窗口(&O)"));
+    v.w->setSSizeMode(5);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v.w->isFullScreen(); }));
+    EXPECT_EQ(v.lastMenuText(), QStringLiteral("全屏显示(&F)"));
+}
+
+TEST(VideoWindow, ABorderDragKeepsTheClipsShape) {
+    PlayingVideo v;
+    ASSERT_NE(v.w, nullptr);
+    v.w->resize(400, 300);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.w->size() == QSize(400, 300); }));
+    // The bottom border dragged down: the right border follows.
+    v.w->resize(400, 360);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.w->size() == QSize(480, 360); }))
+        << v.w->size().width() << "x" << v.w->size().height();
+    // The right border dragged out: the bottom follows.
+    v.w->resize(560, 360);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.w->size() == QSize(560, 420); }))
+        << v.w->size().width() << "x" << v.w->size().height();
+}
+
+TEST(VideoWindow, DoubleClickEscapeAndTheRightButton) {
+    PlayingVideo v;
+    ASSERT_NE(v.w, nullptr);
+    QTest::mouseDClick(v.w, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.w->isFullScreen(); }));
+    EXPECT_TRUE(v.w->fullScreenClick());
+    QTest::keyClick(v.w, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !v.w->isFullScreen(); }));
+    EXPECT_FALSE(v.w->isMinimized());
+    QTest::keyClick(v.w, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.w->isMinimized(); }));
+    v.w->showNormal();
+
+    QTest::mouseRelease(v.w, Qt::RightButton, {}, QPoint(5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return v.w->sizeMenu().isVisible(); }));
+    v.w->sizeMenu().hide();
+}
+
+TEST(VideoWindow, InFullScreenThePointerHidesAfterThreeStillTicks) {
+    PlayingVideo v;
+    ASSERT_NE(v.w, nullptr);
+    v.w->setFullScreen(true);
+    v.w->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(v.w));
+    QCursor::setPos(v.w->mapToGlobal(QPoint(10, 10)));
+    v.w->Timer1(); // notes where the pointer is
+    v.w->Timer1();
+    v.w->Timer1();
+    EXPECT_FALSE(v.w->pointerHidden());
+    v.w->Timer1();
+    EXPECT_TRUE(v.w->pointerHidden());
+    EXPECT_EQ(v.w->cursor().shape(), Qt::BlankCursor);
+    QCursor::setPos(v.w->mapToGlobal(QPoint(30, 30)));
+    v.w->Timer1();
+    EXPECT_FALSE(v.w->pointerHidden());
+    EXPECT_NE(v.w->cursor().shape(), Qt::BlankCursor);
+}
+
+TEST(VideoWindow, ClosingOnlyHidesAndThePlayerGoesOn) {
+    PlayingVideo v;
+    ASSERT_NE(v.w, nullptr);
+    v.w->close();
+    EXPECT_FALSE(v.w->isVisible());
+    EXPECT_FALSE(v.status.sShowVideo());
+    EXPECT_EQ(v.program.videoWindowIfMade(), v.w);
+    EXPECT_NE(v.status.sPlayStatus(), 0);
+    // The menu item brings it back.
+    v.f.main->setSShowVideo(true);
+    EXPECT_TRUE(v.w->isVisible());
+}
