@@ -30,4 +30,9 @@ OsVersion reportedOsVersion() {
     return {5, 1};
 }
 
+void preferX11WindowSystem() {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && !qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "xcb");
+}
+
 } // namespace bw::platform

@@ -17,4 +17,9 @@ struct OsVersion {
 // against the 5.x numbering; this platform has all of their features, so it reports 5.1.
 OsVersion reportedOsVersion();
 
+// Before the application object exists: the windows go to X11 (XWayland under a Wayland
+// session) unless the user chose a platform. Skinned windows place themselves and the video
+// players draw into X11 windows, neither of which a Wayland client may do.
+void preferX11WindowSystem();
+
 } // namespace bw::platform

@@ -102,6 +102,7 @@ int StartProgram(int argc, char** argv) {
         return 0;
     }
 
+    platform::preferX11WindowSystem();
     QApplication app(argc, argv);
     // From here a termination request waits in the event queue for the orderly shutdown.
     platform::TerminationSignals terminationSignals;

@@ -18,7 +18,8 @@ QList<MpvOption> mpvOptions(const MpvOutputChoice& choice) {
         {"terminal", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
-        {"input-cursor", "no"}, // otherwise mpv swallows the clicks meant for the window
+        {"input-cursor", "no"},    // otherwise mpv swallows the clicks meant for the window
+        {"cursor-autohide", "no"}, // the video window hides the pointer, in full screen only
         {"osd-level", "0"},
         {"stop-screensaver", "no"},
         {"load-scripts", "no"},

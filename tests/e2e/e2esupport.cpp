@@ -1,12 +1,14 @@
 #include "e2esupport.h"
 
 #include "common/testsupport.h"
+#include "skin/builtinsheets.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QMap>
 #include <QThread>
 #include <gtest/gtest.h>
 #include <optional>
@@ -107,7 +109,7 @@ std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
     env.insert(QStringLiteral("XDG_DATA_HOME"), dataHome());
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
     env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), m_audio);
-    env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), QStringLiteral("null"));
+    env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), m_video);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->setWorkingDirectory(m_root.path());
@@ -247,6 +249,36 @@ bool Session::doubleClick(const QString& window, int x, int y) const {
         .has_value();
 }
 
+bool Session::key(const QString& window, const QString& name) const {
+    return runOnDisplay(m_display, QStringLiteral("xdotool"),
+                        {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
+                         QStringLiteral("key"), name})
+        .has_value();
+}
+
+bool Session::moveWindow(const QString& window, QPoint to) const {
+    return runOnDisplay(m_display, QStringLiteral("xdotool"),
+                        {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,
+                         QString::number(to.x()), QString::number(to.y())})
+        .has_value();
+}
+
+QRect Session::geometry(const QString& window) const {
+    const auto out =
+        runOnDisplay(m_display, QStringLiteral("xdotool"),
+                     {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), window});
+    if (!out)
+        return {};
+    QMap<QString, int> values;
+    for (const QByteArray& line : out->split('\n')) {
+        const QList<QByteArray> pair = line.trimmed().split('=');
+        if (pair.size() == 2)
+            values[QString::fromLatin1(pair[0])] = pair[1].toInt();
+    }
+    return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+}
+
 bool Session::drag(const QString& window, const QList<QPoint>& path) const {
     if (path.isEmpty())
         return false;
@@ -284,6 +316,22 @@ QImage Session::grab(const QString& window) const {
 
 QImage Session::grabScreen() const {
     return captureFrame(m_display, m_root.path() + QStringLiteral("/grab.png"), {});
+}
+
+bool showsPlayStatus(const Session& session, const QString& mainWindow, int status) {
+    const QImage pp = skin::builtInSheet(skin::SkinSlot::PLAYPAUSE);
+    const QImage shown = session.grab(mainWindow);
+    if (shown.isNull())
+        return false;
+    switch (status) {
+    case 2:
+        return shown.copy(26, 28, 10, 9) == pp.copy(9, 0, 10, 9);
+    case 1:
+        return shown.copy(27, 28, 9, 9) == pp.copy(0, 0, 9, 9) &&
+               shown.copy(26, 28, 3, 9) == pp.copy(36, 0, 3, 9);
+    default:
+        return shown.copy(26, 28, 10, 9) == pp.copy(18, 0, 10, 9);
+    }
 }
 
 void keepScreenshot(const QImage& image, const char* name) {

@@ -43,6 +43,8 @@ public:
     // fast as it decodes, or paced in real time.
     void playIntoWav(const QString& path) { m_audio = QStringLiteral("wav:") + path; }
     void playIntoPacedWav(const QString& path) { m_audio = QStringLiteral("wav-paced:") + path; }
+    // The hosted players draw their pictures into the video window (otherwise they only decode).
+    void showVideo() { m_video = QStringLiteral("auto"); }
 
     // Settings that keep the window title still (it would rotate once playing) and show only
     // the main window.
@@ -65,6 +67,12 @@ public:
     bool doubleClick(const QString& window, int x, int y) const;
     // A left-button drag inside the window through the points given, as a user's hand moves.
     bool drag(const QString& window, const QList<QPoint>& path) const;
+    // A key pressed and released while the window has the keyboard (an xdotool key name).
+    bool key(const QString& window, const QString& name) const;
+    // Moves the window's top-left to a screen pixel, as a window manager would.
+    bool moveWindow(const QString& window, QPoint to) const;
+    // The window's place and size on the screen; null when it is not known.
+    QRect geometry(const QString& window) const;
     // What the X server shows of the window, or of the whole screen; null when it could not be
     // captured.
     QImage grab(const QString& window) const;
@@ -76,7 +84,12 @@ private:
     QTemporaryDir m_root;
     QString m_display;
     QString m_audio = QStringLiteral("null");
+    QString m_video = QStringLiteral("null");
 };
+
+// The main window's play-status indicator shows status (0 stopped, 1 playing, 2 paused) with
+// the built-in skin.
+bool showsPlayStatus(const Session& session, const QString& mainWindow, int status);
 
 // Keeps a screenshot where BRINDLEWAVES_SCREENSHOT_DIR names a folder (to refresh docs/).
 void keepScreenshot(const QImage& image, const char* name);

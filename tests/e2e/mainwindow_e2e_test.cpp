@@ -83,18 +83,6 @@ void writeSkinFolder(const QString& folder) {
     return ::testing::AssertionFailure() << differing << " pixels differ";
 }
 
-// The play status indicator as the screen shows it equals the sheet's pieces for that status.
-bool showsStatus(const e2e::Session& session, const QString& window, int status) {
-    const QImage pp = skin::builtInSheet(skin::SkinSlot::PLAYPAUSE);
-    const QImage shown = session.grab(window);
-    if (shown.isNull())
-        return false;
-    if (status == 2)
-        return shown.copy(26, 28, 10, 9) == pp.copy(9, 0, 10, 9);
-    return shown.copy(27, 28, 9, 9) == pp.copy(0, 0, 9, 9) &&
-           shown.copy(26, 28, 3, 9) == pp.copy(36, 0, 3, 9);
-}
-
 } // namespace
 
 TEST(MainWindowE2E, ScreenMatchesTheClientImageWithBuiltInAndFolderSkins) {
@@ -164,11 +152,11 @@ TEST(MainWindowE2E, NextAndPreviousWrapRoundAndSeekingWhilePausedResumes) {
     ASSERT_TRUE(session.click(window, previous.x(), previous.y())); // on entry 0: to the last
     EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^2．b - Brindlewaves")));
 
-    EXPECT_TRUE(test::waitUntil([&] { return showsStatus(session, window, 1); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, window, 1); }, 10000));
     ASSERT_TRUE(session.click(window, pause.x(), pause.y()));
-    EXPECT_TRUE(test::waitUntil([&] { return showsStatus(session, window, 2); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, window, 2); }, 10000));
     // A click on the bare position bar seeks, and a seek while paused plays on.
     ASSERT_TRUE(session.click(window, 200, 77));
-    EXPECT_TRUE(test::waitUntil([&] { return showsStatus(session, window, 1); }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, window, 1); }, 10000));
     EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
 }

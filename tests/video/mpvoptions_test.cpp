@@ -45,6 +45,7 @@ TEST_P(OutputChoice, PicksOutputsFromTheSwitches) {
     // scripts, web helpers and the screen alone.
     EXPECT_EQ(valueOf(options, "ao-null-buffer"), "0.02");
     EXPECT_EQ(valueOf(options, "input-cursor"), "no");
+    EXPECT_EQ(valueOf(options, "cursor-autohide"), "no");
     EXPECT_EQ(valueOf(options, "load-scripts"), "no");
     EXPECT_EQ(valueOf(options, "ytdl"), "no");
     EXPECT_EQ(valueOf(options, "osd-level"), "0");

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
@@ -361,7 +362,9 @@ void frmVideo::setSSizeMode(int mode) {
     m_sizeMode = mode;
     const auto sizeMode = static_cast<SizeMode>(mode);
     if (const std::optional<QSize> outer = sizeForMode(sizeMode, clipSize(), size())) {
-        if (isFullScreen() || isMinimized() || isMaximized())
+        if (isFullScreen())
+            setFullScreen(false);
+        else if (isMinimized() || isMaximized())
             showNormal();
         resizeByProgram(*outer);
     } else if (sizeMode == SizeMode::Minimize) {
@@ -374,10 +377,21 @@ void frmVideo::setSSizeMode(int mode) {
 void frmVideo::setFullScreen(bool on) {
     if (on == isFullScreen())
         return;
-    if (on)
+    m_programResize = true;
+    if (on) {
+        m_normalGeometry = geometry();
         showFullScreen();
-    else
+        // Where no window manager acts on the request, the window covers the screen itself
+        // (through its native window: the widget's own setter would leave the full-screen state).
+        if (QScreen* shownOn = screen(); shownOn && windowHandle())
+            windowHandle()->setGeometry(shownOn->geometry());
+    } else {
         showNormal();
+        if (m_normalGeometry.isValid())
+            setGeometry(m_normalGeometry);
+    }
+    m_programResize = false;
+    m_lastGeometry = geometry();
 }
 
 void frmVideo::setTopMost(bool on) {
@@ -540,7 +554,7 @@ void frmVideo::keyPressEvent(QKeyEvent* event) {
         break;
     case Qt::Key_Escape:
         if (isFullScreen())
-            showNormal();
+            setFullScreen(false);
         else if (!isMinimized())
             showMinimized();
         break;

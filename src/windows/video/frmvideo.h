@@ -135,6 +135,7 @@ private:
     bool m_fullScreenClick = false;
     bool m_programResize = false;
     QRect m_lastGeometry;
+    QRect m_normalGeometry; // where full screen goes back to
     // A left press on the picture moves the window once the pointer travels.
     bool m_moveArmed = false;
     bool m_moving = false;
