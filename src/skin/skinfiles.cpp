@@ -1,5 +1,6 @@
 #include "skin/skinfiles.h"
 
+#include "platform/fileprobe.h"
 #include "skin/loadedskin.h"
 #include "skin/ziplibrary.h"
 
@@ -203,8 +204,9 @@ QString SkinFiles::findInFolder(const QString& name) const {
     const QString exact = dir.filePath(name);
     if (QFileInfo(exact).isFile())
         return exact;
+    // Regular files only: a pipe or a device under a sheet's name would block or never end.
     const QStringList candidates =
-        dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden | QDir::System, QDir::Name);
+        dir.entryList(QDir::Files | QDir::Readable | QDir::Hidden, QDir::Name);
     for (const QString& candidate : candidates) {
         if (candidate.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(candidate);
@@ -226,13 +228,7 @@ std::optional<QByteArray> SkinFiles::read(const QString& name) const {
         const QString path = findInFolder(name);
         if (path.isEmpty())
             return std::nullopt;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly) || file.size() > kMaxSkinFileBytes)
-            return std::nullopt;
-        QByteArray bytes = file.read(kMaxSkinFileBytes + 1);
-        if (bytes.size() > kMaxSkinFileBytes)
-            return std::nullopt;
-        return bytes;
+        return platform::readWholeFile(path, kMaxSkinFileBytes);
     }
     }
     return std::nullopt;
@@ -246,7 +242,7 @@ bool SkinFiles::exists(const QString& name) const {
         return m_entries.contains(name.toLower());
     case Kind::Folder: {
         const QString path = findInFolder(name);
-        return !path.isEmpty() && QFileInfo(path).isReadable();
+        return !path.isEmpty() && QFileInfo(path).isReadable() && QFileInfo(path).isFile();
     }
     }
     return false;

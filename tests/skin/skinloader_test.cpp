@@ -6,9 +6,11 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/stat.h>
 
 namespace bw::skin {
 namespace {
@@ -217,6 +219,18 @@ TEST_F(SkinLoaderTest, UnreadableFileLeavesBuiltInSheet) {
     EXPECT_EQ(skin.sheet(SkinSlot::BALANCE), builtInSheet(SkinSlot::BALANCE));
     EXPECT_EQ(skin.sheet(SkinSlot::SHUFFLE), builtInSheet(SkinSlot::SHUFFLE));
     EXPECT_FALSE(skin.HasBalanceSheet);
+}
+
+TEST_F(SkinLoaderTest, PipesAndDevicesUnderSheetNamesAreNotRead) {
+    // Opening the pipe would wait for a writer forever; the device would never end.
+    const QString folder = makeFolder(QStringLiteral("Special"), {"numbers.bmp"});
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/MAIN.BMP").constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), folder + "/cbuttons.bmp"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(folder + "/pledit.txt").constData(), 0600), 0);
+    const LoadedSkin skin = load(QStringLiteral("Special"));
+    EXPECT_EQ(skin.sheet(SkinSlot::MAIN), builtInSheet(SkinSlot::MAIN));
+    EXPECT_EQ(skin.sheet(SkinSlot::BUTTONS), builtInSheet(SkinSlot::BUTTONS));
+    EXPECT_EQ(skin.sheet(SkinSlot::NUMBERS).pixel(0, 0), kFileColors.at("numbers.bmp"));
 }
 
 TEST_F(SkinLoaderTest, APictureCutShortIsNotReadAndTheSlotKeepsItsSheet) {

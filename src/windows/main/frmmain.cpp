@@ -396,7 +396,8 @@ void frmMain::drawTips(const QString& text) {
     m_timer1.stop();
 }
 
-void frmMain::showTitle(const QString& title) {
+void frmMain::showTitle(const QString& announced) {
+    const QString title = shownTitle(announced);
     setWindowTitle(title + QStringLiteral(" - Brindlewaves *** "));
     m_scroller.ScrollHold = 5;
     // A title wider than the box (2310 twips) scrolls, and carries its own separator round.

@@ -2,6 +2,13 @@
 
 namespace bw::mainwindow {
 
+QString shownTitle(const QString& title) {
+    if (title.size() <= kMostTitleCharacters)
+        return title;
+    const bool splitsPair = title.at(kMostTitleCharacters - 1).isHighSurrogate();
+    return title.left(kMostTitleCharacters - (splitsPair ? 1 : 0));
+}
+
 QString rotatedWindowTitle(const QString& title, bool scrollTitle) {
     if (!scrollTitle || title.size() <= 12)
         return title;

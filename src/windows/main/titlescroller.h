@@ -13,6 +13,11 @@ inline constexpr int kTitleBoxWidth = 154;
 inline constexpr int kTitleBoxHeight = 12;
 inline constexpr int kTitleTickMs = 300;
 
+// The part of a title the window shows: its first 1000 characters (never half a surrogate pair).
+// A playlist line or a clip's tag can be megabytes long; the strip it is drawn into cannot.
+inline constexpr int kMostTitleCharacters = 1000;
+QString shownTitle(const QString& title);
+
 // The taskbar text after one tick: with title scrolling on, a text longer than 12 characters
 // moves its first character to the end; "Brindlewaves" (12) and shorter ones stay still.
 QString rotatedWindowTitle(const QString& title, bool scrollTitle);

@@ -73,10 +73,17 @@ TEST(frmMain, ShowsTheTitleThePlaybackStatusAnnounces) {
         // Wider than the title box: it scrolls and carries its separator round.
         {QStringLiteral("2．") + QString(40, QLatin1Char('m')),
          QStringLiteral("2．") + QString(40, QLatin1Char('m')) + QStringLiteral(" *** ")},
+        // A megabyte of playlist line: only its beginning is drawn and named.
+        {QStringLiteral("3．") + QString(1 << 20, QLatin1Char('x')),
+         QStringLiteral("3．") + QString(998, QLatin1Char('x')) + QStringLiteral(" *** ")},
+        // The cut never leaves half of a character outside the basic plane.
+        {QString(999, QLatin1Char('y')) + QStringLiteral("𝄞𝄞"),
+         QString(999, QLatin1Char('y')) + QStringLiteral(" *** ")},
     };
     for (const auto& c : cases) {
         program.status().setTitle(c.title);
-        EXPECT_EQ(w.windowTitle(), c.title + QStringLiteral(" - Brindlewaves *** "));
+        EXPECT_EQ(w.windowTitle(), c.caption.chopped(c.caption.endsWith(u" *** ") ? 5 : 0) +
+                                       QStringLiteral(" - Brindlewaves *** "));
         EXPECT_EQ(w.sCaption(), c.caption);
         EXPECT_EQ(w.scroller().ScrollHold, 5);
     }
