@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -94,6 +95,27 @@ bool writeAll(int fd, const QByteArray& bytes) {
 }
 
 } // namespace
+
+void removeLeftoverTemporaries(const QString& path) {
+    const QFileInfo target(resolveTarget(path));
+    const QDir dir = target.absoluteDir();
+    // The same shortening of long names as when the temporary file is made.
+    const QString prefix =
+        QFile::decodeName(QFile::encodeName(target.fileName()).left(200)) + QStringLiteral(".tmp-");
+    const QStringList found = dir.entryList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QString& name : found) {
+        if (!name.startsWith(prefix))
+            continue;
+        const QString suffix = name.mid(prefix.size());
+        const bool ours =
+            suffix.size() == 8 && std::all_of(suffix.begin(), suffix.end(), [](QChar c) {
+                return (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9');
+            });
+        if (ours && !QFile::remove(dir.filePath(name)))
+            std::fprintf(stderr, "brindlewaves: cannot remove the left-over file %s\n",
+                         qPrintable(dir.filePath(name)));
+    }
+}
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
     if (path.isEmpty())

@@ -15,6 +15,11 @@ namespace bw::platform {
 // what failed.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
+// Removes the temporary files a write to `path` left behind when the program was killed in the
+// middle of it (regular files named like the target plus ".tmp-" and eight letters or digits).
+// Call it only while no other process may be writing that file.
+void removeLeftoverTemporaries(const QString& path);
+
 // Renames `from` to `to` but never replaces an existing `to`: fails with EEXIST instead.
 // Uses renameat2(RENAME_NOREPLACE), or link and unlink where the file system lacks it.
 bool renameWithoutReplacing(const QString& from, const QString& to, QString* error = nullptr);

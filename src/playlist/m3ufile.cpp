@@ -98,7 +98,14 @@ QByteArray M3uBytes(const QStringList& paths) {
 }
 
 bool SaveM3u(const cList& list, const QString& file) {
-    return platform::writeFileAtomically(core::CleanText(file), M3uBytes(list.paths()));
+    const QString path = core::CleanText(file);
+    QString error;
+    if (platform::writeFileAtomically(path, M3uBytes(list.paths()), &error))
+        return true;
+    // The old list stays as it was; the user learns why the new one is not there.
+    std::fprintf(stderr, "brindlewaves: cannot write the playlist %s (%s)\n", qPrintable(path),
+                 qPrintable(error));
+    return false;
 }
 
 QString DemoPlaylistPath(const QString& appFolder) {

@@ -3,7 +3,9 @@
 #include "core/cregistry.h"
 #include "core/texthelpers.h"
 #include "core/valueconversion.h"
+#include "platform/atomicfile.h"
 #include "playlist/clist.h"
+#include "playlist/m3ufile.h"
 #include "shell/program.h"
 #include "shell/windowcommands.h"
 #include "skin/skinloader.h"
@@ -219,6 +221,9 @@ void writeSwitch(cRegistry& reg, const char* name, bool on) {
 
 void LoadSettings(Program& program) {
     const QString& path = program.registryPath();
+    // A write the last run was killed in the middle of leaves its temporary file behind.
+    platform::removeLeftoverTemporaries(path);
+    platform::removeLeftoverTemporaries(playlist::DemoPlaylistPath(program.values().AppFolder));
     QString setAside, reason;
     std::vector<platform::RegistryStore::SkippedLine> skipped;
     using Outcome = platform::RegistryStore::LoadOutcome;

@@ -109,3 +109,19 @@ TEST(M3u, APipeOrADeviceNamedAsAPlaylistIsNotRead) {
     EXPECT_EQ(list.ListCount(), 0);
     EXPECT_TRUE(err.text().contains(QStringLiteral("pipe.m3u"))) << err.text().toStdString();
 }
+
+TEST(M3u, AListThatCannotBeWrittenIsSaidAndTheOldOneStays) {
+    QTemporaryDir dir;
+    const QString kept = dir.filePath(QStringLiteral("Demo.m3u"));
+    bw::test::writeFile(kept, "#EXTM3U\r\n/old.mp3\r\n");
+    cList list([](const QString& p) { return p; });
+    list.AddItem(QStringLiteral("/new.mp3"));
+    // The folder is taken by a file: as with a read-only or full disk, nothing can be written.
+    bw::test::writeFile(dir.filePath(QStringLiteral("blocked")), "x");
+    const QString blocked = dir.filePath(QStringLiteral("blocked/Demo.m3u"));
+    bw::test::CapturedStderr err;
+    EXPECT_FALSE(SaveM3u(list, blocked));
+    EXPECT_TRUE(err.text().contains(QStringLiteral("cannot write the playlist ") + blocked))
+        << err.text().toStdString();
+    EXPECT_EQ(bw::test::readFile(kept), "#EXTM3U\r\n/old.mp3\r\n");
+}

@@ -149,7 +149,8 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     EXPECT_EQ(p.mainWindow().place().top, 0);
     EXPECT_EQ(p.playlistWindow().place().width, 275 * 15);
     EXPECT_EQ(p.playlistWindow().place().height, 500 * 15);
-    EXPECT_EQ(p.lyricsWindow().place().width, 275 * 15) << "a missing width is 0, raised to the least";
+    EXPECT_EQ(p.lyricsWindow().place().width, 275 * 15)
+        << "a missing width is 0, raised to the least";
     EXPECT_FALSE(p.paths().DefaultSkin);
     EXPECT_EQ(p.paths().SkinPath, QStringLiteral("/skins/"));
     EXPECT_EQ(p.paths().LastIndex, 4);
@@ -303,4 +304,22 @@ TEST_F(SettingsFixture, ASettingsFileThatCannotBeWrittenIsReportedAndThePlayerGo
         err.text().contains(QStringLiteral("cannot write the settings file ") + registryPath))
         << err.text().toStdString();
     EXPECT_FALSE(QFileInfo::exists(registryPath));
+}
+
+TEST_F(SettingsFixture, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart) {
+    const QString app = home.dataHome() + QStringLiteral("/brindlewaves/");
+    const QString config = QFileInfo(registryPath).absolutePath() + QLatin1Char('/');
+    const QStringList leftovers = {config + QStringLiteral("registry.reg.tmp-a1b2c3d4"),
+                                   app + QStringLiteral("Demo.m3u.tmp-zz99xx00")};
+    // Files that only look alike are the user's own.
+    const QStringList others = {config + QStringLiteral("registry.reg.tmp-mine"),
+                                app + QStringLiteral("Demo.m3u.tmp-ABCDEFGH"),
+                                app + QStringLiteral("Other.m3u.tmp-a1b2c3d4")};
+    for (const QString& path : leftovers + others)
+        test::writeFile(path, "half written");
+    start();
+    for (const QString& path : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
+    for (const QString& path : others)
+        EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
