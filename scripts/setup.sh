@@ -9,7 +9,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libmpg123-dev mpg123 libmpv-dev libzip-dev
     libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
-    xvfb xauth xdotool lame sox ffmpeg
+    xvfb xauth xdotool lame sox ffmpeg dbus-daemon dbus-bin
     fonts-arphic-uming fonts-liberation2 fontconfig
 )
 
@@ -28,6 +28,9 @@ if ((${#missing[@]})); then
     DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+# BUILD_DIR and CMAKE_ARGS let other scripts build variants (scripts/sanitize.sh).
 build_type=${BUILD_TYPE:-RelWithDebInfo}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
-cmake --build build --parallel "$(nproc)"
+build_dir=${BUILD_DIR:-build}
+read -r -a extra_args <<<"${CMAKE_ARGS:-}"
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra_args[@]}" >/dev/null
+cmake --build "$build_dir" --parallel "$(nproc)"

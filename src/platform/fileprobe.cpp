@@ -1,6 +1,8 @@
 #include "platform/fileprobe.h"
 
 #include <QFile>
+#include <cerrno>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -58,6 +60,50 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
             return std::nullopt;
         return readAt(fd, 0, size);
     });
+}
+
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, ReadFailure* why) {
+    auto fail = [why](ReadFailure::Kind kind, int error) -> std::optional<QByteArray> {
+        if (why)
+            *why = {kind, error};
+        return std::nullopt;
+    };
+    if (path.isEmpty())
+        return fail(ReadFailure::Missing, ENOENT);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        // A path through a file names nothing, as a path through a missing folder does.
+        return fail(errno == ENOENT || errno == ENOTDIR ? ReadFailure::Missing
+                                                        : ReadFailure::Failed,
+                    errno);
+    struct stat st {};
+    std::optional<QByteArray> bytes;
+    int error = 0;
+    ReadFailure::Kind kind = ReadFailure::Failed;
+    if (::fstat(fd, &st) != 0)
+        error = errno;
+    else if (!S_ISREG(st.st_mode))
+        kind = ReadFailure::NotRegular;
+    else if (st.st_size > maxBytes)
+        kind = ReadFailure::TooLarge;
+    else if (!(bytes = readAt(fd, 0, st.st_size)))
+        error = errno;
+    ::close(fd);
+    return bytes ? bytes : fail(kind, error);
+}
+
+QString ReadFailure::text() const {
+    switch (kind) {
+    case Missing:
+        return QStringLiteral("no such file");
+    case NotRegular:
+        return QStringLiteral("not a regular file");
+    case TooLarge:
+        return QStringLiteral("too large to be read");
+    case Failed:
+        break;
+    }
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 } // namespace bw::platform

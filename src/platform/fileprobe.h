@@ -20,6 +20,20 @@ std::optional<QByteArray> readFileHead(const QString& path, int maxBytes);
 // A whole regular, readable file; nullopt as above and when it is larger than maxBytes (a
 // playlist or lyrics file that large is a mistake, not something to read into memory).
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes);
+
+// Why readWholeFile gave nothing, for a caller that treats a passing failure (no permission,
+// an I/O error) differently from a file that is there but is not one to read.
+struct ReadFailure {
+    enum Kind {
+        Missing,    // nothing at the path
+        NotRegular, // a folder, pipe, device or socket
+        TooLarge,   // over the bound asked for
+        Failed,     // opening or reading failed: `error` holds errno
+    } kind = Failed;
+    int error = 0;
+    QString text() const;
+};
+std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, ReadFailure* why);
 // The largest text file (playlist, lyrics, equalizer, settings) the program reads.
 inline constexpr qint64 kMostTextFileBytes = 64LL * 1024 * 1024;
 

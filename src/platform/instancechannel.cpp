@@ -1,11 +1,17 @@
 #include "platform/instancechannel.h"
 
+#include "platform/clock.h"
+
+#include <QCryptographicHash>
 #include <QDataStream>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QThread>
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
@@ -22,28 +28,44 @@ namespace {
 constexpr char kMagic[] = "BWARGS1";
 // A command line far beyond any real one is a broken or hostile peer, not a reason to grow.
 constexpr qsizetype kMaxMessageBytes = 4 * 1024 * 1024;
+// How long accepting rests after a failed accept (out of descriptors): long enough not to
+// busy the processor, short enough that a waiting later start hardly notices.
+constexpr int kAcceptPauseMs = 250;
+// Between a later start's attempts to reach a first instance that is still starting.
+constexpr unsigned long kRetryMs = 50;
 
-// A private folder for the socket when the session has no runtime folder: ours, a real
-// folder (not a link), and closed to others; otherwise no channel is used.
-QString privateRuntimeDir() {
-    const QString dir = QStringLiteral("/tmp/brindlewaves-%1").arg(::getuid());
-    const QByteArray path = QFile::encodeName(dir);
-    ::mkdir(path.constData(), 0700);
-    struct stat st {};
-    if (::lstat(path.constData(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
-        return {};
-    if ((st.st_mode & 0077) != 0 && ::chmod(path.constData(), 0700) != 0)
-        return {};
-    return dir;
+void say(const QString& text) {
+    std::fprintf(stderr, "brindlewaves: %s\n", qPrintable(text));
 }
 
-QString runtimeFolder(const QString& requested) {
-    if (!requested.isEmpty())
-        return requested;
-    const QString xdg = QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"));
-    if (!xdg.isEmpty() && QDir::isAbsolutePath(xdg) && QDir(xdg).exists())
-        return xdg;
-    return privateRuntimeDir();
+QString errorText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// Empty when `dir` may hold the channel: a folder (not a link) of this user with mode 0700.
+// A missing one is made so, one level only, as the toolkit makes a missing runtime folder: so
+// whichever of the two comes first, every start finds the same folder. Otherwise why not.
+QString whyUnusable(const QString& dir) {
+    if (!QDir::isAbsolutePath(dir))
+        return QStringLiteral("is not an absolute path");
+    const QByteArray path = QFile::encodeName(dir);
+    if (::mkdir(path.constData(), 0700) == 0)
+        ::chmod(path.constData(), 0700); // ours from the start: only the umask can have differed
+    else if (errno != EEXIST)
+        return QStringLiteral("cannot be made (%1)").arg(errorText(errno));
+    struct stat st {};
+    if (::lstat(path.constData(), &st) != 0)
+        return QStringLiteral("cannot be examined (%1)").arg(errorText(errno));
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("is a symbolic link");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("is not a folder");
+    if (st.st_uid != ::getuid())
+        return QStringLiteral("belongs to user %1").arg(st.st_uid);
+    const unsigned mode = st.st_mode & 07777;
+    if (mode != 0700)
+        return QStringLiteral("has mode %1, not 0700").arg(mode, 4, 8, QLatin1Char('0'));
+    return {};
 }
 
 QString fileStem(const QString& tag) {
@@ -63,32 +85,43 @@ QString fileStem(const QString& tag) {
     return stem;
 }
 
-bool socketAddress(const QString& path, sockaddr_un& address) {
+bool fitsSocketAddress(const QString& path) {
     const QByteArray native = QFile::encodeName(path);
-    if (native.isEmpty() || size_t(native.size()) >= sizeof(address.sun_path))
+    return !native.isEmpty() && size_t(native.size()) < sizeof(sockaddr_un::sun_path);
+}
+
+bool socketAddress(const QString& path, sockaddr_un& address) {
+    if (!fitsSocketAddress(path))
         return false;
+    const QByteArray native = QFile::encodeName(path);
     address = {};
     address.sun_family = AF_UNIX;
     std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
     return true;
 }
 
-// Bounds how long a blocking connect or send on the socket may wait.
+// Bounds how long a blocking connect or send on the socket may wait (zero would mean forever).
 void setSendTimeout(int fd, int timeoutMs) {
+    const int ms = std::max(1, timeoutMs);
     timeval limit{};
-    limit.tv_sec = std::max(0, timeoutMs) / 1000;
-    limit.tv_usec = (std::max(0, timeoutMs) % 1000) * 1000;
+    limit.tv_sec = ms / 1000;
+    limit.tv_usec = (ms % 1000) * 1000;
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
 }
 
-// One accepted peer: reads what it sends until it ends the connection, then hands the bytes on
-// (or nothing, when the peer sent more than any command line). Deletes itself when done.
+// One accepted peer: reads what it sends until it ends the connection, then hands the bytes on;
+// nothing when the peer sent more than any command line or went silent for kPeerIdleMs.
+// Deletes itself when done.
 class PeerReader : public QObject {
 public:
-    PeerReader(int fd, std::function<void(const QByteArray&)> done, QObject* parent)
-        : QObject(parent), m_fd(fd), m_done(std::move(done)),
-          m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)) {
+    using Done = std::function<void(const std::optional<QByteArray>&)>;
+
+    PeerReader(int fd, Clock& clock, Done done, QObject* parent)
+        : QObject(parent), m_fd(fd), m_clock(clock), m_done(std::move(done)),
+          m_notifier(new QSocketNotifier(fd, QSocketNotifier::Read, this)),
+          m_lastHeard(clock.milliseconds()) {
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readAvailable(); });
+        armIdleCheck(InstanceChannel::kPeerIdleMs);
     }
     ~PeerReader() override {
         // The notifier goes before the descriptor it watches.
@@ -99,33 +132,62 @@ public:
     PeerReader& operator=(const PeerReader&) = delete;
 
 private:
+    void armIdleCheck(qint64 ms) {
+        // The check runs queued, outside the alarm's own call, because it replaces the alarm.
+        m_idleAlarm = m_clock.after(int(ms), [this] {
+            QMetaObject::invokeMethod(
+                this, [this] { checkIdle(); }, Qt::QueuedConnection);
+        });
+    }
+    void checkIdle() {
+        // Bytes that came while the event loop was busy count as heard in time.
+        readAvailable();
+        if (m_finished)
+            return;
+        const qint64 silent = m_clock.milliseconds() - m_lastHeard;
+        if (silent >= InstanceChannel::kPeerIdleMs)
+            return finish(std::nullopt);
+        armIdleCheck(InstanceChannel::kPeerIdleMs - silent);
+    }
     void readAvailable() {
+        if (m_finished)
+            return;
         char chunk[16384];
         for (;;) {
             const ssize_t n = ::recv(m_fd, chunk, sizeof(chunk), 0);
             if (n > 0) {
+                m_lastHeard = m_clock.milliseconds();
                 m_bytes.append(chunk, n);
                 if (m_bytes.size() > kMaxMessageBytes)
-                    return finish(false);
+                    return finish(std::nullopt);
                 continue;
             }
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 return;
-            return finish(n == 0);
+            return finish(n == 0 ? std::optional(m_bytes) : std::nullopt);
         }
     }
-    void finish(bool complete) {
+    void finish(const std::optional<QByteArray>& message) {
+        m_finished = true;
         m_notifier->setEnabled(false);
-        if (complete)
-            m_done(m_bytes);
+        m_idleAlarm.reset();
+        // The peer learns at once that it was heard or dropped; the descriptor closes with this.
+        ::shutdown(m_fd, SHUT_RDWR);
         deleteLater();
+        // Last, and from a local: the receiver may do anything, even end the channel.
+        const Done done = std::move(m_done);
+        done(message);
     }
 
     int m_fd;
-    std::function<void(const QByteArray&)> m_done;
+    Clock& m_clock;
+    Done m_done;
     QSocketNotifier* m_notifier;
+    std::unique_ptr<ClockAlarm> m_idleAlarm;
+    qint64 m_lastHeard;
+    bool m_finished = false;
     QByteArray m_bytes;
 };
 
@@ -139,15 +201,56 @@ bool peerIsSameUser(qintptr socketDescriptor) {
     return cred.uid == ::getuid();
 }
 
-InstanceChannel::InstanceChannel(const QString& instanceTag, const QString& runtimeDir,
+InstanceChannel::InstanceChannel(const QString& instanceTag, const InstanceChannelSetup& setup,
                                  QObject* parent)
-    : QObject(parent) {
-    const QString dir = runtimeFolder(runtimeDir);
-    if (!dir.isEmpty()) {
-        const QString base = dir + QLatin1Char('/') + fileStem(instanceTag);
-        m_socketPath = base + QStringLiteral(".socket");
-        m_lockPath = base + QStringLiteral(".lock");
+    : QObject(parent), m_ownClock(setup.clock ? nullptr : std::make_unique<SystemClock>()),
+      m_clock(setup.clock ? setup.clock : m_ownClock.get()) {
+    const QString runtime = setup.runtimeDir.isEmpty()
+                                ? QFile::decodeName(qgetenv("XDG_RUNTIME_DIR"))
+                                : setup.runtimeDir;
+    const QString privateDir =
+        setup.privateRoot + QStringLiteral("/brindlewaves-%1").arg(::getuid());
+    const QString solo = QStringLiteral("every start runs as a player of its own");
+
+    QString folder = runtime;
+    const QString why = runtime.isEmpty() ? QStringLiteral("is not set") : whyUnusable(runtime);
+    if (!why.isEmpty()) {
+        const QString named = runtime.isEmpty() ? QStringLiteral("XDG_RUNTIME_DIR")
+                                                : QStringLiteral("the runtime folder ") + runtime;
+        const QString privateWhy = whyUnusable(privateDir);
+        if (!privateWhy.isEmpty()) {
+            say(QStringLiteral("%1 %2, and %3 %4: %5")
+                    .arg(named, why, privateDir, privateWhy, solo));
+            return;
+        }
+        say(QStringLiteral("%1 %2: the single-instance lock and socket are in %3")
+                .arg(named, why, privateDir));
+        folder = privateDir;
     }
+    const QString base = folder + QLatin1Char('/') + fileStem(instanceTag);
+    m_lockPath = base + QStringLiteral(".lock");
+    m_socketPath = base + QStringLiteral(".socket");
+    if (fitsSocketAddress(m_socketPath))
+        return;
+
+    // A socket's path has a limit a lock file's has not: the socket goes to the private folder
+    // under a short name made from the long one, the same for every start.
+    const QString longPath = m_socketPath;
+    const QByteArray digest =
+        QCryptographicHash::hash(QFile::encodeName(longPath), QCryptographicHash::Sha256);
+    m_socketPath = privateDir + QLatin1Char('/') + QString::fromLatin1(digest.toHex().left(16)) +
+                   QStringLiteral(".socket");
+    const QString privateWhy = folder == privateDir ? QString() : whyUnusable(privateDir);
+    if (privateWhy.isEmpty() && fitsSocketAddress(m_socketPath)) {
+        say(QStringLiteral("the socket path %1 is too long for a Unix socket: using %2")
+                .arg(longPath, m_socketPath));
+        return;
+    }
+    say(QStringLiteral("the socket path %1 is too long for a Unix socket, and %2 %3: %4")
+            .arg(longPath, privateDir,
+                 privateWhy.isEmpty() ? QStringLiteral("is too long as well") : privateWhy, solo));
+    m_lockPath.clear();
+    m_socketPath.clear();
 }
 
 InstanceChannel::~InstanceChannel() {
@@ -157,10 +260,15 @@ InstanceChannel::~InstanceChannel() {
 bool InstanceChannel::claim() {
     if (m_lockPath.isEmpty())
         return true;
+    if (m_lockFd >= 0)
+        return true;
     const int fd = ::open(QFile::encodeName(m_lockPath).constData(),
                           O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0)
+    if (fd < 0) {
+        say(QStringLiteral("cannot make the lock %1 (%2): this start runs as a player of its own")
+                .arg(m_lockPath, errorText(errno)));
         return true;
+    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const bool taken = errno == EWOULDBLOCK;
         ::close(fd);
@@ -179,12 +287,14 @@ bool InstanceChannel::listen() {
     // The lock is ours, so a socket file left here is stale.
     ::unlink(address.sun_path);
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) != 0 ||
         ::chmod(address.sun_path, 0600) != 0 || ::listen(fd, SOMAXCONN) != 0) {
-        ::close(fd);
+        const int error = errno;
+        if (fd >= 0)
+            ::close(fd);
         ::unlink(address.sun_path);
+        say(QStringLiteral("cannot listen on %1 (%2): later starts cannot reach this player")
+                .arg(m_socketPath, errorText(error)));
         return false;
     }
     m_listenFd = fd;
@@ -197,6 +307,7 @@ void InstanceChannel::release() {
     if (m_listenFd >= 0) {
         delete m_acceptNotifier;
         m_acceptNotifier = nullptr;
+        m_acceptResume.reset();
         ::close(m_listenFd);
         m_listenFd = -1;
         QFile::remove(m_socketPath);
@@ -212,27 +323,50 @@ bool InstanceChannel::isListening() const {
 }
 
 void InstanceChannel::acceptPending() {
-    for (;;) {
+    while (m_listenFd >= 0 && m_peers < kMaxPeers) {
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
                 continue;
-            return; // nothing more waiting (or a transient failure: the next peer retries)
+            if (errno != EAGAIN && errno != EWOULDBLOCK) {
+                // Out of descriptors, or another failure that would come back at once: the
+                // notifier would fire again straight away and spin. Peers wait in the backlog.
+                m_acceptPaused = true;
+                m_acceptResume = m_clock->after(kAcceptPauseMs, [this] {
+                    m_acceptPaused = false;
+                    updateAccepting();
+                });
+            }
+            break;
         }
         if (!peerIsSameUser(fd)) {
             ::close(fd);
             continue;
         }
-        Q_EMIT activationRequested();
+        ++m_peers;
         new PeerReader(
-            fd,
-            [this](const QByteArray& bytes) {
-                const auto arguments = decodeArguments(bytes);
-                if (arguments && !arguments->isEmpty())
-                    Q_EMIT argumentsReceived(*arguments);
-            },
+            fd, *m_clock, [this](const std::optional<QByteArray>& message) { peerEnded(message); },
             this);
+        Q_EMIT activationRequested();
     }
+    updateAccepting();
+}
+
+void InstanceChannel::peerEnded(const std::optional<QByteArray>& message) {
+    --m_peers;
+    updateAccepting();
+    if (!message)
+        return;
+    const auto arguments = decodeArguments(*message);
+    if (arguments && !arguments->isEmpty())
+        Q_EMIT argumentsReceived(*arguments);
+}
+
+// Past kMaxPeers the rest wait in the socket's backlog (their senders are done as soon as their
+// bytes are queued there) until a reader ends.
+void InstanceChannel::updateAccepting() {
+    if (m_acceptNotifier)
+        m_acceptNotifier->setEnabled(!m_acceptPaused && m_peers < kMaxPeers);
 }
 
 InstanceConnection::~InstanceConnection() {
@@ -242,8 +376,10 @@ InstanceConnection::~InstanceConnection() {
 
 std::unique_ptr<InstanceConnection> InstanceChannel::connectToRunning(int timeoutMs) const {
     sockaddr_un address{};
-    if (!socketAddress(m_socketPath, address))
+    if (!socketAddress(m_socketPath, address)) {
+        errno = ENAMETOOLONG;
         return nullptr;
+    }
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0)
         return nullptr;
@@ -254,7 +390,43 @@ std::unique_ptr<InstanceConnection> InstanceChannel::connectToRunning(int timeou
     do {
         result = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof(address));
     } while (result != 0 && errno == EINTR);
-    return result == 0 ? std::move(connection) : nullptr;
+    if (result != 0)
+        return nullptr;
+    // The arguments go only to a player of this user, whoever made the socket file.
+    if (!peerIsSameUser(fd)) {
+        errno = EACCES;
+        return nullptr;
+    }
+    return connection;
+}
+
+InstanceChannel::Handover InstanceChannel::handOver(const QStringList& arguments, int timeoutMs,
+                                                    QString* why) {
+    const QDeadlineTimer deadline(std::max(0, timeoutMs));
+    for (;;) {
+        const int remaining = int(std::max<qint64>(1, deadline.remainingTime()));
+        QString failure;
+        if (const auto connection = connectToRunning(remaining)) {
+            if (sendArguments(*connection, arguments, remaining))
+                return Handover::Delivered;
+            failure = QStringLiteral("sending to %1 failed").arg(m_socketPath);
+        } else {
+            const int error = errno;
+            failure =
+                QStringLiteral("cannot connect to %1 (%2)").arg(m_socketPath, errorText(error));
+        }
+        // A first instance that ended has freed the lock: this start takes its place rather than
+        // lose its arguments. While a living process holds it, it may still be starting.
+        if (claim())
+            return Handover::BecameFirst;
+        if (deadline.hasExpired()) {
+            if (why)
+                *why = failure;
+            return Handover::Failed;
+        }
+        QThread::msleep(
+            std::min<unsigned long>(kRetryMs, std::max<qint64>(0, deadline.remainingTime())));
+    }
 }
 
 bool InstanceChannel::sendArguments(InstanceConnection& connection, const QStringList& arguments,

@@ -1,6 +1,7 @@
 #include "platform/registrystore.h"
 
 #include "platform/atomicfile.h"
+#include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
 
 #include <QDateTime>
@@ -30,12 +31,24 @@ std::optional<Hive> hiveFromName(const QByteArray& name) {
 
 // "a\\\\b\\" and "a\\b" name the same key.
 QString normalizePath(const QString& path) {
-    return path.split(u'\\', Qt::SkipEmptyParts).join(u'\\');
+    QString out;
+    out.reserve(path.size());
+    for (const QChar c : path)
+        if (c != u'\\' || (!out.isEmpty() && out.back() != u'\\'))
+            out += c;
+    if (out.endsWith(u'\\'))
+        out.chop(1);
+    return out;
 }
 
-QString parentPath(const QString& normalizedPath) {
-    const qsizetype cut = normalizedPath.lastIndexOf(u'\\');
-    return cut < 0 ? QString() : normalizedPath.left(cut);
+// Why a key path cannot be a key, or nullptr. Bounded so that a key line costs about its own
+// length, however the file is made.
+const char* keyPathProblem(const QString& normalizedPath) {
+    if (normalizedPath.count(u'\\') >= RegistryStore::kMaxKeyDepth)
+        return "key path too deep";
+    if (normalizedPath.toUtf8().size() > RegistryStore::kMaxKeyPathBytes)
+        return "key path too long";
+    return nullptr;
 }
 
 // A name with a line break or a NUL cannot be written as one line of the file.
@@ -45,10 +58,6 @@ bool storable(const QString& name) {
 
 QString fold(const QString& s) {
     return s.toCaseFolded();
-}
-
-QString keyIndexName(Hive hive, const QString& normalizedPath) {
-    return QString::number(int(hive)) + u':' + fold(normalizedPath);
 }
 
 // ---- writing ----
@@ -144,6 +153,15 @@ qsizetype readName(const QByteArray& t, QString* name) {
     if (pos >= t.size() || t[pos] != '=')
         return -1;
     return skipBlanks(t, pos + 1);
+}
+
+// Whether the trimmed line is a value whose list goes on in the next line.
+bool opensList(const QByteArray& t) {
+    if (!t.endsWith('\\') || !(t.startsWith('"') || t.startsWith('@')))
+        return false;
+    QString name;
+    const qsizetype dataStart = readName(t, &name);
+    return dataStart >= 0 && t.mid(dataStart, 3).compare("hex", Qt::CaseInsensitive) == 0;
 }
 
 struct ParsedData {
@@ -293,30 +311,82 @@ std::optional<quint32> RegValue::dwordValue() const {
 
 // ---- RegistryStore: keys and values ----
 
-const RegistryStore::Key* RegistryStore::findKey(Hive hive, const QString& normalizedPath) const {
-    const auto it = m_keyIndex.constFind(keyIndexName(hive, normalizedPath));
-    return it == m_keyIndex.cend() ? nullptr : &m_keys[*it];
-}
-
-RegistryStore::Key* RegistryStore::findKey(Hive hive, const QString& normalizedPath) {
-    const auto it = m_keyIndex.constFind(keyIndexName(hive, normalizedPath));
-    return it == m_keyIndex.cend() ? nullptr : &m_keys[*it];
-}
-
-RegistryStore::Key* RegistryStore::ensureKey(Hive hive, const QString& normalizedPath) {
-    // Parents first, as on Windows, where a key cannot exist without them.
-    if (!normalizedPath.isEmpty()) {
-        const QString parent = parentPath(normalizedPath);
-        if (!parent.isEmpty())
-            ensureKey(hive, parent);
+int RegistryStore::findNode(Hive hive, const QString& normalizedPath) const {
+    int node = int(hive);
+    if (normalizedPath.isEmpty())
+        return node;
+    for (const QStringView part : qTokenize(normalizedPath, u'\\')) {
+        node = m_children.value({node, part.toString().toCaseFolded()}, -1);
+        if (node < 0)
+            break;
     }
-    if (Key* key = findKey(hive, normalizedPath))
-        return key;
-    m_keyIndex.insert(keyIndexName(hive, normalizedPath), m_keys.size());
+    return node;
+}
+
+// The node of the path, with the nodes it lacks. `parentsAsKeys`: a missing parent becomes a
+// key too, as a key the program creates has its parents written, the way a registry export
+// lists them.
+int RegistryStore::ensureNode(Hive hive, const QString& normalizedPath, bool parentsAsKeys) {
+    int node = int(hive);
+    qsizetype start = 0;
+    while (start < normalizedPath.size()) {
+        qsizetype end = normalizedPath.indexOf(u'\\', start);
+        if (end < 0)
+            end = normalizedPath.size();
+        const QString name = normalizedPath.mid(start, end - start);
+        const QString folded = fold(name);
+        int child = m_children.value({node, folded}, -1);
+        if (child < 0) {
+            child = int(m_nodes.size());
+            Node& added = m_nodes.emplace_back();
+            added.name = name;
+            added.parent = node;
+            Node& parent = m_nodes[node];
+            if (parent.lastChild < 0)
+                parent.firstChild = child;
+            else
+                m_nodes[parent.lastChild].nextSibling = child;
+            parent.lastChild = child;
+            m_children.insert({node, folded}, child);
+            if (parentsAsKeys && end < normalizedPath.size())
+                addKey(hive, normalizedPath.left(end), child);
+        }
+        node = child;
+        start = end + 1;
+    }
+    return node;
+}
+
+QString RegistryStore::nodePath(int node) const {
+    QStringList names;
+    for (; node >= kHiveNodes; node = m_nodes[node].parent)
+        names.prepend(m_nodes[node].name);
+    return names.join(u'\\');
+}
+
+void RegistryStore::addKey(Hive hive, const QString& normalizedPath, int node) {
+    m_nodes[node].key = m_keys.size();
     Key& key = m_keys.emplace_back();
     key.hive = hive;
     key.path = normalizedPath;
-    return &key;
+}
+
+const RegistryStore::Key* RegistryStore::findKey(Hive hive, const QString& normalizedPath) const {
+    const int node = findNode(hive, normalizedPath);
+    return node < 0 || m_nodes[node].key == kNoKey ? nullptr : &m_keys[m_nodes[node].key];
+}
+
+RegistryStore::Key* RegistryStore::findKey(Hive hive, const QString& normalizedPath) {
+    const int node = findNode(hive, normalizedPath);
+    return node < 0 || m_nodes[node].key == kNoKey ? nullptr : &m_keys[m_nodes[node].key];
+}
+
+RegistryStore::Key* RegistryStore::ensureKey(Hive hive, const QString& normalizedPath,
+                                             bool parentsAsKeys) {
+    const int node = ensureNode(hive, normalizedPath, parentsAsKeys);
+    if (m_nodes[node].key == kNoKey)
+        addKey(hive, normalizedPath, node);
+    return &m_keys[m_nodes[node].key];
 }
 
 void RegistryStore::putValue(Key& key, const QString& name, const RegValue& value) {
@@ -327,19 +397,19 @@ void RegistryStore::putValue(Key& key, const QString& name, const RegValue& valu
         return;
     }
     key.valueIndex.insert(folded, key.items.size());
-    key.items.push_back({name, value, {}});
+    key.items.push_back({name, value, {}, false});
 }
 
 void RegistryStore::rebuildKeyIndex() {
-    m_keyIndex.clear();
+    m_nodes.assign(kHiveNodes, Node{});
+    m_children.clear();
     for (size_t i = 0; i < m_keys.size(); ++i)
         if (m_keys[i].hive)
-            m_keyIndex.insert(keyIndexName(*m_keys[i].hive, m_keys[i].path), i);
+            m_nodes[ensureNode(*m_keys[i].hive, m_keys[i].path, false)].key = i;
 }
 
 bool RegistryStore::keyExists(Hive hive, const QString& keyPath) const {
-    const QString path = normalizePath(keyPath);
-    return path.isEmpty() || findKey(hive, path);
+    return findNode(hive, normalizePath(keyPath)) >= 0;
 }
 
 std::optional<RegValue> RegistryStore::value(Hive hive, const QString& keyPath,
@@ -363,29 +433,28 @@ QStringList RegistryStore::valueNames(Hive hive, const QString& keyPath) const {
 }
 
 QStringList RegistryStore::subkeyNames(Hive hive, const QString& keyPath) const {
-    const QString parent = fold(normalizePath(keyPath));
     QStringList names;
-    for (const Key& key : m_keys)
-        if (key.hive == hive && !key.path.isEmpty() && fold(parentPath(key.path)) == parent)
-            names += key.path.section(u'\\', -1);
+    const int node = findNode(hive, normalizePath(keyPath));
+    for (int child = node < 0 ? -1 : m_nodes[node].firstChild; child >= 0;
+         child = m_nodes[child].nextSibling)
+        names += m_nodes[child].name;
     return names;
 }
 
 bool RegistryStore::createKey(Hive hive, const QString& keyPath) {
     const QString path = normalizePath(keyPath);
-    if (!storable(path))
+    if (!storable(path) || keyPathProblem(path))
         return false;
-    if (!path.isEmpty())
-        ensureKey(hive, path);
+    ensureKey(hive, path, true);
     return true;
 }
 
 bool RegistryStore::setValue(Hive hive, const QString& keyPath, const QString& name,
                              const RegValue& value) {
     const QString path = normalizePath(keyPath);
-    if (!storable(path) || !storable(name))
+    if (!storable(path) || keyPathProblem(path) || !storable(name))
         return false;
-    putValue(*ensureKey(hive, path), name, value);
+    putValue(*ensureKey(hive, path, true), name, value);
     return true;
 }
 
@@ -406,16 +475,39 @@ bool RegistryStore::deleteValue(Hive hive, const QString& keyPath, const QString
 
 bool RegistryStore::deleteKey(Hive hive, const QString& keyPath) {
     const QString path = normalizePath(keyPath);
-    if (path.isEmpty() || !findKey(hive, path))
+    const int target = path.isEmpty() ? -1 : findNode(hive, path);
+    if (target < 0)
         return false;
-    const QString folded = fold(path);
-    const QString subkeyPrefix = folded + u'\\';
-    std::erase_if(m_keys, [&](const Key& key) {
-        if (key.hive != hive)
-            return false;
-        const QString f = fold(key.path);
-        return f == folded || f.startsWith(subkeyPrefix);
-    });
+    std::vector<bool> gone(m_keys.size());
+    size_t first = m_keys.size();
+    for (std::vector<int> pending{target}; !pending.empty();) {
+        const Node& node = m_nodes[pending.back()];
+        pending.pop_back();
+        if (node.key != kNoKey) {
+            gone[node.key] = true;
+            first = std::min(first, node.key);
+        }
+        for (int child = node.firstChild; child >= 0; child = m_nodes[child].nextSibling)
+            pending.push_back(child);
+    }
+    // A parent that only this key's path named would go with it; on Windows it stays.
+    const int parent = m_nodes[target].parent;
+    std::optional<Key> keptParent;
+    if (parent >= kHiveNodes && m_nodes[parent].key == kNoKey &&
+        m_nodes[parent].firstChild == target && m_nodes[target].nextSibling < 0) {
+        keptParent.emplace();
+        keptParent->hive = hive;
+        keptParent->path = nodePath(parent);
+    }
+    std::vector<Key> keys;
+    keys.reserve(m_keys.size());
+    for (size_t i = 0; i < m_keys.size(); ++i) {
+        if (i == first && keptParent)
+            keys.push_back(std::move(*keptParent));
+        if (!gone[i])
+            keys.push_back(std::move(m_keys[i]));
+    }
+    m_keys = std::move(keys);
     rebuildKeyIndex();
     return true;
 }
@@ -424,11 +516,25 @@ bool RegistryStore::deleteKey(Hive hive, const QString& keyPath) {
 
 QByteArray RegistryStore::serialize() const {
     QByteArray out = QByteArrayLiteral("REGEDIT4\n");
-    auto block = [&out] { out += '\n'; };
+    // A kept list that was cut short is ended by a blank line before anything follows it in its
+    // key, which the next read would otherwise take for the rest of the list.
+    bool listOpen = false;
+    auto block = [&] {
+        out += '\n';
+        listOpen = false;
+    };
+    auto put = [&](const QByteArray& line) {
+        if (listOpen)
+            out += '\n';
+        listOpen = false;
+        out += line;
+    };
     if (!m_preamble.empty()) {
         block();
-        for (const QByteArray& line : m_preamble)
-            out += line + '\n';
+        for (const QByteArray& line : m_preamble) {
+            put(line);
+            out += '\n';
+        }
     }
     for (const Key& key : m_keys) {
         block();
@@ -437,11 +543,20 @@ QByteArray RegistryStore::serialize() const {
                    (key.path.isEmpty() ? QByteArray() : '\\' + key.path.toUtf8()) + "]\n";
         else
             out += key.rawHeader + '\n';
-        for (const Item& item : key.items)
-            out += (item.value ? valueLine(item.name, *item.value) : item.rawLine) + '\n';
+        for (const Item& item : key.items) {
+            put(item.value ? valueLine(item.name, *item.value) : item.rawLine);
+            out += '\n';
+            listOpen =
+                key.hive && !item.value && !item.continues && opensList(item.rawLine.trimmed());
+        }
     }
     if (m_preamble.empty() && m_keys.empty())
         block();
+    for (size_t i = 0; i < m_openEnd.size(); ++i) {
+        put(m_openEnd[i]);
+        if (i + 1 < m_openEnd.size())
+            out += '\n';
+    }
     return out;
 }
 
@@ -459,8 +574,9 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
     QList<QByteArray> lines = text.split('\n');
     if (endsWithNewline)
         lines.removeLast();
+    // Every CR before the line end goes, as a line kept with one would lose it at the next read.
     for (QByteArray& line : lines)
-        if (line.endsWith('\r'))
+        while (line.endsWith('\r'))
             line.chop(1);
     if (skipped)
         skipped->clear();
@@ -469,11 +585,13 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
 
     RegistryStore store;
     std::optional<size_t> current; // index in m_keys; none: before the first key
-    auto keep = [&](const QByteArray& raw) {
-        if (current)
-            store.m_keys[*current].items.push_back({{}, std::nullopt, raw});
-        else
-            store.m_preamble.push_back(raw);
+    auto keep = [&](qsizetype first, qsizetype last) {
+        for (qsizetype k = first; k <= last; ++k) {
+            if (current)
+                store.m_keys[*current].items.push_back({{}, std::nullopt, lines[k], k < last});
+            else
+                store.m_preamble.push_back(lines[k]);
+        }
     };
     auto report = [&](qsizetype lineIndex, const char* why) {
         if (skipped)
@@ -481,9 +599,14 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
     };
     // As a registry import does: one damaged line costs only itself, not the whole file. It
     // stays where it stood, so that saving never loses what the user wrote.
+    // A damaged last line without its line end may have been cut: it stays last and without
+    // line end, or a later read would take what is left of it for a value.
     auto skip = [&](qsizetype first, qsizetype last, const char* why) {
-        for (qsizetype k = first; k <= last; ++k)
-            keep(lines[k]);
+        if (last == lines.size() - 1 && !endsWithNewline)
+            for (qsizetype k = first; k <= last; ++k)
+                store.m_openEnd.push_back(lines[k]);
+        else
+            keep(first, last);
         report(first, why);
     };
 
@@ -500,28 +623,33 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
             const auto hive = damaged || inner.startsWith('-')
                                   ? std::nullopt
                                   : hiveFromName(slash < 0 ? inner : inner.left(slash));
-            if (hive) {
-                const QString path =
-                    normalizePath(QString::fromUtf8(slash < 0 ? QByteArray() : inner.mid(slash)));
-                store.ensureKey(*hive, path);
-                current = store.m_keyIndex.value(keyIndexName(*hive, path));
+            const QString path =
+                hive ? normalizePath(QString::fromUtf8(slash < 0 ? QByteArray() : inner.mid(slash)))
+                     : QString();
+            const char* problem = hive ? keyPathProblem(path) : nullptr;
+            if (hive && !problem) {
+                Key* key = store.ensureKey(*hive, path, false);
+                current = size_t(key - store.m_keys.data());
             } else {
                 // Deletion syntax or another hive: kept as it is, lines and all. So is a
-                // damaged key line, as the values below it belong to no key we could name.
+                // damaged key line, as the values below it belong to no key we could name,
+                // and a path no key can have.
                 Key& kept = store.m_keys.emplace_back();
                 kept.rawHeader = raw;
                 current = store.m_keys.size() - 1;
                 if (damaged)
                     report(i, "damaged key line");
+                else if (problem)
+                    report(i, problem);
             }
             continue;
         }
         if (current && !store.m_keys[*current].hive) {
-            keep(raw);
+            keep(i, i);
             continue;
         }
         if (!t.startsWith('"') && !t.startsWith('@')) {
-            keep(raw); // a comment or a line of unknown syntax
+            keep(i, i); // a comment or a line of unknown syntax
             continue;
         }
 
@@ -536,10 +664,13 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
         bool cutShort = false;
         if (t.mid(dataStart, 3).toLower() == "hex") {
             // regedit continues long lists with a trailing backslash. A key line is never part
-            // of a list: the list was cut before it, and the key is read as usual.
+            // of a list: the list was cut before it, and the key is read as usual. Nor is a
+            // blank line, which is how this store writes a list cut before a key line.
             while (logical.endsWith('\\')) {
                 logical.chop(1);
-                if (i + 1 >= lines.size() || lines[i + 1].trimmed().startsWith('[')) {
+                const QByteArray next =
+                    i + 1 < lines.size() ? lines[i + 1].trimmed() : QByteArray();
+                if (next.isEmpty() || next.startsWith('[')) {
                     cutShort = true;
                     break;
                 }
@@ -557,11 +688,17 @@ std::optional<RegistryStore> RegistryStore::parse(const QByteArray& fileBytes, Q
             continue;
         }
         if (parsed.kind == ParsedData::Deletion || !current) {
-            for (qsizetype k = first; k <= i; ++k)
-                keep(lines[k]);
+            keep(first, i);
             continue;
         }
         putValue(store.m_keys[*current], name, parsed.value);
+    }
+    // The open end is written after the last section. After one kept as read it would be read
+    // as that section's lines, so there it becomes some, which are never read as values.
+    if (!store.m_keys.empty() && !store.m_keys.back().hive) {
+        for (QByteArray& line : store.m_openEnd)
+            store.m_keys.back().items.push_back({{}, std::nullopt, std::move(line), false});
+        store.m_openEnd.clear();
     }
     return store;
 }
@@ -571,27 +708,25 @@ RegistryStore::LoadOutcome RegistryStore::load(const QString& path, QString* set
     *this = RegistryStore();
     if (skipped)
         skipped->clear();
-    if (!QFileInfo::exists(path))
-        return LoadOutcome::Missing;
-
-    QFile file(path);
+    ReadFailure failure;
+    const auto bytes = readWholeFile(path, kMostTextFileBytes, &failure);
     QString why;
-    if (file.open(QIODevice::ReadOnly)) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            if (auto parsed = parse(bytes, &why, skipped)) {
-                *this = std::move(*parsed);
-                return LoadOutcome::Loaded;
-            }
-        } else {
-            why = file.errorString();
+    if (bytes) {
+        if (auto parsed = parse(*bytes, &why, skipped)) {
+            *this = std::move(*parsed);
+            return LoadOutcome::Loaded;
         }
+    } else if (failure.kind == ReadFailure::Missing) {
+        return LoadOutcome::Missing;
     } else {
-        why = file.errorString();
+        why = failure.text();
     }
-    file.close();
     if (reason)
         *reason = why;
+    // A file we may not read now (no permission, an I/O error) is not a damaged one: it stays
+    // as it is, for the next start or for the user.
+    if (!bytes && failure.kind == ReadFailure::Failed)
+        return LoadOutcome::Unavailable;
 
     // Keep the bad file for the user to look at; the program goes on from defaults.
     const QString base = path + QStringLiteral(".unreadable-") +

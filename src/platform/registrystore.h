@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace bw::platform {
@@ -52,25 +53,30 @@ struct RegValue {
 // A typed store of keys and values. Key paths look like "Software\\Brindlewaves\\Main" (empty
 // parts are ignored, "" is the hive itself); key and value names compare without regard to
 // case, as on Windows, and keep the spelling they were created with. The value name "" is the
-// key's default value ("@" in the file).
+// key's default value ("@" in the file). A key path has at most kMaxKeyDepth parts and
+// kMaxKeyPathBytes bytes of UTF-8 (Windows allows 512 levels).
 //
 // The file: "REGEDIT4", a blank line, then each key as "[HKEY_CURRENT_USER\path]" followed by
 // its values, a blank line between keys. Keys keep the order they were read or created in;
-// a key without values is written too. Lines the store does not understand (comments, deletion
-// syntax "[-...]" and "=-", other hives' sections, damaged lines) are written back where they
-// were.
+// a key without values is written too. A key's parents exist with it; those the program
+// creates are written as keys, those a file only names in a subkey's path are not (as a
+// registry import makes them). Lines the store does not understand (comments, deletion syntax
+// "[-...]" and "=-", other hives' sections, damaged lines) are written back where they were.
 class RegistryStore {
 public:
+    static constexpr int kMaxKeyDepth = 512;
+    static constexpr qsizetype kMaxKeyPathBytes = 4096;
+
     bool keyExists(Hive hive, const QString& keyPath) const;
     std::optional<RegValue> value(Hive hive, const QString& keyPath, const QString& name) const;
     QStringList valueNames(Hive hive, const QString& keyPath) const;  // in stored order
     QStringList subkeyNames(Hive hive, const QString& keyPath) const; // direct children
 
     // Creates the key and its missing parents. False when a name cannot be stored (it holds
-    // a line break or a NUL).
+    // a line break or a NUL) or the path is deeper or longer than a key path may be.
     bool createKey(Hive hive, const QString& keyPath);
     // Creates the key when needed; an existing value keeps its place and spelling.
-    // False when the key path or the value name cannot be stored (line break or NUL).
+    // False when the key path or the value name cannot be stored (as for createKey).
     bool setValue(Hive hive, const QString& keyPath, const QString& name, const RegValue& value);
     bool deleteValue(Hive hive, const QString& keyPath, const QString& name);
     // Deletes the key with all its subkeys. The hive itself ("") cannot be deleted.
@@ -87,18 +93,24 @@ public:
     // nullopt when the bytes are not a readable registry file (no REGEDIT4 header, not UTF-8
     // text); `error` then says why. A damaged value line is skipped and kept as it is; a
     // damaged key line is kept with the lines below it up to the next key, none of them
-    // values. `skipped` receives each such line.
+    // values; so is a key line whose path is too deep or too long. A damaged last line without
+    // its line end stays the last and without one: it may have been cut, and must not be read
+    // as a value once something follows it. `skipped` receives each line skipped.
     static std::optional<RegistryStore> parse(const QByteArray& fileBytes, QString* error = nullptr,
                                               std::vector<SkippedLine>* skipped = nullptr);
     QByteArray serialize() const;
 
     enum class LoadOutcome {
-        Loaded,    // the file was read
-        Missing,   // no file: the store is empty
-        SetAside,  // the file was unreadable and now has another name: the store is empty
-        Unreadable // unreadable and could not be renamed either; left in place, store empty
+        Loaded,     // the file was read
+        Missing,    // no file: the store is empty
+        SetAside,   // the file was unreadable and now has another name: the store is empty
+        Unreadable, // unreadable and could not be renamed either; left in place, store empty
+        Unavailable // not readable now (no permission, an I/O error): left as it is, store
+                    // empty; the caller must not write over it
     };
-    // Replaces the store's content with the file's. An unreadable file is renamed to
+    // Replaces the store's content with the file's, read without ever blocking and only up to
+    // kMostTextFileBytes. An unreadable file (not a settings file, too large, a folder, pipe or
+    // device) is renamed to
     // "<name>.unreadable-YYYYMMDD-HHMMSS" (with "-2", "-3", ... when taken), never replacing
     // another file; `setAsidePath` receives the new name and `reason` why it could not be read.
     // `skipped` receives the lines a loaded file was read without (see parse).
@@ -112,6 +124,7 @@ private:
         QString name;
         std::optional<RegValue> value;
         QByteArray rawLine;
+        bool continues; // a kept line whose value goes on in the next item
     };
     struct Key {
         std::optional<Hive> hive; // nullopt: a section kept as it was read
@@ -120,16 +133,34 @@ private:
         std::vector<Item> items;
         QHash<QString, size_t> valueIndex; // folded name -> position in items
     };
+    static constexpr size_t kNoKey = size_t(-1);
+    // The keys as a tree with one node per name, so that a key's parents cost one node each,
+    // not a path each: a file can name a key hundreds of levels deep in one line.
+    struct Node {
+        QString name;        // as spelled where first named
+        size_t key = kNoKey; // position in m_keys; kNoKey: the key exists for its subkeys only
+        int parent = -1;
+        int firstChild = -1;
+        int lastChild = -1;
+        int nextSibling = -1;
+    };
+    static constexpr int kHiveNodes = 2; // node int(hive) is the hive itself
 
+    int findNode(Hive hive, const QString& normalizedPath) const;
+    int ensureNode(Hive hive, const QString& normalizedPath, bool parentsAsKeys);
+    QString nodePath(int node) const;
+    void addKey(Hive hive, const QString& normalizedPath, int node);
     const Key* findKey(Hive hive, const QString& normalizedPath) const;
     Key* findKey(Hive hive, const QString& normalizedPath);
-    Key* ensureKey(Hive hive, const QString& normalizedPath);
+    Key* ensureKey(Hive hive, const QString& normalizedPath, bool parentsAsKeys);
     static void putValue(Key& key, const QString& name, const RegValue& value);
     void rebuildKeyIndex();
 
     std::vector<QByteArray> m_preamble; // kept lines before the first key
     std::vector<Key> m_keys;
-    QHash<QString, size_t> m_keyIndex; // hive + folded path -> position in m_keys
+    std::vector<QByteArray> m_openEnd; // kept last lines of a file that did not end a line
+    std::vector<Node> m_nodes = std::vector<Node>(kHiveNodes);
+    QHash<std::pair<int, QString>, int> m_children; // parent node + folded name -> node
 };
 
 // $XDG_CONFIG_HOME/brindlewaves/registry.reg, or ~/.config/brindlewaves/registry.reg.

@@ -69,6 +69,10 @@ public:
 
     platform::RegistryStore& registryStore() { return m_registry; }
     const QString& registryPath() const { return m_registryPath; }
+    // False when the settings file could not be read for a passing reason: it is then left as
+    // the user has it rather than replaced by this run's defaults.
+    bool registryWritable() const { return m_registryWritable; }
+    void setRegistryWritable(bool writable) { m_registryWritable = writable; }
     platform::Screen& screen() { return *m_services.screen; }
     platform::MessageBoxes& messageBoxes() { return *m_services.messageBoxes; }
     platform::Clock& clock() { return *m_services.clock; }
@@ -118,11 +122,14 @@ public:
 
 private:
     std::unique_ptr<playback::Playback> makePlayback();
+    // A key let go in one of the windows: a multimedia command or a command of the key table.
+    void runReleasedKey(int key, Qt::KeyboardModifiers modifiers);
     void makeWindows();
 
     ProgramServices m_services;
     platform::RegistryStore m_registry;
     QString m_registryPath;
+    bool m_registryWritable = true;
     QStringList m_commandLine;
     core::ProgramValues m_values;
     core::Options m_options;

@@ -242,6 +242,13 @@ void LoadSettings(Program& program) {
                      "starting from the defaults\n",
                      qPrintable(path), qPrintable(reason), qPrintable(setAside));
         break;
+    case Outcome::Unavailable:
+        program.setRegistryWritable(false);
+        std::fprintf(stderr,
+                     "brindlewaves: cannot read the settings file %s (%s); starting from the "
+                     "defaults, and leaving the file as it is at exit\n",
+                     qPrintable(path), qPrintable(reason));
+        break;
     case Outcome::Unreadable:
         std::fprintf(stderr,
                      "brindlewaves: cannot read the settings file %s (%s); starting from "
@@ -317,6 +324,8 @@ void SaveSettings(Program& program) {
     writeSwitch(reg, "ShowPicture", lyricsWindow.ShowPicture());
     write(reg, "CurrentScheme", cRegistry::REG_DWORD, int(lyricsWindow.CurrentScheme()));
 
+    if (!program.registryWritable())
+        return;
     QString error;
     if (!program.registryStore().save(program.registryPath(), &error))
         std::fprintf(stderr, "brindlewaves: cannot write the settings file %s (%s)\n",

@@ -13,22 +13,30 @@
 #include "windows/main/frmmain.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
-#include <QThread>
 #include <QTranslator>
+#include <cstdio>
 
 namespace bw::shell {
 
 namespace {
-constexpr int kForwardTimeoutMs = 1000;
+// A first instance under load may take seconds from taking the lock to listening.
+constexpr int kHandOverTimeoutMs = 10000;
 
 void loadChineseTranslation(QApplication& app) {
     auto* translator = new QTranslator(&app);
     if (translator->load(QStringLiteral("qtbase_zh_CN"),
                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QApplication::installTranslator(translator);
+}
+
+// The arguments as QCoreApplication gives them on Unix, without making one.
+QStringList localArguments(int argc, char** argv) {
+    QStringList out;
+    for (int i = 1; i < argc; ++i)
+        out << QString::fromLocal8Bit(argv[i]);
+    return out;
 }
 
 QStringList absoluteArguments(const QStringList& arguments) {
@@ -57,26 +65,16 @@ bool ClaimSingleInstance(platform::InstanceChannel& channel) {
     return channel.claim();
 }
 
-std::unique_ptr<platform::InstanceConnection>
-FindRunningInstance(const platform::InstanceChannel& channel) {
-    // The first instance holds the lock a moment before it listens: keep trying briefly.
-    const QDeadlineTimer deadline(kForwardTimeoutMs);
-    while (true) {
-        if (auto socket = channel.connectToRunning(int(deadline.remainingTime())))
-            return socket;
-        if (deadline.hasExpired())
-            return nullptr;
-        QThread::msleep(20);
-    }
-}
-
-void ForwardToRunningInstance(const platform::InstanceChannel& channel,
-                              const QStringList& arguments) {
-    auto socket = FindRunningInstance(channel);
-    if (!socket)
-        return;
-    platform::InstanceChannel::sendArguments(*socket, absoluteArguments(arguments),
-                                             kForwardTimeoutMs);
+platform::InstanceChannel::Handover ForwardToRunningInstance(platform::InstanceChannel& channel,
+                                                             const QStringList& arguments) {
+    QString why;
+    const auto handover = channel.handOver(absoluteArguments(arguments), kHandOverTimeoutMs, &why);
+    if (handover == platform::InstanceChannel::Handover::Failed)
+        std::fprintf(stderr,
+                     "brindlewaves: a running player holds %s but took nothing within %d s (%s); "
+                     "nothing was opened\n",
+                     qPrintable(channel.lockPath()), kHandOverTimeoutMs / 1000, qPrintable(why));
+    return handover;
 }
 
 void ShutDownProgram(Program& program) {
@@ -96,10 +94,16 @@ void ShutDownProgram(Program& program) {
 int StartProgram(int argc, char** argv) {
     auto channel = std::make_unique<platform::InstanceChannel>(core::InstanceTag);
     if (!ClaimSingleInstance(*channel)) {
-        // A later instance needs no display: it only hands over its arguments.
-        QCoreApplication app(argc, argv);
-        ForwardToRunningInstance(*channel, QCoreApplication::arguments().mid(1));
-        return 0;
+        // A later instance needs no display, nor an application object: it only hands over its
+        // arguments, unless the first instance ends meanwhile and this start takes its place.
+        switch (ForwardToRunningInstance(*channel, localArguments(argc, argv))) {
+        case platform::InstanceChannel::Handover::Delivered:
+            return 0;
+        case platform::InstanceChannel::Handover::Failed:
+            return 1;
+        case platform::InstanceChannel::Handover::BecameFirst:
+            break;
+        }
     }
 
     platform::preferX11WindowSystem();

@@ -1,12 +1,8 @@
 #pragma once
 
-#include <QStringList>
-#include <memory>
+#include "platform/instancechannel.h"
 
-namespace bw::platform {
-class InstanceChannel;
-class InstanceConnection;
-} // namespace bw::platform
+#include <QStringList>
 
 namespace bw::shell {
 
@@ -22,12 +18,10 @@ void ShutDownProgram(Program& program);
 
 // True for the first instance of this user's session.
 bool ClaimSingleInstance(platform::InstanceChannel& channel);
-// A connection to the running first instance, or null when none answers within a second.
-std::unique_ptr<platform::InstanceConnection>
-FindRunningInstance(const platform::InstanceChannel& channel);
 // A later instance: brings the first to the front and hands over the arguments, made
-// absolute against this process's working folder.
-void ForwardToRunningInstance(const platform::InstanceChannel& channel,
-                              const QStringList& arguments);
+// absolute against this process's working folder, waiting up to 10 s for a first instance that
+// is still starting. A failure is said on standard error.
+platform::InstanceChannel::Handover ForwardToRunningInstance(platform::InstanceChannel& channel,
+                                                             const QStringList& arguments);
 
 } // namespace bw::shell

@@ -1,6 +1,7 @@
 #include "bigstore.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
+#include "platform/fileprobe.h"
 #include "platform/registrystore.h"
 #include "scopedenv.h"
 
@@ -12,7 +13,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace bw::platform;
 using bw::test::readFile;
@@ -335,7 +339,10 @@ TEST_P(RegistryCut, KeepsWhatStandsBeforeTheCut) {
     EXPECT_EQ(store->valueNames(CU, "Software\\B"), c.names);
     const QByteArray cutLines = c.file.mid(c.file.lastIndexOf('\n', c.file.size() - 2) + 1);
     const QByteArray out = store->serialize();
-    EXPECT_TRUE(out.endsWith(cutLines.endsWith('\n') ? cutLines : cutLines + '\n'))
+    // A cut value line stays last and as cut: a line end would let what is written after it one
+    // day be read as its continuation. A cut key line heads a kept section, a line of its own.
+    const bool keyLine = QByteArray(c.reason) == "damaged key line";
+    EXPECT_TRUE(out.endsWith(keyLine && !cutLines.endsWith('\n') ? cutLines + '\n' : cutLines))
         << out.constData();
 }
 
@@ -474,6 +481,35 @@ TEST(RegistryKeys, SubkeysAreDirectChildrenInOrder) {
     EXPECT_EQ(store.subkeyNames(CU, ""), QStringList{"Software"});
     EXPECT_EQ(store.subkeyNames(CR, ""), QStringList{".mp3"});
     EXPECT_TRUE(store.subkeyNames(CU, "Software\\Nothing").isEmpty());
+}
+
+// A key line may name thousands of levels; each costs one node, and a path beyond what a key
+// may be is kept as a line, not made into keys (once, a 40 KB line took gigabytes).
+TEST(RegistryKeys, DeepKeyLinesCostTheirLengthAndTooDeepOnesAreKept) {
+    auto keyLine = [](int depth) {
+        QByteArray path = "Software";
+        for (int i = 1; i < depth; ++i)
+            path += "\\k";
+        return "[HKEY_CURRENT_USER\\" + path + "]";
+    };
+    const QByteArray deepest = keyLine(RegistryStore::kMaxKeyDepth);
+    const QByteArray tooDeep = keyLine(10000);
+    const QByteArray file = "REGEDIT4\n\n" + deepest + "\n\"a\"=dword:00000001\n\n" + tooDeep +
+                            "\n\"b\"=dword:00000002\n";
+    Skipped skipped;
+    const auto store = RegistryStore::parse(file, nullptr, &skipped);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(skipped, (Skipped{{6, "key path too deep"}}));
+    const QString deepPath = QString::fromUtf8(deepest.mid(19).chopped(1));
+    EXPECT_EQ(store->value(CU, deepPath, "a"), RegValue::dword(1));
+    EXPECT_TRUE(store->keyExists(CU, "Software\\k")) << "a parent exists with its child";
+    EXPECT_EQ(store->serialize(), file) << "parents the file only named are not written";
+
+    RegistryStore made;
+    EXPECT_FALSE(made.createKey(CU, QString::fromUtf8(tooDeep.mid(19).chopped(1))));
+    EXPECT_FALSE(made.setValue(CU, QString(RegistryStore::kMaxKeyPathBytes + 1, u'x'), "v",
+                               RegValue::dword(1)));
+    EXPECT_EQ(made.serialize(), "REGEDIT4\n\n");
 }
 
 TEST(RegistryKeys, DeleteKeyTakesItsSubkeysOnly) {
@@ -646,6 +682,57 @@ TEST_F(RegistryOnDisk, ASecondSetAsideKeepsTheFirst) {
     EXPECT_EQ(readFile(first), "first bad file");
     EXPECT_EQ(readFile(second), "second bad file");
     EXPECT_EQ(asideFiles().size(), 2);
+}
+
+// Whatever stands at the settings path, loading neither blocks nor reads without end: a pipe,
+// a device or a huge file is set aside like a damaged file, so the next save can write.
+TEST_F(RegistryOnDisk, SpecialAndHugeFilesAreSetAsideWithoutBeingRead) {
+    const QByteArray native = QFile::encodeName(path());
+    const std::pair<const char*, std::function<void()>> cases[] = {
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(native.constData(), 0600), 0); }},
+        {"link to /dev/zero", [&] { ASSERT_EQ(::symlink("/dev/zero", native.constData()), 0); }},
+        {"65 MB file",
+         [&] {
+             QFile file(path());
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             ASSERT_TRUE(file.resize(kMostTextFileBytes + 1)); // sparse: costs no disk
+         }},
+    };
+    for (const auto& [what, make] : cases) {
+        make();
+        RegistryStore store = filled();
+        QString aside, reason;
+        EXPECT_EQ(store.load(path(), &aside, &reason), RegistryStore::LoadOutcome::SetAside)
+            << what;
+        EXPECT_FALSE(reason.isEmpty()) << what;
+        EXPECT_FALSE(store.keyExists(CU, "Software")) << what;
+        EXPECT_FALSE(QFileInfo(path()).exists() || QFileInfo(path()).isSymLink()) << what;
+        ASSERT_TRUE(QFile::remove(aside)) << what;
+    }
+}
+
+// A file that cannot be read for now is the user's settings all the same: not renamed.
+TEST_F(RegistryOnDisk, AFileThatCannotBeReadNowIsLeftAsItIs) {
+    const QByteArray native = QFile::encodeName(path());
+    // A loop of links fails to open for everyone, root too; no permission only for others.
+    ASSERT_EQ(::symlink("registry.reg", native.constData()), 0);
+    RegistryStore store = filled();
+    QString aside, reason;
+    EXPECT_EQ(store.load(path(), &aside, &reason), RegistryStore::LoadOutcome::Unavailable);
+    EXPECT_FALSE(reason.isEmpty());
+    EXPECT_TRUE(aside.isEmpty());
+    EXPECT_TRUE(QFileInfo(path()).isSymLink());
+    EXPECT_FALSE(store.keyExists(CU, "Software"));
+
+    ASSERT_TRUE(QFile::remove(path()));
+    writeFile(path(), kGood);
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::Permissions{}));
+    if (::access(native.constData(), R_OK) == 0)
+        return; // root reads it anyway
+    EXPECT_EQ(store.load(path(), &aside), RegistryStore::LoadOutcome::Unavailable);
+    EXPECT_TRUE(asideFiles().isEmpty());
+    ASSERT_TRUE(QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    EXPECT_EQ(readFile(path()), kGood);
 }
 
 TEST_F(RegistryOnDisk, APathThatCannotBeOpenedIsSetAside) {

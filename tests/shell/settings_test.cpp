@@ -13,6 +13,7 @@
 #include <QDir>
 #include <QImage>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace bw;
 using platform::Hive;
@@ -322,4 +323,22 @@ TEST_F(SettingsFixture, TemporaryFilesOfAKilledRunAreRemovedAtTheNextStart) {
         EXPECT_FALSE(QFileInfo::exists(path)) << path.toStdString();
     for (const QString& path : others)
         EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
+}
+
+TEST_F(SettingsFixture, ASettingsFileThatCannotBeReadNowIsNeitherSetAsideNorOverwritten) {
+    // A loop of links cannot be opened, even by root: it stands in for a file of mode 000 or an
+    // I/O error, which pass and leave the user's settings as they were.
+    QDir().mkpath(QFileInfo(registryPath).absolutePath());
+    ASSERT_EQ(::symlink("registry.reg", QFile::encodeName(registryPath).constData()), 0);
+    const test::CapturedStderr err;
+    shell::Program& p = start();
+    EXPECT_TRUE(p.mainWindow().sLoop()); // the first-run value
+    EXPECT_TRUE(
+        err.text().contains(QStringLiteral("cannot read the settings file ") + registryPath))
+        << err.text().toStdString();
+    shell::SaveSettings(p);
+    EXPECT_TRUE(QFileInfo(registryPath).isSymLink()) << "neither renamed nor written over";
+    const QDir dir(QFileInfo(registryPath).absolutePath());
+    EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("registry.reg")});
 }
