@@ -13,6 +13,8 @@ QString VersionText();
 
 // Where the skin menu sends the user for more skins.
 inline const QString SkinDownloadAddress = QStringLiteral("https://brindlewaves.org/skins/");
+// The home page a keyboard's home key opens.
+inline const QString HomePageAddress = QStringLiteral("https://brindlewaves.org/");
 
 struct FileFilter {
     QString description;

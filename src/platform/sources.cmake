@@ -13,6 +13,7 @@ set(BW_PLATFORM_SERVICE_SOURCES
     environment.cpp
     instancechannel.cpp
     messagebox.cpp
+    mprisservice.cpp
     outputvolume.cpp
     screen.cpp
     screensaver.cpp

@@ -195,8 +195,11 @@ QString AskAddress(Playback& playback) {
 
 void OpenAddressAndPlay(Playback& playback) {
     const QString address = AskAddress(playback);
-    if (address.size() < kShortestAddress)
-        return;
+    if (address.size() >= kShortestAddress)
+        PlayAddress(playback, address);
+}
+
+void PlayAddress(Playback& playback, const QString& address) {
     playlist::cList& list = playback.playlist();
     list.Clear();
     list.AddItem(address);

@@ -42,6 +42,8 @@ QString AskAddress(Playback& playback);
 // The main menu's open-address command: an address of at least 10 characters replaces the
 // playlist and plays.
 void OpenAddressAndPlay(Playback& playback);
+// Replaces the playlist with the address and plays it.
+void PlayAddress(Playback& playback, const QString& address);
 // The playlist window's add-address button: an address of at least 10 characters is appended.
 void AppendAddress(Playback& playback);
 

@@ -5,6 +5,7 @@
 #include "playback/enginebinding.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
+#include "shell/keycommands.h"
 #include "shell/startup.h"
 #include "shell/windowcommands.h"
 #include "windows/equalizer/frmeq.h"
@@ -17,6 +18,8 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 
 namespace bw::shell {
 
@@ -91,6 +94,17 @@ void Program::makeWindows() {
     m_eq->setSnapTargets(snapTargets({m_pl.get(), m_lyrics.get()}));
     m_lyrics->setSnapTargets(snapTargets({m_pl.get()}));
     m_playback->setDialogOwner(&main);
+    if (QScreen* primary = QGuiApplication::primaryScreen())
+        QObject::connect(primary, &QScreen::availableGeometryChanged, &main,
+                         [&main] { main.readWorkArea(); });
+    for (windows::SkinnedWindow* w : m_skinned)
+        w->setKeyHandler(
+            [this](int key, Qt::KeyboardModifiers modifiers) { runReleasedKey(key, modifiers); });
+    // The playlist keeps space for its list.
+    for (windows::SkinnedWindow* w : {static_cast<windows::SkinnedWindow*>(&main),
+                                      static_cast<windows::SkinnedWindow*>(m_eq.get()),
+                                      static_cast<windows::SkinnedWindow*>(m_lyrics.get())})
+        w->setPauseKeyHandler([this] { controller().TogglePause(); });
 
     QObject::connect(&main, &mainwindow::frmMain::closeRequested, &main,
                      [this] { ShutDownProgram(*this); });
@@ -141,6 +155,8 @@ video::frmVideo& Program::videoWindow() {
                      [videoWindow](bool on) { videoWindow->setTopMost(on); });
     QObject::connect(videoWindow, &video::frmVideo::mainWindowWanted, &main,
                      [&main] { main.raiseAndActivate(); });
+    videoWindow->setKeyHandler(
+        [this](int key, Qt::KeyboardModifiers modifiers) { runReleasedKey(key, modifiers); });
     return *m_video;
 }
 
@@ -162,6 +178,14 @@ playlist::frmPL& Program::playlistWindow() {
 lyrics::frmLyrics& Program::lyricsWindow() {
     makeWindows();
     return *m_lyrics;
+}
+
+void Program::runReleasedKey(int key, Qt::KeyboardModifiers modifiers) {
+    AppCommand command{};
+    if (appCommandForKey(key, &command))
+        RunAppCommand(*this, command);
+    else
+        RunKeyCommand(*this, key, modifiers);
 }
 
 void Program::loadDefaultPlaylist() {

@@ -7,6 +7,7 @@
 #include "platform/terminationsignals.h"
 #include "playback/enginebinding.h"
 #include "shell/commandline.h"
+#include "shell/mediacontrols.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "skin/skinloader.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
 #include <cstdio>
 
@@ -131,6 +133,11 @@ int StartProgram(int argc, char** argv) {
     LoadSettings(program);
     program.binding().ReadSystemVolume();
     program.mainWindow().show();
+    // The desktop's media controls come once the window is up: the bus is no part of the start.
+    std::unique_ptr<MediaControls> mediaControls;
+    QTimer::singleShot(0, &app, [&mediaControls, &program] {
+        mediaControls = MediaControls::start(program, platform::desktopSessionBus());
+    });
 
     if (!commandLine.isEmpty())
         OpenCommandLine(program, commandLine);

@@ -209,8 +209,29 @@ void SkinnedWindow::mouseDoubleClickEvent(QMouseEvent* event) {
     mousePressEvent(event);
 }
 
+namespace {
+bool isPauseKey(const QKeyEvent& event) {
+    return event.key() == Qt::Key_Space && !(event.modifiers() & Qt::AltModifier);
+}
+} // namespace
+
+void SkinnedWindow::keyPressEvent(QKeyEvent* event) {
+    if (m_pauseKeyHandler && isPauseKey(*event)) {
+        // A held key repeats its press: the first one alone counts.
+        if (!event->isAutoRepeat())
+            m_pauseKeyHandler();
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
 void SkinnedWindow::keyReleaseEvent(QKeyEvent* event) {
-    if (m_keyHandler)
+    if (m_pauseKeyHandler && isPauseKey(*event))
+        event->accept();
+    else if (event->isAutoRepeat())
+        event->accept(); // a held key runs its command once, when let go
+    else if (m_keyHandler)
         m_keyHandler(event->key(), event->modifiers());
     else
         QWidget::keyReleaseEvent(event);

@@ -54,6 +54,11 @@ public:
     // Keys released in the window go to the program's shortcut handler.
     using KeyHandler = std::function<void(int key, Qt::KeyboardModifiers modifiers)>;
     void setKeyHandler(KeyHandler handler) { m_keyHandler = std::move(handler); }
+    // Space without Alt pauses and resumes on its press, in the windows given this handler;
+    // its release then goes nowhere.
+    void setPauseKeyHandler(std::function<void()> handler) {
+        m_pauseKeyHandler = std::move(handler);
+    }
 
     // The places (twips) of the windows a drag snaps to, in the order they are tried: the main
     // window first, then the other windows that are shown.
@@ -105,6 +110,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
 
 private:
@@ -117,6 +123,7 @@ private:
     core::WindowPlace m_place;
     skin::ClientImage m_image;
     KeyHandler m_keyHandler;
+    std::function<void()> m_pauseKeyHandler;
     SnapTargets m_snapTargets;
     int m_pressed = -1;
     QPointF m_dragStart; // global pixel of the press that started a window drag

@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMap>
 #include <QThread>
+#include <QtEndian>
 #include <gtest/gtest.h>
 #include <optional>
 #include <signal.h>
@@ -110,6 +111,10 @@ std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtimeDir());
     env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), m_audio);
     env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), m_video);
+    if (m_bus.isEmpty())
+        env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+    else
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus);
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->setWorkingDirectory(m_root.path());
@@ -346,6 +351,38 @@ bool Session::terminate(QProcess& process, int timeoutMs) {
         return process.state() == QProcess::NotRunning;
     ::kill(static_cast<pid_t>(pid), SIGTERM);
     return process.waitForFinished(timeoutMs);
+}
+
+std::optional<Wav> readWav(const QString& path) {
+    const QByteArray b = test::readFile(path);
+    if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE")
+        return std::nullopt;
+    Wav wav;
+    qsizetype at = 12;
+    while (at + 8 <= b.size()) {
+        const QByteArray id = b.mid(at, 4);
+        const quint32 size = qFromLittleEndian<quint32>(b.constData() + at + 4);
+        const qsizetype body = at + 8;
+        if (id == "fmt " && body + 8 <= b.size())
+            wav.rate = int(qFromLittleEndian<quint32>(b.constData() + body + 4));
+        if (id == "data") {
+            const qsizetype count = std::min<qsizetype>(size, b.size() - body) / 2;
+            wav.samples.resize(size_t(count));
+            for (qsizetype i = 0; i < count; ++i)
+                wav.samples[size_t(i)] = qFromLittleEndian<qint16>(b.constData() + body + 2 * i);
+            return wav;
+        }
+        at = body + size + (size & 1);
+    }
+    return std::nullopt;
+}
+
+double crossingsPerSecond(const Wav& wav, double from, double to) {
+    const size_t first = size_t(from * wav.rate), last = size_t(to * wav.rate);
+    int crossings = 0;
+    for (size_t i = first + 1; i < last && 2 * i < wav.samples.size(); ++i)
+        crossings += (wav.samples[2 * i - 2] < 0) != (wav.samples[2 * i] < 0);
+    return crossings / (to - from);
 }
 
 } // namespace bw::e2e

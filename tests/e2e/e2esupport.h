@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace bw::e2e {
 
@@ -45,6 +47,8 @@ public:
     void playIntoPacedWav(const QString& path) { m_audio = QStringLiteral("wav-paced:") + path; }
     // The hosted players draw their pictures into the video window (otherwise they only decode).
     void showVideo() { m_video = QStringLiteral("auto"); }
+    // The session bus later starts find; without one they have none, whatever the tests run in.
+    void useSessionBus(const QString& address) { m_bus = address; }
 
     // Settings that keep the window title still (it would rotate once playing) and show only
     // the main window.
@@ -85,11 +89,22 @@ private:
     QString m_display;
     QString m_audio = QStringLiteral("null");
     QString m_video = QStringLiteral("null");
+    QString m_bus;
 };
 
 // The main window's play-status indicator shows status (0 stopped, 1 playing, 2 paused) with
 // the built-in skin.
 bool showsPlayStatus(const Session& session, const QString& mainWindow, int status);
+
+// The 16-bit stereo samples of a WAV file the engine wrote.
+struct Wav {
+    int rate = 0;
+    std::vector<qint16> samples;
+    double seconds() const { return rate ? samples.size() / 2.0 / rate : 0; }
+};
+std::optional<Wav> readWav(const QString& path);
+// Sign changes per second of the left channel over [from, to) seconds: twice the tone's pitch.
+double crossingsPerSecond(const Wav& wav, double from, double to);
 
 // Keeps a screenshot where BRINDLEWAVES_SCREENSHOT_DIR names a folder (to refresh docs/).
 void keepScreenshot(const QImage& image, const char* name);

@@ -3,52 +3,13 @@
 #include "e2esupport.h"
 
 #include <QThread>
-#include <QtEndian>
 #include <gtest/gtest.h>
 
 using namespace bw;
+using e2e::crossingsPerSecond;
+using e2e::readWav;
 
 namespace {
-
-// The 16-bit stereo samples of a WAV file the engine wrote.
-struct Wav {
-    int rate = 0;
-    std::vector<qint16> samples;
-    double seconds() const { return rate ? samples.size() / 2.0 / rate : 0; }
-};
-
-std::optional<Wav> readWav(const QString& path) {
-    const QByteArray b = test::readFile(path);
-    if (b.size() < 12 || !b.startsWith("RIFF") || b.mid(8, 4) != "WAVE")
-        return std::nullopt;
-    Wav wav;
-    qsizetype at = 12;
-    while (at + 8 <= b.size()) {
-        const QByteArray id = b.mid(at, 4);
-        const quint32 size = qFromLittleEndian<quint32>(b.constData() + at + 4);
-        const qsizetype body = at + 8;
-        if (id == "fmt " && body + 8 <= b.size())
-            wav.rate = int(qFromLittleEndian<quint32>(b.constData() + body + 4));
-        if (id == "data") {
-            const qsizetype count = std::min<qsizetype>(size, b.size() - body) / 2;
-            wav.samples.resize(size_t(count));
-            for (qsizetype i = 0; i < count; ++i)
-                wav.samples[size_t(i)] = qFromLittleEndian<qint16>(b.constData() + body + 2 * i);
-            return wav;
-        }
-        at = body + size + (size & 1);
-    }
-    return std::nullopt;
-}
-
-// Sign changes per second of the left channel over [from, to) seconds: twice the tone's pitch.
-double crossingsPerSecond(const Wav& wav, double from, double to) {
-    const size_t first = size_t(from * wav.rate), last = size_t(to * wav.rate);
-    int crossings = 0;
-    for (size_t i = first + 1; i < last && 2 * i < wav.samples.size(); ++i)
-        crossings += (wav.samples[2 * i - 2] < 0) != (wav.samples[2 * i] < 0);
-    return crossings / (to - from);
-}
 
 struct PlaybackE2E : ::testing::Test {
     e2e::Xvfb xvfb;

@@ -44,10 +44,7 @@ frmMain::frmMain(const windows::WindowContext& context)
 
     m_popup->SetMenuKeyTexts();
     setAcceptDrops(true);
-    const platform::Screen& screen = context.screen;
-    WorkArea = screen.workArea();
-    if (WorkArea.right <= WorkArea.left || WorkArea.bottom <= WorkArea.top)
-        WorkArea = {0, 0, screen.widthTwips(), screen.heightTwips()};
+    readWorkArea();
 
     m_timer1.setInterval(kTitleTickMs);
     connect(&m_timer1, &QTimer::timeout, this, [this] { onTimerTick(); });
@@ -143,6 +140,23 @@ void frmMain::PaintMainWindow() {
     setSProgress(sProgress());
     setSShuffle(sShuffle());
     setSLoop(sLoop());
+}
+
+void frmMain::readWorkArea() {
+    const platform::Screen& screen = m_context.screen;
+    WorkArea = screen.workArea();
+    if (WorkArea.right <= WorkArea.left || WorkArea.bottom <= WorkArea.top)
+        WorkArea = {0, 0, screen.widthTwips(), screen.heightTwips()};
+}
+
+void frmMain::changeEvent(QEvent* event) {
+    windows::SkinnedWindow::changeEvent(event);
+    // The player has one size: a maximise from the window manager (its menu, a key, a
+    // double-click on a frame it drew) is taken back at once.
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
+        setWindowState(windowState() & ~Qt::WindowMaximized);
+        setSTips(QStringLiteral("窗口不能最大化..."));
+    }
 }
 
 // Window state.

@@ -112,8 +112,9 @@ public:
     int letterWidth() const { return m_letterWidth; }
     // Where docked windows are, as decided at the start of a drag or a shade switch.
     windows::Docking docking;
-    // The desktop work area in twips, read at load.
+    // The desktop work area in twips, read at load and again when the desktop changes it.
     platform::TwipsRect WorkArea;
+    void readWorkArea();
 
     // The saved place with its corrections: off the left or top edge back to 0, beyond the
     // right or bottom edge back onto the screen.
@@ -155,6 +156,7 @@ protected:
     void releaseSurface(const QMouseEvent& event) override;
     void doubleClick(const QMouseEvent& event) override;
 
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;

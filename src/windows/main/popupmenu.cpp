@@ -16,7 +16,7 @@ namespace bw::mainwindow {
 namespace {
 
 // Entries the keyboard reaches and the key text shown beside them; the keys themselves are
-// handled by the window, except the two real shortcuts.
+// handled by the program's key commands.
 struct KeyText {
     MenuEntry entry;
     const char* key;
@@ -96,9 +96,10 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
                      &QAction::triggered, [&w] { w.setSLoop(!w.sLoop()); });
     QObject::connect(add(*options, MenuEntry::OptionsShuffle, QStringLiteral("随机播放(&S)")),
                      &QAction::triggered, [&w] { w.setSShuffle(!w.sShuffle()); });
-    // The two real shortcuts work while the main window has the focus.
-    w.addAction(detail);
-    w.addAction(topMost);
+    // The keys themselves arrive as released keys through the program's key commands, as in
+    // every other window: here the two shortcuts only name them in the menu.
+    detail->setShortcutContext(Qt::WidgetShortcut);
+    topMost->setShortcutContext(Qt::WidgetShortcut);
     addSeparator(top, "mnuBar5");
 
     // Play, next and previous from the menu start the title from its beginning.

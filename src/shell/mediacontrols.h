@@ -1,0 +1,50 @@
+#pragma once
+
+#include "mediainfo/id3v1.h"
+#include "platform/mprisservice.h"
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QTimer>
+#include <memory>
+
+namespace bw::playback {
+class StatusModel;
+}
+namespace bw::playlist {
+class cList;
+}
+
+namespace bw::shell {
+
+class Program;
+
+// What the desktop's media controls are shown of the playing entry; tag is its ID3v1 tag.
+platform::MprisState describePlayback(const playback::StatusModel& status,
+                                      const playlist::cList& list, const mediainfo::Id3v1Tag& tag);
+
+// The player on the desktop's media controls (media keys, applets, playerctl): the MPRIS
+// service fed from the playback status, its requests carried out as the multimedia keys' are.
+class MediaControls : public QObject {
+public:
+    // Null when the bus is not connected or the name is taken.
+    static std::unique_ptr<MediaControls> start(Program& program, QDBusConnection bus);
+    explicit MediaControls(Program& program);
+    ~MediaControls() override;
+
+    platform::MprisService& service() { return *m_service; }
+
+private:
+    platform::MprisState state();
+    void connectRequests();
+    void observePlayback();
+
+    Program& m_program;
+    std::unique_ptr<platform::MprisService> m_service;
+    // Changes come in bursts (a new entry sets a dozen values): one refresh after the burst.
+    QTimer m_refresh;
+    QString m_taggedPath;
+    mediainfo::Id3v1Tag m_tag;
+};
+
+} // namespace bw::shell

@@ -1,0 +1,137 @@
+#include "common/printers.h"
+#include "common/privatebus.h"
+#include "common/testsupport.h"
+#include "e2esupport.h"
+
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QThread>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace bw;
+
+namespace {
+
+const QString kService = QStringLiteral("org.mpris.MediaPlayer2.brindlewaves");
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// A command as a desktop applet or playerctl sends it, with dbus-send.
+bool send(const QString& address, const QString& member, const QStringList& arguments = {}) {
+    QProcess process;
+    process.start(QStringLiteral("dbus-send"),
+                  QStringList{QStringLiteral("--bus=") + address, QStringLiteral("--print-reply"),
+                              QStringLiteral("--dest=") + kService, kPath, member} +
+                      arguments);
+    return process.waitForFinished(5000) && process.exitCode() == 0;
+}
+
+// The player's Metadata as a client reads it.
+QVariantMap metadata(QDBusConnection& bus) {
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
+    get << kPlayer << QStringLiteral("Metadata");
+    const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
+    QVariantMap map;
+    if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
+        reply.arguments().first().value<QDBusVariant>().variant().value<QDBusArgument>() >> map;
+    return map;
+}
+
+// Counts the PropertiesChanged signals that carry new Metadata.
+class MetadataChanges : public QObject {
+    Q_OBJECT
+
+public:
+    explicit MetadataChanges(QDBusConnection& bus) {
+        bus.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                    SLOT(handle(QDBusMessage)));
+    }
+    int count = 0;
+
+public Q_SLOTS:
+    void handle(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() < 2 || arguments.at(0).toString() != kPlayer)
+            return;
+        QVariantMap changed;
+        arguments.at(1).value<QDBusArgument>() >> changed;
+        if (changed.contains(QStringLiteral("Metadata")))
+            ++count;
+    }
+};
+
+struct MediaControlsE2E : ::testing::Test {
+    e2e::Xvfb xvfb;
+    test::PrivateBus bus;
+    void SetUp() override {
+        ASSERT_FALSE(xvfb.display().isEmpty()) << "Xvfb did not start";
+        ASSERT_FALSE(bus.address().isEmpty()) << "dbus-daemon did not start";
+    }
+};
+
+} // namespace
+
+TEST_F(MediaControlsE2E, TheDesktopsMediaControlsDriveThePlayer) {
+    e2e::Session session(xvfb);
+    session.useSessionBus(bus.address());
+    session.keepTitleStill();
+    const QString wavPath = session.appFolder() + QStringLiteral("out.wav");
+    session.playIntoPacedWav(wavPath);
+    const QString a = session.mp3File(QStringLiteral("a.mp3"), 30.0, 440);
+    const QString b = session.mp3File(QStringLiteral("b.mp3"), 30.0, 880);
+    const QString c = session.mp3File(QStringLiteral("c.mp3"), 30.0, 1320);
+    test::BusConnection client(bus.address(), QStringLiteral("client"));
+    auto player = session.start({a, b});
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．a - ")));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return client.bus().interface()->isServiceRegistered(kService).value(); }, 10000))
+        << "the player is on the session bus";
+    const QString main = session.windowId(QStringLiteral("^1．a - "));
+    QThread::msleep(1000);
+
+    MetadataChanges changes(client.bus());
+    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".Next")));
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^2．b - ")));
+    EXPECT_TRUE(test::waitUntil([&] { return changes.count > 0; }, 5000))
+        << "PropertiesChanged tells of the new track";
+    const QVariantMap now = metadata(client.bus());
+    EXPECT_EQ(now.value(QStringLiteral("xesam:title")).toString(), QStringLiteral("b"));
+    EXPECT_EQ(now.value(QStringLiteral("mpris:length")).toLongLong(), 30'000'000);
+    EXPECT_EQ(now.value(QStringLiteral("xesam:url")).toString(), QUrl::fromLocalFile(b).toString());
+    QThread::msleep(1000);
+
+    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".Stop")));
+    EXPECT_TRUE(e2e::showsPlayStatus(session, main, 0));
+    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".PlayPause")));
+    EXPECT_TRUE(e2e::showsPlayStatus(session, main, 1));
+    QThread::msleep(1000);
+
+    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".OpenUri"),
+                     {QStringLiteral("string:") + QUrl::fromLocalFile(c).toString()}));
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．c - ")));
+    QThread::msleep(1000);
+
+    QFile::remove(session.registryPath());
+    ASSERT_TRUE(send(bus.address(), QStringLiteral("org.mpris.MediaPlayer2.Quit")));
+    ASSERT_TRUE(player->waitForFinished(10000)) << "Quit ends the program";
+    EXPECT_EQ(player->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(session.registryPath())) << "with the settings written";
+
+    // What was heard: a, then b, then (after the stop) b again, then c.
+    const auto wav = e2e::readWav(wavPath);
+    ASSERT_TRUE(wav);
+    auto pitchAt = [&](double from) { return e2e::crossingsPerSecond(*wav, from, from + 0.4) / 2; };
+    EXPECT_NEAR(pitchAt(0.2), 440, 40);
+    int heardB = 0;
+    for (double t = 0.2; t + 0.4 < wav->seconds(); t += 0.4)
+        heardB += std::abs(pitchAt(t) - 880) < 40;
+    EXPECT_GE(heardB, 3) << "b played, twice about a second";
+    EXPECT_NEAR(pitchAt(wav->seconds() - 0.6), 1320, 60);
+}
+
+#include "mediacontrols_e2e_test.moc"

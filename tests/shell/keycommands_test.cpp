@@ -1,0 +1,204 @@
+#include "common/programfakes.h"
+#include "common/testsupport.h"
+#include "playback/controller.h"
+#include "playlist/clist.h"
+#include "shell/keycommands.h"
+#include "shell/program.h"
+#include "windows/equalizer/frmeq.h"
+#include "windows/lyrics/frmlyrics.h"
+#include "windows/main/frmmain.h"
+#include "windows/playlist/frmpl.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace bw;
+using shell::KeyCommand;
+
+namespace {
+
+constexpr auto kShift = Qt::ShiftModifier;
+constexpr auto kCtrl = Qt::ControlModifier;
+constexpr auto kAlt = Qt::AltModifier;
+constexpr auto kPad = Qt::KeypadModifier;
+
+struct KeyCase {
+    int key;
+    Qt::KeyboardModifiers modifiers;
+    shell::KeyState state;
+    KeyCommand expected;
+};
+
+} // namespace
+
+TEST(KeyCommands, TheTableComparesExactMasks) {
+    const shell::KeyState none;
+    const shell::KeyState video{true, false, false};
+    const shell::KeyState lyrics{false, true, false};
+    const shell::KeyState showing{false, false, true};
+    const KeyCase cases[] = {
+        {Qt::Key_F1, kCtrl | kAlt, none, KeyCommand::AboutPage},
+        {Qt::Key_L, kShift, none, KeyCommand::OpenAddress},
+        {Qt::Key_L, kCtrl, none, KeyCommand::OpenFolder},
+        {Qt::Key_L, kCtrl | kShift, none, KeyCommand::OpenFiles}, // not exactly Ctrl
+        {Qt::Key_L, {}, none, KeyCommand::OpenFiles},
+        {Qt::Key_3, kAlt, none, KeyCommand::FileInfo},
+        {Qt::Key_3, kAlt | kShift, none, KeyCommand::None},
+        {Qt::Key_E, kAlt, none, KeyCommand::TogglePlaylist},
+        {Qt::Key_E, {}, none, KeyCommand::None},
+        {Qt::Key_G, kAlt, none, KeyCommand::ToggleEqualizer},
+        {Qt::Key_V, kAlt, video, KeyCommand::ToggleVideo},
+        {Qt::Key_V, kAlt, none, KeyCommand::StopAndHideVideo}, // the menu item is disabled
+        {Qt::Key_V, {}, video, KeyCommand::StopAndHideVideo},
+        {Qt::Key_Y, kAlt, lyrics, KeyCommand::ToggleLyrics},
+        {Qt::Key_Y, kAlt, none, KeyCommand::None},
+        {Qt::Key_P, kCtrl, none, KeyCommand::OptionsPage},
+        {Qt::Key_P, kCtrl | kShift, none, KeyCommand::None},
+        {Qt::Key_S, kAlt, none, KeyCommand::SkinsPage},
+        {Qt::Key_S, kCtrl | kAlt, none, KeyCommand::ToggleShuffle}, // not exactly Alt
+        {Qt::Key_A, kCtrl, none, KeyCommand::ToggleTopMost},
+        {Qt::Key_A, {}, none, KeyCommand::None},
+        {Qt::Key_R, kShift | kCtrl | kAlt, none, KeyCommand::ToggleLoop},
+        {Qt::Key_Plus, kPad, none, KeyCommand::VolumeUp},
+        {Qt::Key_Plus, kShift, none, KeyCommand::None}, // the main keyboard's +
+        {Qt::Key_Minus, kPad | kCtrl, none, KeyCommand::VolumeDown},
+        {Qt::Key_PageUp, kCtrl, none, KeyCommand::SeekBack20},
+        {Qt::Key_PageUp, kCtrl | kShift, none, KeyCommand::SeekBack10},
+        {Qt::Key_PageDown, kCtrl, none, KeyCommand::SeekForward20},
+        {Qt::Key_PageDown, kAlt, none, KeyCommand::SeekForward10},
+        {Qt::Key_Home, kCtrl, showing, KeyCommand::VideoFullScreen},
+        {Qt::Key_Home, kCtrl, none, KeyCommand::None},
+        {Qt::Key_End, kCtrl, showing, KeyCommand::VideoNormal},
+        {Qt::Key_End, {}, showing, KeyCommand::None},
+        {Qt::Key_Z, kShift, none, KeyCommand::PlayPrevious},
+        {Qt::Key_X, {}, none, KeyCommand::PlayCurrent},
+        {Qt::Key_C, kAlt, none, KeyCommand::TogglePause},
+        {Qt::Key_B, kCtrl, none, KeyCommand::PlayNext},
+        {Qt::Key_Space, {}, none, KeyCommand::None},
+        {Qt::Key_Q, {}, none, KeyCommand::None},
+    };
+    for (const KeyCase& c : cases)
+        EXPECT_EQ(shell::keyCommandFor(c.key, c.modifiers, c.state), c.expected)
+            << QKeySequence(c.key | c.modifiers.toInt()).toString().toStdString();
+}
+
+namespace {
+
+// A program on fake services playing a real MP3 through the engine.
+struct KeyFixture : ::testing::Test {
+    test::ScopedXdgHome home;
+    test::FakeServices fakes;
+    QTemporaryDir media;
+    std::unique_ptr<shell::Program> program;
+    mainwindow::frmMain* main = nullptr;
+
+    void SetUp() override {
+        program = std::make_unique<shell::Program>(
+            fakes.make(), home.configHome() + QStringLiteral("/r.reg"), QStringList{});
+        main = &program->mainWindow();
+    }
+    void TearDown() override { program->controller().StopPlayback(true); }
+
+    void playTone(int seconds) {
+        const QString path = media.filePath(QStringLiteral("tone.mp3"));
+        ASSERT_TRUE(test::makeToneMp3(path, seconds));
+        program->playlist().AddItem(path);
+        program->playlist().setCurrentIndex(0);
+        program->controller().PlayCurrent();
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return main->sPlayStatus() == 1 && main->sLength() == seconds; }, 10000));
+    }
+    static void release(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QTest::keyRelease(&window, key, modifiers);
+    }
+};
+
+} // namespace
+
+TEST_F(KeyFixture, KeysLetGoInTheWindowsRunTheirCommands) {
+    const bool shuffle = main->sShuffle();
+    release(program->eqWindow(), Qt::Key_S, kCtrl | kAlt);
+    EXPECT_NE(main->sShuffle(), shuffle);
+    const bool loop = main->sLoop();
+    release(program->lyricsWindow(), Qt::Key_R);
+    EXPECT_NE(main->sLoop(), loop);
+    release(*main, Qt::Key_R);
+    EXPECT_EQ(main->sLoop(), loop);
+    const int volume = main->sVolume();
+    release(*main, Qt::Key_Minus, kPad);
+    EXPECT_EQ(main->sVolume(), std::max(0, volume - 5));
+    main->setSVolume(98);
+    release(*main, Qt::Key_Plus, kPad);
+    release(*main, Qt::Key_Plus, kPad);
+    EXPECT_EQ(main->sVolume(), 100) << "clamped";
+
+    const bool shownPL = main->sShowPL();
+    release(*main, Qt::Key_E, kAlt);
+    EXPECT_NE(main->sShowPL(), shownPL);
+    // A held key repeats press and release; it acts once, when let go.
+    const bool topMost = main->sTopMost();
+    QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_A, kCtrl, QString(), true);
+    QCoreApplication::sendEvent(main, &repeat);
+    EXPECT_EQ(main->sTopMost(), topMost);
+    release(*main, Qt::Key_A, kCtrl);
+    EXPECT_NE(main->sTopMost(), topMost);
+    // In the playlist window the list keeps its own keys.
+    release(program->playlistWindow(), Qt::Key_A, kCtrl);
+    EXPECT_NE(main->sTopMost(), topMost);
+}
+
+TEST_F(KeyFixture, PageKeysSeekClampedAndSpacePausesOutsideThePlaylist) {
+    playTone(30);
+    main->setSProgress(7);
+    release(*main, Qt::Key_PageUp);
+    EXPECT_TRUE(test::waitUntil([&] { return main->sTime() <= 1; }, 5000));
+
+    auto playStatusBecomes = [&](int status) {
+        return test::waitUntil([&] { return main->sPlayStatus() == status; }, 5000);
+    };
+    QTest::keyClick(&program->playlistWindow(), Qt::Key_Space);
+    QTest::keyClick(&program->lyricsWindow(), Qt::Key_Space, kAlt); // the window manager's
+    EXPECT_FALSE(test::waitUntil([&] { return main->sPlayStatus() != 1; }, 300))
+        << "space is the list's in the playlist window";
+    QTest::keyClick(main, Qt::Key_Space);
+    EXPECT_TRUE(playStatusBecomes(2));
+    QTest::keyClick(&program->eqWindow(), Qt::Key_Space);
+    EXPECT_TRUE(playStatusBecomes(1));
+    QTest::keyClick(&program->lyricsWindow(), Qt::Key_Space);
+    EXPECT_TRUE(playStatusBecomes(2));
+
+    main->setSProgress(25);
+    release(*main, Qt::Key_PageDown, kCtrl); // 45: to the length, which ends the entry
+    EXPECT_TRUE(test::waitUntil([&] { return main->sPlayStatus() == 0; }, 10000));
+}
+
+TEST_F(KeyFixture, VStopsAndMultimediaKeysPlayAndStop) {
+    playTone(30);
+    auto playStatusBecomes = [&](int status) {
+        return test::waitUntil([&] { return main->sPlayStatus() == status; }, 10000);
+    };
+    release(program->playlistWindow(), Qt::Key_V);
+    EXPECT_TRUE(playStatusBecomes(0));
+    auto mediaKey = [&](Qt::Key key) {
+        QKeyEvent let(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &let);
+    };
+    mediaKey(Qt::Key_MediaTogglePlayPause); // stopped: plays
+    EXPECT_TRUE(playStatusBecomes(1));
+    mediaKey(Qt::Key_MediaTogglePlayPause); // playing: pauses
+    EXPECT_TRUE(playStatusBecomes(2));
+    mediaKey(Qt::Key_MediaStop);
+    EXPECT_TRUE(playStatusBecomes(0));
+    mediaKey(Qt::Key_VolumeUp); // the desktop's, not ours
+    EXPECT_EQ(main->sPlayStatus(), 0);
+}
+
+TEST_F(KeyFixture, TheMainWindowCannotBeMaximised) {
+    main->show();
+    main->showMaximized();
+    EXPECT_TRUE(
+        test::waitUntil([&] { return !(main->windowState() & Qt::WindowMaximized); }, 2000));
+    EXPECT_EQ(main->size(), QSize(275, 116));
+    EXPECT_EQ(main->sTips(), QStringLiteral("窗口不能最大化..."));
+}

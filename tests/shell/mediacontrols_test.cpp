@@ -1,0 +1,123 @@
+#include "common/privatebus.h"
+#include "common/programfakes.h"
+#include "common/testsupport.h"
+#include "mediainfo/id3v1.h"
+#include "playback/statusmodel.h"
+#include "playlist/clist.h"
+#include "shell/mediacontrols.h"
+#include "shell/program.h"
+#include "windows/main/frmmain.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+using namespace bw;
+
+TEST(MediaControls, WhatTheDesktopIsShown) {
+    playlist::cList list;
+    list.AddItem(QStringLiteral("/music/a song.mp3"));
+    list.AddItem(QStringLiteral("http://radio.example/stream"));
+    playback::StatusModel status;
+    const mediainfo::Id3v1Tag none;
+    mediainfo::Id3v1Tag tag;
+    tag.Title = QStringLiteral("夜曲");
+    tag.Artist = QStringLiteral("Artist");
+    tag.Album = QStringLiteral("Album");
+
+    // Nothing chosen yet, with something to play.
+    platform::MprisState s = shell::describePlayback(status, list, none);
+    EXPECT_EQ(s.playbackStatus, QStringLiteral("Stopped"));
+    EXPECT_EQ(s.trackNumber, -1);
+    EXPECT_TRUE(s.title.isEmpty());
+    EXPECT_TRUE(s.canPlay && s.canGoNext && s.canGoPrevious);
+    EXPECT_FALSE(s.canPause || s.canSeek);
+
+    const struct {
+        int index, playStatus, length;
+        bool loop;
+        const mediainfo::Id3v1Tag& tag;
+        const char *shownStatus, *title, *artist, *url, *loopStatus;
+        bool canSeek;
+    } cases[] = {
+        {0, 1, 200, false, tag, "Playing", "夜曲", "Artist", "file:///music/a song.mp3", "None",
+         true},
+        {0, 2, 200, true, none, "Paused", "a song", "", "file:///music/a song.mp3", "Playlist",
+         true},
+        // Waiting for a stream's data counts as playing; a stream has no length to seek in.
+        {1, 3, 0, false, none, "Playing", "http://radio.example/stream", "",
+         "http://radio.example/stream", "None", false},
+    };
+    for (const auto& c : cases) {
+        list.setCurrentIndex(c.index);
+        status.setSPlayStatus(c.playStatus);
+        status.setSLength(c.length);
+        status.setSTime(7);
+        status.setSLoop(c.loop);
+        status.setSVolume(40);
+        s = shell::describePlayback(status, list, c.tag);
+        EXPECT_EQ(s.playbackStatus, QString::fromUtf8(c.shownStatus)) << c.index;
+        EXPECT_EQ(s.trackNumber, c.index);
+        EXPECT_EQ(s.title, QString::fromUtf8(c.title));
+        EXPECT_EQ(s.artist, QString::fromUtf8(c.artist));
+        EXPECT_EQ(QUrl(s.url), QUrl(QString::fromUtf8(c.url)));
+        EXPECT_EQ(s.loopStatus, QString::fromUtf8(c.loopStatus));
+        EXPECT_EQ(s.lengthMicroseconds, qint64(c.length) * 1'000'000);
+        EXPECT_EQ(s.positionMicroseconds, 7'000'000);
+        EXPECT_DOUBLE_EQ(s.volume, 0.4);
+        EXPECT_TRUE(s.canPause);
+        EXPECT_EQ(s.canSeek, c.canSeek);
+    }
+}
+
+TEST(MediaControls, RequestsFromTheBusReachThePlayer) {
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    test::ScopedXdgHome home;
+    test::FakeServices fakes;
+    shell::Program program(fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {});
+    mainwindow::frmMain& main = program.mainWindow();
+    test::BusConnection serviceSide(bus.address(), QStringLiteral("player"));
+    test::BusConnection client(bus.address(), QStringLiteral("client"));
+    const auto controls = shell::MediaControls::start(program, serviceSide.bus());
+    ASSERT_TRUE(controls);
+
+    auto call = [&](const QString& interface, const QString& member, const QVariantList& args) {
+        QDBusMessage message = QDBusMessage::createMethodCall(
+            QStringLiteral("org.mpris.MediaPlayer2.brindlewaves"),
+            QStringLiteral("/org/mpris/MediaPlayer2"), interface, member);
+        message.setArguments(args);
+        client.bus().asyncCall(message);
+    };
+    const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
+    const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    auto set = [&](const char* name, const QVariant& value) {
+        call(properties, QStringLiteral("Set"),
+             {player, QString::fromLatin1(name), QVariant::fromValue(QDBusVariant(value))});
+    };
+
+    set("Volume", 0.25);
+    EXPECT_TRUE(test::waitUntil([&] { return main.sVolume() == 25; }, 5000));
+    set("Shuffle", !main.sShuffle());
+    const bool shuffle = main.sShuffle();
+    EXPECT_TRUE(test::waitUntil([&] { return main.sShuffle() != shuffle; }, 5000));
+    set("LoopStatus", QStringLiteral("None"));
+    EXPECT_TRUE(test::waitUntil([&] { return !main.sLoop(); }, 5000));
+    set("LoopStatus", QStringLiteral("Track")); // the player repeats lists only
+    EXPECT_TRUE(test::waitUntil([&] { return main.sLoop(); }, 5000));
+
+    QTemporaryDir media;
+    const QString path = media.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_TRUE(test::makeToneMp3(path, 10));
+    call(player, QStringLiteral("OpenUri"), {QUrl::fromLocalFile(path).toString()});
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 1; }, 10000));
+    EXPECT_EQ(program.playlist().paths(), QStringList{path});
+    call(player, QStringLiteral("Pause"), {});
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 2; }, 5000));
+    call(player, QStringLiteral("Play"), {});
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 1; }, 5000));
+    call(player, QStringLiteral("Stop"), {});
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 0; }, 5000));
+}
