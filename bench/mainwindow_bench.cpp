@@ -7,6 +7,9 @@
 //    Targets: idle under 30 MB (10^6 bytes); what playing adds to idle at most 2 MB.
 //  - for information (not judged): start-up and idle memory of the same minimal program when it
 //    first draws one line in the main window's font, the floor of a player of this design.
+//  - start-up and idle memory of the player when it finds a session bus (a daemon of the
+//    benchmark's own) and offers the desktop's media controls there, beside the same without one
+//    (the other starts find none). Target: within 5 % of without.
 //  - processor use (user + system time over wall time) during --play-seconds of playing, after a
 //    second to settle; the floor idle for as long. The X server's share is printed beside it, as
 //    the program's repainting costs there too. Target: under 0.7 % of one core.
@@ -42,6 +45,7 @@
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <tuple>
 #include <unistd.h>
 #include <vector>
 
@@ -465,6 +469,31 @@ struct Program {
     QString path;
     QByteArray marker;
     QStringList arguments; // for the idle starts
+    QString busAddress;    // the session bus it finds; empty: none
+};
+
+// A session bus daemon of the benchmark's own, for the starts that have one.
+class SessionBus {
+public:
+    SessionBus() {
+        m_daemon.start(QStringLiteral("dbus-daemon"),
+                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                        QStringLiteral("--print-address=1")});
+        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
+        }
+        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
+    }
+    ~SessionBus() {
+        m_daemon.kill();
+        m_daemon.waitForFinished(5000);
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+    QString address() const { return m_address; }
+
+private:
+    QProcess m_daemon;
+    QString m_address;
 };
 
 // Starts programs in one user session on the display: shared settings, and a runtime folder for
@@ -492,6 +521,10 @@ public:
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
         env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("null"));
         env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), QStringLiteral("null"));
+        if (program.busAddress.isEmpty())
+            env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
+        else
+            env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), program.busAddress);
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_root.path());
         process.setStandardOutputFile(QProcess::nullDevice());
@@ -649,18 +682,29 @@ int main(int argc, char** argv) {
         QStringLiteral("brindlewaves"),
         bw::bench::option(args, QStringLiteral("--program"), QStringLiteral(BRINDLEWAVES_EXE)),
         kProgramMarker,
+        {},
         {}};
     const Program floor{
         QStringLiteral("minimal Qt window"),
         bw::bench::option(args, QStringLiteral("--floor"), QStringLiteral(MINIMAL_WINDOW_EXE)),
         kFloorMarker,
+        {},
         {}};
     // For information, not judged: the floor of a player whose first paint draws text in the
     // main window's font.
     const Program textFloor{QStringLiteral("minimal Qt window with text"),
                             floor.path,
                             kTextFloorMarker,
-                            {QStringLiteral("--text")}};
+                            {QStringLiteral("--text")},
+                            {}};
+    // The player again, finding a session bus: it then offers the desktop's media controls.
+    SessionBus bus;
+    if (bus.address().isEmpty()) {
+        std::fprintf(stderr, "could not start dbus-daemon\n");
+        return 2;
+    }
+    const Program playerOnBus{QStringLiteral("brindlewaves with a session bus"), player.path,
+                              player.marker, player.arguments, bus.address()};
     if (idleSeconds <= 0 || memorySeconds <= 0 || playSeconds <= 0) {
         std::fprintf(stderr, "the durations must be positive\n");
         return 2;
@@ -695,7 +739,7 @@ int main(int argc, char** argv) {
                 qPrintable(player.path), qPrintable(floor.path));
     std::fflush(stdout);
 
-    for (const Program* p : {&player, &floor, &textFloor}) {
+    for (const Program* p : {&player, &floor, &textFloor, &playerOnBus}) {
         QProcess process;
         if (!launcher.startMapped(process, *p, p->arguments))
             return 2;
@@ -703,12 +747,13 @@ int main(int argc, char** argv) {
     }
 
     // Start-up and idle memory, the programs taking turns to even out drift.
-    const std::array<const Program*, 3> turns{&player, &floor, &textFloor};
-    std::vector<double> startMs[3], idleKiB[3], idleAnonKiB[3];
+    const std::array<const Program*, 4> turns{&player, &floor, &textFloor, &playerOnBus};
+    constexpr int kTurns = int(std::tuple_size_v<decltype(turns)>);
+    std::vector<double> startMs[kTurns], idleKiB[kTurns], idleAnonKiB[kTurns];
     std::vector<Resident> playerIdle;
     for (int run = 0; run < runs; ++run) {
-        for (int turn = 0; turn < 3; ++turn) {
-            const int which = (run + turn) % 3;
+        for (int turn = 0; turn < kTurns; ++turn) {
+            const int which = (run + turn) % kTurns;
             const Program& program = *turns[std::size_t(which)];
             QProcess process;
             double ms = 0;
@@ -766,6 +811,13 @@ int main(int argc, char** argv) {
                 startText, start / startText, megabytes(median(idleKiB[2])),
                 megabytes(median(idleAnonKiB[2])));
     std::printf("  runs: %s ms\n", qPrintable(listOf(startMs[2], 0)));
+    const double startBus = median(startMs[3]);
+    const double idleBusMB = megabytes(median(idleKiB[3]));
+    std::printf("with a session bus (media controls offered): start-up %.0f ms (%+.1f %% of "
+                "without), resident idle %.1f MB (%+.1f %% of without)\n",
+                startBus, 100.0 * (startBus / start - 1.0), idleBusMB,
+                100.0 * (idleBusMB / idleMB - 1.0));
+    std::printf("  runs: %s ms\n", qPrintable(listOf(startMs[3], 0)));
     // Printed now: the playing measurement takes longest and a program may fail it.
     std::fflush(stdout);
 

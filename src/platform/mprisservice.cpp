@@ -63,14 +63,14 @@ QVariantMap changingProperties(const MprisState& state) {
 
 } // namespace
 
-QDBusConnection desktopSessionBus() {
+std::optional<QDBusConnection> desktopSessionBus() {
     if (!qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS"))
         return QDBusConnection::sessionBus();
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     const QString socket = runtime + QStringLiteral("/bus");
     const QFileInfo info(socket);
     if (runtime.isEmpty() || !info.exists() || info.isFile() || info.isDir())
-        return QDBusConnection(QStringLiteral("brindlewaves-no-bus"));
+        return std::nullopt;
     return QDBusConnection::connectToBus(QStringLiteral("unix:path=") + socket,
                                          QStringLiteral("brindlewaves-session"));
 }

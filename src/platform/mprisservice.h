@@ -5,6 +5,7 @@
 #include <QString>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace bw::platform {
 
@@ -26,10 +27,11 @@ struct MprisState {
 
 class MprisPlayerAdaptor;
 
-// The user's session bus, or a connection that is not connected when the session has none.
-// Only an address the session names is tried (DBUS_SESSION_BUS_ADDRESS, else the bus socket in
-// the runtime folder): nothing is launched to make a bus, which would cost the start its time.
-QDBusConnection desktopSessionBus();
+// The user's session bus, or nothing when the session has none. Only an address the session
+// names is tried (DBUS_SESSION_BUS_ADDRESS, else the bus socket in the runtime folder): nothing
+// is launched to make a bus, and without one Qt's D-Bus machinery (a thread of its own) is never
+// started.
+std::optional<QDBusConnection> desktopSessionBus();
 
 // The player's media-control face on D-Bus (MPRIS 2, without a track list). It knows nothing of
 // playback: what it shows comes from the state function, and every request from outside,

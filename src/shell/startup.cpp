@@ -136,7 +136,8 @@ int StartProgram(int argc, char** argv) {
     // The desktop's media controls come once the window is up: the bus is no part of the start.
     std::unique_ptr<MediaControls> mediaControls;
     QTimer::singleShot(0, &app, [&mediaControls, &program] {
-        mediaControls = MediaControls::start(program, platform::desktopSessionBus());
+        if (const auto bus = platform::desktopSessionBus())
+            mediaControls = MediaControls::start(program, *bus);
     });
 
     if (!commandLine.isEmpty())

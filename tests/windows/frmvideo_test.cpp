@@ -298,3 +298,23 @@ TEST(VideoWindow, ClosingOnlyHidesAndThePlayerGoesOn) {
     v.f.main->setSShowVideo(true);
     EXPECT_TRUE(v.w->isVisible());
 }
+
+// A key held in the video window repeats its press and release; its command runs once, when it
+// is let go.
+TEST(VideoWindow, AKeyRunsItsCommandOnceOnItsRelease) {
+    PlayingVideo v;
+    ASSERT_NE(v.w, nullptr);
+    const bool loop = v.status.sLoop();
+    auto send = [&](QEvent::Type type, int key, bool repeat) {
+        QKeyEvent event(type, key, Qt::NoModifier, QString(), repeat);
+        QCoreApplication::sendEvent(v.w, &event);
+    };
+    send(QEvent::KeyPress, Qt::Key_R, false);
+    EXPECT_EQ(v.status.sLoop(), loop) << "nothing on the press";
+    send(QEvent::KeyRelease, Qt::Key_R, true);
+    send(QEvent::KeyPress, Qt::Key_R, true);
+    send(QEvent::KeyRelease, Qt::Key_R, false);
+    EXPECT_NE(v.status.sLoop(), loop);
+    send(QEvent::KeyRelease, Qt::Key_R, false);
+    EXPECT_EQ(v.status.sLoop(), loop);
+}
