@@ -262,6 +262,13 @@ TEST(PlaylistWindow, TheMiscStripStaysOpenWhileItsMenuShowsAndClosesWhenTheFocus
     QTest::qWait(50); // the menu has taken the focus
     EXPECT_TRUE(strip.isVisible());
     moveMenu->close();
+    // Its third button offers the renaming menu below the first one's.
+    QTest::mousePress(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));
+    QTest::mouseRelease(&strip, Qt::LeftButton, Qt::NoModifier, QPoint(12, 45));
+    auto* nameMenu = s.pl.findChild<QMenu*>(QStringLiteral("mnuName"));
+    ASSERT_NE(nameMenu, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return nameMenu->isVisible(); }));
+    nameMenu->close();
 
     // The focus going to the list closes it.
     s.pl.activateWindow();
@@ -307,5 +314,14 @@ TEST(PlaylistWindow, KeysItKeepsAndKeysItHandsOnAndItsMenu) {
         captions << a->text();
     EXPECT_EQ(captions, (QStringList{"播放此文件(&P)\tEnter", "", "从列表中删除(&D)\tDelete",
                                      "查看文件信息(&I)\tAlt+3", "", "保存到 M3U 文件(&S)\tCtrl+S",
-                                     "从 M3U 文件装载(&L)\tCtrl+L"}));
+                                     "从 M3U 文件装载(&L)\tCtrl+L", "", "文件智能命名"}));
+    QStringList names;
+    for (const char* name :
+         {"mnuPopNames0", "mnuPopNames1", "mnuPopNames2", "mnuNames0", "mnuNames1", "mnuNames2"}) {
+        const auto* entry = s.pl.findChild<QAction*>(QString::fromLatin1(name));
+        names << (entry ? entry->text() : QStringLiteral("<none>"));
+    }
+    EXPECT_EQ(names,
+              (QStringList{"%标题%", "%标题% _ %歌手%", "%歌手% _ %标题%", "文件智能命名: %标题%",
+                           "文件智能命名: %标题% _ %歌手%", "文件智能命名: %歌手% _ %标题%"}));
 }

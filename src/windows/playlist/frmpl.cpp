@@ -6,6 +6,7 @@
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playback/playback.h"
+#include "playback/renaming.h"
 #include "playback/statusmodel.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
@@ -32,7 +33,7 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
       m_context(context), m_listControl(new ListControl(context.playback.playlist(),
                                                         context.screen.twipsPerPixelY(), this)),
       m_strip(new ButtonStrip(context.skin, m_listControl)), m_moveMenu(new QMenu(this)),
-      m_popup(new QMenu(this)) {
+      m_popup(new QMenu(this)), m_nameMenu(new QMenu(this)) {
     buildPopupMenu();
     // The window sees keys before the list and the strip do: any key down closes the strip.
     m_listControl->installEventFilter(this);
@@ -173,8 +174,27 @@ void frmPL::buildPopupMenu() {
     m_popup->addSeparator();
     add("mnuPopupSave", QStringLiteral("保存到 M3U 文件(&S)\tCtrl+S"), [this] { mM3uSave(); });
     add("mnuPopupLoad", QStringLiteral("从 M3U 文件装载(&L)\tCtrl+L"), [this] { mM3uLoad(); });
+    m_popup->addSeparator();
+    QMenu* names = m_popup->addMenu(QStringLiteral("文件智能命名"));
+    names->menuAction()->setObjectName(QStringLiteral("mnuPopName"));
+    addNameEntries(*names, QStringLiteral("mnuPopNames"), QString());
+    m_nameMenu->setObjectName(QStringLiteral("mnuName"));
+    addNameEntries(*m_nameMenu, QStringLiteral("mnuNames"), QStringLiteral("文件智能命名: "));
     connect(m_listControl, &ListControl::RightClick, this,
             [this] { m_popup->popup(QCursor::pos()); });
+}
+
+void frmPL::addNameEntries(QMenu& menu, const QString& name, const QString& prefix) {
+    const QString patterns[] = {QStringLiteral("%标题%"), QStringLiteral("%标题% _ %歌手%"),
+                                QStringLiteral("%歌手% _ %标题%")};
+    playback::Playback& playback = m_context.playback;
+    for (int i = 0; i < 3; ++i) {
+        QAction* entry = menu.addAction(prefix + patterns[i], this, [this, &playback, i] {
+            m_strip->hide();
+            playback::RenameSelectedFromTag(playback, playback::NamePattern(i));
+        });
+        entry->setObjectName(name + QString::number(i));
+    }
 }
 
 void frmPL::showSelectedFileInfo() {
@@ -304,7 +324,8 @@ void frmPL::runStripAction(StripKind kind, int button) {
             m_moveMenu->popup(m_listControl->mapToGlobal(m_strip->pos() + QPoint(24, 0)));
         else if (button == 1)
             showSelectedFileInfo();
-        // The third button renames from tags, which arrives with renaming.
+        else
+            m_nameMenu->popup(m_listControl->mapToGlobal(m_strip->pos() + QPoint(24, 36)));
         break;
     case StripKind::LIST:
         if (button == 0)

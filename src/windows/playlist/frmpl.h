@@ -100,6 +100,8 @@ private:
     void addFolder();
     void buildPopupMenu();
     void showSelectedFileInfo();
+    // The three renaming entries, named name0..name2, their captions after the prefix.
+    void addNameEntries(QMenu& menu, const QString& name, const QString& prefix);
 
     enum Control { Title, Close, Grip, Thumb };
     const windows::WindowContext& m_context;
@@ -107,6 +109,7 @@ private:
     ButtonStrip* m_strip;       // a child of the list: Qt owns it
     QMenu* m_moveMenu;          // Qt owns it
     QMenu* m_popup;             // mnuPopup; Qt owns it
+    QMenu* m_nameMenu;          // mnuName, the MISC strip's renaming menu; Qt owns it
     std::array<windows::ControlSpec, 4> m_controls{};
     QPointF m_gripPress;     // global pixel of the press on the grip
     QSize m_gripStart;       // the window's size at that press
