@@ -88,6 +88,20 @@ QByteArray id3v1Record(const QByteArray& title, const QByteArray& artist, quint8
     return tag;
 }
 
+QByteArray id3v2Record(const QByteArray& title, const QByteArray& artist) {
+    QByteArray body;
+    for (const auto& [id, text] : {std::pair{"TIT2", title}, std::pair{"TPE1", artist}}) {
+        const quint32 size = quint32(text.size() + 1);
+        body += id;
+        body += char(size >> 24) + QByteArray() + char(size >> 16) + char(size >> 8) + char(size);
+        body += QByteArray(2, '\0') + char(3) + text; // no flags; UTF-8
+    }
+    body += QByteArray(1024, '\0');
+    const quint32 n = quint32(body.size()); // seven bits a byte
+    return QByteArray("ID3\x03\x00\x00", 6) + char((n >> 21) & 0x7f) + char((n >> 14) & 0x7f) +
+           char((n >> 7) & 0x7f) + char(n & 0x7f) + body;
+}
+
 int readTails(const std::vector<QByteArray>& encodedPaths) {
     int tags = 0;
     for (const QByteArray& path : encodedPaths) {

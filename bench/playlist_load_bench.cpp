@@ -3,7 +3,8 @@
 // same list file (all bytes, split into lines). Targets: at least 100,000 entries per second
 // with warm caches, under 1 KB of memory per entry. Two more figures tell where the time goes:
 // the load with display texts left out, and the least file access a tag needs (open, fstat,
-// pread, close) on every file.
+// pread, close) on every file. For information, the load of as many files tagged only by an
+// ID3v2 tag in front, whose titles TagLib reads.
 //
 //   bw_bench_playlist_load [--entries 100000] [--runs 3] [--workdir DIR]
 //
@@ -26,10 +27,17 @@ namespace {
 
 constexpr int kFilesPerFolder = 1000;
 
-// Small files need not be playable: a frame header, filler, and for every other file a tag.
-QByteArray fileBytes(int index) {
+enum class Tags { HalfId3v1, AllId3v2 };
+
+// Small files need not be playable: a frame header, filler, and for every other file an ID3v1
+// tag, or an ID3v2 tag in front of every file.
+QByteArray fileBytes(int index, Tags tags) {
     QByteArray bytes(300, '\0');
     bytes.replace(0, 4, "\xFF\xFB\x90\x64");
+    if (tags == Tags::AllId3v2)
+        return bw::bench::id3v2Record("Title " + QByteArray::number(index),
+                                      "Artist " + QByteArray::number(index % 97)) +
+               bytes;
     if (index % 2 != 0)
         return bytes;
     bytes.replace(bytes.size() - 128, 128,
@@ -42,8 +50,10 @@ using bw::bench::writeFile;
 
 // The list file of `entries` absolute paths in workdir, made with its files unless a finished
 // earlier run left them; empty on failure.
-QString makePlaylist(const QString& workdir, int entries) {
-    const QString root = QDir(workdir).absoluteFilePath(QStringLiteral("playlist-load"));
+QString makePlaylist(const QString& workdir, int entries, Tags tags) {
+    const QString root = QDir(workdir).absoluteFilePath(tags == Tags::AllId3v2
+                                                            ? QStringLiteral("playlist-load-id3v2")
+                                                            : QStringLiteral("playlist-load"));
     const QString list = root + QStringLiteral("/list-%1.m3u").arg(entries);
     const QString done = list + QStringLiteral(".complete");
     if (QFile::exists(done))
@@ -57,7 +67,7 @@ QString makePlaylist(const QString& workdir, int entries) {
         if (i % kFilesPerFolder == 0 && !QDir().mkpath(folder))
             return {};
         const QString path = folder + QStringLiteral("/%1.mp3").arg(i, 7, 10, QLatin1Char('0'));
-        if (!QFile::exists(path) && !writeFile(path, fileBytes(i)))
+        if (!QFile::exists(path) && !writeFile(path, fileBytes(i, tags)))
             return {};
         paths << path;
     }
@@ -106,8 +116,9 @@ int main(int argc, char** argv) {
     const QString workdir = bw::bench::option(args, QStringLiteral("--workdir"),
                                               QDir::tempPath() + QStringLiteral("/bw-bench"));
 
-    const QString list = makePlaylist(workdir, entries);
-    if (list.isEmpty()) {
+    const QString list = makePlaylist(workdir, entries, Tags::HalfId3v1);
+    const QString modernList = makePlaylist(workdir, entries, Tags::AllId3v2);
+    if (list.isEmpty() || modernList.isEmpty()) {
         std::fprintf(stderr, "could not make the files in %s\n", qPrintable(workdir));
         return 2;
     }
@@ -163,6 +174,20 @@ int main(int argc, char** argv) {
         tagFloor = std::min(tagFloor, secondsSince(start));
     }
 
+    // Files tagged only in front, as most are today: their titles come from the ID3v2 tag.
+    double modern = 1e300;
+    for (int run = 0; run < runs; ++run) {
+        bw::playlist::cList playlist;
+        const Clock::time_point start = Clock::now();
+        bw::playlist::LoadM3u(playlist, modernList);
+        modern = std::min(modern, secondsSince(start));
+        if (taggedRows(playlist) != entries) {
+            std::fprintf(stderr, "%d of %d ID3v2 rows shown by their tags\n", taggedRows(playlist),
+                         entries);
+            return 2;
+        }
+    }
+
     const double referenceRate = entries / reference;
     const double subjectRate = entries / subject;
     const auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
@@ -173,6 +198,8 @@ int main(int argc, char** argv) {
     std::printf("  LoadM3u into a new playlist:                    %12.0f entries/s"
                 " (target >= 100000: %s)\n",
                 subjectRate, verdict(subjectRate >= 100000));
+    std::printf("  LoadM3u of as many files tagged only by ID3v2:  %12.0f entries/s\n",
+                entries / modern);
     std::printf("  ratio LoadM3u / plain read: %.4f (plain read %.1f times as fast)\n",
                 subjectRate / referenceRate, referenceRate / subjectRate);
     std::printf("  where the time goes:\n");

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 packages=(
     build-essential cmake ninja-build pkg-config git
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
-    libmpg123-dev mpg123 libmpv-dev libzip-dev
+    libmpg123-dev mpg123 libmpv-dev libzip-dev libtag1-dev
     libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
     xvfb xauth xdotool lame sox ffmpeg dbus-daemon dbus-bin
     fonts-arphic-uming fonts-liberation2 fontconfig

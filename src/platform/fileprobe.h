@@ -11,10 +11,11 @@ namespace bw::platform {
 struct FileTail {
     qint64 size = 0;
     QByteArray tail; // the last bytes asked for, fewer when the file is shorter
+    QByteArray head; // the first bytes asked for, fewer when the file is shorter
 };
 
 // nullopt when the path names nothing readable or not a regular file.
-std::optional<FileTail> readFileTail(const QString& path, int tailBytes);
+std::optional<FileTail> readFileTail(const QString& path, int tailBytes, int headBytes = 0);
 // The first bytes of a regular, readable file (at most maxBytes); nullopt as above.
 std::optional<QByteArray> readFileHead(const QString& path, int maxBytes);
 // A whole regular, readable file; nullopt as above and when it is larger than maxBytes (a

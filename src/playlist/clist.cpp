@@ -3,6 +3,7 @@
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
+#include "mediainfo/id3v2.h"
 #include "platform/fileprobe.h"
 
 #include <QCoreApplication>
@@ -30,14 +31,22 @@ QString DisplayTextOf(const QString& text) {
         return shown;
     }
     // One look at the file: whether it is there and, for MPEG audio, its tag.
-    const auto file = platform::readFileTail(path, mediainfo::kId3v1TagSize);
+    // The first bytes come with it: whether an ID3v2 tag is there costs no second look.
+    const auto file = platform::readFileTail(path, mediainfo::kId3v1TagSize, 3);
     if (!file)
         return QStringLiteral("* ") + shownName(path) + QStringLiteral(" *");
     if (core::ClassifyMedia(path).kind != core::MediaKind::Mpeg)
         return shownName(path);
     const mediainfo::Id3v1Tag tag = mediainfo::Id3v1FromTail(file->tail);
-    const QString artist = core::CleanText(tag.Artist);
-    const QString title = core::CleanText(tag.Title);
+    QString artist = core::CleanText(tag.Artist);
+    QString title = core::CleanText(tag.Title);
+    // Without an ID3v1 tag, the ID3v2 tag most files carry today names the file.
+    if (artist.isEmpty() && title.isEmpty() && mediainfo::StartsWithId3v2(file->head)) {
+        if (const auto modern = mediainfo::ReadId3v2(path)) {
+            artist = core::CleanText(modern->Artist);
+            title = core::CleanText(modern->Title);
+        }
+    }
     if (artist.isEmpty() && title.isEmpty())
         return shownName(path);
     return (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral(" - ") +

@@ -1,3 +1,4 @@
+#include "common/id3v2fixtures.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
 #include "playlist/clist.h"
@@ -16,6 +17,10 @@ QByteArray withTag(const QByteArray& artist, const QByteArray& title) {
     tag += QByteArray(30 + 4 + 30, '\0');
     tag += char(12);
     return QByteArray(400, '\x55') + tag;
+}
+// A tiny "MPEG" file that begins with an ID3v2 tag of the frames.
+QByteArray modern(int version, const std::vector<bw::test::Id3v2Frame>& frames) {
+    return bw::test::id3v2Tag(version, frames) + QByteArray(400, '\x55');
 }
 } // namespace
 
@@ -43,6 +48,20 @@ TEST(DisplayText, FromAddressFileNameOrTag) {
         {file("title.mp3", withTag("", "Y")), QStringLiteral("佚名 - Y")},
         {file("blank.mp3", withTag("  ", "")), QStringLiteral("blank.mp3")},
         {file("chinese.mp3", withTag("\xb8\xe8\xca\xd6", "\xb8\xe8")), QStringLiteral("歌手 - 歌")},
+        // Without an ID3v1 tag the ID3v2 tag names the file; with both, ID3v1 wins.
+        {file("v23.mp3", modern(3, {{"TIT2", 1, bw::test::utf16WithBom(QStringLiteral("夜曲"))},
+                                    {"TPE1", 1, bw::test::utf16WithBom(QStringLiteral("周"))}})),
+         QStringLiteral("周 - 夜曲")},
+        {file("v24.mp3", modern(4, {{"TIT2", 3, QStringLiteral("稻香").toUtf8()}})),
+         QStringLiteral("佚名 - 稻香")},
+        {file("gb.mp3", modern(3, {{"TIT2", 0, "\xb8\xe8"}, {"TPE1", 0, "Caf\xe9"}})),
+         QStringLiteral("Café - 歌")},
+        {file("v22.mp3", modern(2, {{"TT2", 0, "Old"}, {"TP1", 0, "Tagger"}})),
+         QStringLiteral("Tagger - Old")},
+        {file("v1wins.mp3", modern(3, {{"TIT2", 3, "Two"}}) + withTag("One", "Tag")),
+         QStringLiteral("One - Tag")},
+        {file("empty2.mp3", modern(3, {{"TIT2", 3, ""}})), QStringLiteral("empty2.mp3")},
+        {file("cut2.mp3", modern(3, {{"TIT2", 3, "Cut"}}).left(15)), QStringLiteral("cut2.mp3")},
         {QStringLiteral("   "), QString()},
         // A path is its text up to a NUL, as the row shows it; one with no name shows whole.
         {file("plain.mp3", QByteArray(300, 'x')) + QChar(0) + QStringLiteral("x/share/"),
