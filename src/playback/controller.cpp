@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
+#include "mediainfo/id3v2.h"
 #include "platform/clock.h"
 #include "platform/screensaver.h"
 #include "playback/enginebinding.h"
@@ -32,6 +33,15 @@ bool NextEntryKeepsVideo(const QStringList& entries, int currentIndex, bool loop
         return false;
     const MediaKind kind = core::ClassifyMedia(entries.at(next)).kind;
     return kind == MediaKind::Real || kind == MediaKind::Other;
+}
+
+QString MpegTitleName(const QString& path, const QString& artist, const QString& title) {
+    const QString a = artist.trimmed();
+    const QString t = title.trimmed();
+    if (a.isEmpty() && t.isEmpty())
+        return core::FileTitleFromPath(path, false);
+    return (a.isEmpty() ? QStringLiteral("佚名") : a) + QStringLiteral("：") +
+           (t.isEmpty() ? QStringLiteral("标题未知") : t);
 }
 
 Controller::Controller(Playback& playback) : m_playback(playback) {}
@@ -67,13 +77,16 @@ void Controller::PlayCurrent() {
         binding.EngineOpen(m_currentItem);
         binding.EnginePlay();
         const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(m_currentItem);
-        const QString artist = core::CleanText(tag.Artist);
-        const QString title = core::CleanText(tag.Title);
-        if (!artist.isEmpty() || !title.isEmpty())
-            name = (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral("：") +
-                   (title.isEmpty() ? QStringLiteral("标题未知") : title);
-        else
-            name = core::FileTitleFromPath(m_currentItem, false);
+        QString artist = core::CleanText(tag.Artist);
+        QString title = core::CleanText(tag.Title);
+        // Without an ID3v1 tag, the ID3v2 tag most files carry today names what plays.
+        if (artist.trimmed().isEmpty() && title.trimmed().isEmpty()) {
+            if (const auto modern = mediainfo::ReadId3v2(m_currentItem)) {
+                artist = core::CleanText(modern->Artist);
+                title = core::CleanText(modern->Title);
+            }
+        }
+        name = MpegTitleName(m_currentItem, artist, title);
         Q_EMIT status.lyricsCleared();
         Q_EMIT status.lyricsSongStarted(m_currentItem);
         status.setLyricsAvailable(true);

@@ -66,6 +66,11 @@ private:
     std::mt19937 m_random;
 };
 
+// The name an MPEG audio entry plays under: "artist：title" from its tag, an empty artist written
+// "佚名" and an empty title "标题未知"; the file name without extension when both are empty.
+// Surrounding spaces do not count.
+QString MpegTitleName(const QString& path, const QString& artist, const QString& title);
+
 // Whether the video window stays after a stop: the entry that would play next is a hosted
 // player's (kinds 1 and 2). Next is current + 1, or entry 0 with repeat on, or none.
 bool NextEntryKeepsVideo(const QStringList& entries, int currentIndex, bool loop);

@@ -9,6 +9,7 @@
 #include "shell/startup.h"
 #include "shell/windowcommands.h"
 #include "windows/equalizer/frmeq.h"
+#include "windows/info/frminfo.h"
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/main/frmmain.h"
 #include "windows/main/popupmenu.h"
@@ -61,6 +62,7 @@ std::unique_ptr<playback::Playback> Program::makePlayback() {
 Program::~Program() {
     // Windows go first, in the order the shutdown unloads them, the main window last (it owns
     // the others); then the services they used. The video window stops its players first.
+    m_info.reset();
     m_video.reset();
     m_lyrics.reset();
     m_pl.reset();
@@ -158,6 +160,15 @@ video::frmVideo& Program::videoWindow() {
     videoWindow->setKeyHandler(
         [this](int key, Qt::KeyboardModifiers modifiers) { runReleasedKey(key, modifiers); });
     return *m_video;
+}
+
+info::frmInfo& Program::infoDialog() {
+    if (m_info)
+        return *m_info;
+    mainwindow::frmMain& main = mainWindow();
+    m_info = std::make_unique<info::frmInfo>(m_windowContext, &main);
+    m_info->setOwnerTopMost([&main] { return main.sTopMost(); });
+    return *m_info;
 }
 
 mainwindow::frmMain& Program::mainWindow() {

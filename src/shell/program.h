@@ -35,6 +35,9 @@ class frmLyrics;
 namespace bw::video {
 class frmVideo;
 }
+namespace bw::info {
+class frmInfo;
+}
 namespace bw::windows {
 class SkinnedWindow;
 }
@@ -101,6 +104,8 @@ public:
     // The video window, made the first time a hosted player is needed.
     video::frmVideo& videoWindow();
     video::frmVideo* videoWindowIfMade() { return m_video.get(); }
+    // The file information dialog, made the first time an entry's information is asked for.
+    info::frmInfo& infoDialog();
 
     // The last run's playlist from Demo.m3u at the index the settings kept, unless the command
     // line names what to play.
@@ -148,6 +153,7 @@ private:
     std::unique_ptr<playlist::frmPL> m_pl;
     std::unique_ptr<lyrics::frmLyrics> m_lyrics;
     std::unique_ptr<video::frmVideo> m_video;
+    std::unique_ptr<info::frmInfo> m_info;
 };
 
 } // namespace bw::shell

@@ -3,6 +3,7 @@
 #include "core/programvalues.h"
 #include "shell/program.h"
 #include "skin/skinloader.h"
+#include "windows/info/frminfo.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -10,7 +11,9 @@
 
 namespace bw::shell {
 
-void ShowFileInfo(Program&, int) {}
+void ShowFileInfo(Program& program, int index) {
+    program.infoDialog().ShowFileInfo(index);
+}
 
 void ShowOptionsDialog(Program&, int) {}
 

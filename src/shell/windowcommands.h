@@ -6,8 +6,7 @@ namespace bw::shell {
 
 class Program;
 
-// The file information dialog for a playlist entry. It arrives with the tag editor; until then
-// the menu entries and markers that open it do nothing.
+// The file information dialog for a playlist entry, modally.
 void ShowFileInfo(Program& program, int index);
 // The options dialog at a page (0 about, 1 advanced, 2 skins), modally. It arrives with the
 // options dialog; until then the entries that open it do nothing.

@@ -10,6 +10,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <cmath>
+#include <optional>
 
 namespace bw::video {
 
@@ -130,23 +131,26 @@ QMenu* HostedControl::showContextMenu() {
 
 bool HostedControl::eventFilter(QObject* watched, QEvent* event) {
     if (watched == m_surface) {
-        const auto* mouse = static_cast<const QMouseEvent*>(event);
+        std::optional<MouseAction> action;
         switch (event->type()) {
         case QEvent::MouseMove:
-            surfaceMouse(MouseAction::Move, *mouse);
+            action = MouseAction::Move;
             break;
         case QEvent::MouseButtonPress:
-            surfaceMouse(MouseAction::Press, *mouse);
+            action = MouseAction::Press;
             break;
         case QEvent::MouseButtonRelease:
-            surfaceMouse(MouseAction::Release, *mouse);
+            action = MouseAction::Release;
             break;
         case QEvent::MouseButtonDblClick:
-            surfaceMouse(MouseAction::DoubleClick, *mouse);
+            action = MouseAction::DoubleClick;
             break;
         default:
             break;
         }
+        // Only a mouse event is one: the surface sees every other kind too.
+        if (action)
+            surfaceMouse(*action, *static_cast<const QMouseEvent*>(event));
     }
     return QObject::eventFilter(watched, event);
 }

@@ -478,6 +478,11 @@ TEST(InstanceChannel, PeersBeyondTheCapWaitTheirTurn) {
 // A first instance that has used up its descriptors cannot accept: it must rest between tries
 // instead of spinning, and take the waiting arguments once descriptors are free again.
 TEST(InstanceChannel, AFirstInstanceOutOfDescriptorsRestsAndThenTakesTheArguments) {
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizers check memory through a pipe of their own: with every descriptor taken they
+    // report each check as a fault.
+    GTEST_SKIP() << "needs descriptors the sanitizers take";
+#endif
     QTemporaryDir runtime;
     QProcess first;
     first.start(QString::fromLocal8Bit(BW_INSTANCE_SERVER),

@@ -1,4 +1,5 @@
 #include "common/fakes.h"
+#include "common/id3v2fixtures.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
 #include "playback/controller.h"
@@ -155,9 +156,35 @@ TEST_F(ControllerFixture, TitlesFromTagsOrFileNames) {
         controller.StopPlayback(true);
     }
     list.AddItem(untagged);
-    list.setCurrentIndex(row);
+    list.setCurrentIndex(row++);
     controller.PlayCurrent();
     EXPECT_EQ(main.title(), QStringLiteral("4．plain name"));
+    controller.StopPlayback(true);
+
+    // Files tagged only in front, by today's taggers or old Chinese ones; the playlist row and
+    // the title alike.
+    const struct {
+        QByteArray tag;
+        QString row, shown;
+    } modern[] = {
+        {test::id3v2Tag(3, {{"TIT2", 1, test::utf16WithBom(QStringLiteral("夜曲"))},
+                            {"TPE1", 1, test::utf16WithBom(QStringLiteral("周杰伦"))}}),
+         QStringLiteral("周杰伦 - 夜曲"), QStringLiteral("周杰伦：夜曲")},
+        {test::id3v2Tag(4, {{"TIT2", 3, QStringLiteral("稻香").toUtf8()}}),
+         QStringLiteral("佚名 - 稻香"), QStringLiteral("佚名：稻香")},
+        {test::id3v2Tag(3, {{"TIT2", 0, "\xd2\xb9\xc7\xfa"}, {"TPE1", 0, "Caf\xe9"}}),
+         QStringLiteral("Café - 夜曲"), QStringLiteral("Café：夜曲")},
+    };
+    for (const auto& c : modern) {
+        const QString path = media.filePath(QStringLiteral("v2-%1.mp3").arg(row));
+        test::writeFile(path, c.tag + test::readFile(untagged));
+        list.AddItem(path);
+        EXPECT_EQ(list.DisplayText(row), c.row);
+        list.setCurrentIndex(row++);
+        controller.PlayCurrent();
+        EXPECT_EQ(main.title(), QStringLiteral("%1．").arg(row) + c.shown);
+        controller.StopPlayback(true);
+    }
     controller.StopPlayback(true);
 
     main.setSLength(0);

@@ -100,7 +100,8 @@ std::optional<Wav> readWav(const QString& path) {
             if (!haveFormat || at + 8 + chunk != size)
                 return std::nullopt; // the header must account for every byte written
             wav.samples.resize(chunk / 2);
-            std::memcpy(wav.samples.data(), body, wav.samples.size() * 2);
+            if (!wav.samples.empty())
+                std::memcpy(wav.samples.data(), body, wav.samples.size() * 2);
             return wav;
         }
         at += 8 + chunk + (chunk & 1);

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "windows/info/infotexts.h"
+#include "windows/windowcontext.h"
+
+#include <QDialog>
+#include <functional>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace bw::info {
+
+// The file information dialog for one playlist entry. An MPEG audio file gets the tag editor
+// (the ID3v1 fields in edit boxes, the genre list, the frame header and playing time); any
+// other entry, an Internet address included, only its size. Modal, fixed in size, centred on
+// its owner; closing it only hides it, so the program keeps one for its whole life.
+class frmInfo : public QDialog {
+    Q_OBJECT
+
+public:
+    // The owner is the main window: the dialog centres on it and stays off the task bar.
+    frmInfo(const windows::WindowContext& context, QWidget* owner);
+    ~frmInfo() override;
+
+    // Fills the dialog for a playlist entry and shows it modally; nothing for an index without
+    // an entry, and only a message for an MPEG file that is missing.
+    void ShowFileInfo(int index);
+    // 0 the MPEG panel, any other value the size panel; then the dialog is shown modally.
+    void ShowPanel(int panel);
+    // "更新(&U)": writes the tag, refreshes the entry's row and, when the entry is the one
+    // playing, its title; the dialog stays open when the write fails.
+    void Save();
+
+    // The playlist index of the entry shown.
+    int itemIndex() const { return m_index; }
+    // The panel shown last (0 MPEG, otherwise the size panel).
+    int panel() const { return m_panel; }
+
+    // Asked each time the dialog is shown: it stays on top while its owner does.
+    void setOwnerTopMost(std::function<bool()> topMost) { m_ownerTopMost = std::move(topMost); }
+    // Reads the entry's ID3v2 texts for the notes under the edit boxes (mediainfo::ReadId3v2
+    // unless replaced); null: no notes.
+    void setModernTagReader(ModernTagReader reader) { m_modernTags = std::move(reader); }
+    // False shows the dialog without its modal loop, so a test can work it and watch.
+    void setShowsModally(bool modal) { m_showsModally = modal; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildControls();
+    void fillMpeg(const QString& path);
+    void showModernNotes(const QString& path);
+    void applyTopMost();
+    void centreOnOwner();
+
+    playback::Playback& m_playback;
+    const platform::Screen& m_screen;
+    std::function<bool()> m_ownerTopMost;
+    ModernTagReader m_modernTags = mediainfo::ReadId3v2;
+    bool m_showsModally = true;
+    int m_index = -1;
+    int m_panel = 0;
+
+    // Children of the dialog; Qt owns them.
+    QLineEdit* m_textFile = nullptr;
+    QWidget* m_picMpeg = nullptr;
+    QWidget* m_picOther = nullptr;
+    QLineEdit* m_songname = nullptr;
+    QLineEdit* m_artist = nullptr;
+    QLineEdit* m_album = nullptr;
+    QLineEdit* m_comment = nullptr;
+    QLineEdit* m_year = nullptr;
+    QLabel* m_songnameNote = nullptr;
+    QLabel* m_artistNote = nullptr;
+    QLabel* m_albumNote = nullptr;
+    QComboBox* m_genre = nullptr;
+    QPushButton* m_cmdSave = nullptr;
+    QPushButton* m_cmdClose = nullptr;
+    QLabel* m_bitrate = nullptr;
+    QLabel* m_frequency = nullptr;
+    QLabel* m_mode = nullptr;
+    QLabel* m_version = nullptr;
+    QLabel* m_layer = nullptr;
+    QLabel* m_crc = nullptr;
+    QLabel* m_original = nullptr;
+    QLabel* m_copyright = nullptr;
+    QLabel* m_emphasis = nullptr;
+    QLabel* m_duration = nullptr;
+    QLabel* m_lblFileSize = nullptr;
+};
+
+} // namespace bw::info
