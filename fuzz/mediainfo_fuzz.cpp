@@ -1,8 +1,10 @@
-// Fuzz target for the ID3v1 tag and MPEG frame header readers: the input is a whole file. Besides
+// Fuzz target for the ID3v1 tag, ID3v2 text and MPEG frame header readers: the input is a whole
+// file (an ID3v2 tag is read from its start whatever the input is). Besides
 // not crashing, it checks what the readers promise: sane figures, and that writing a tag keeps
 // every byte in front of the tag and never leaves half a character in a field.
 
 #include "mediainfo/id3v1.h"
+#include "mediainfo/id3v2.h"
 #include "mediainfo/mpeginfo.h"
 #include "platform/legacycodec.h"
 #include "platform/messagebox.h"
@@ -70,6 +72,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray input(reinterpret_cast<const char*>(data), qsizetype(size));
     if (!writeInput(path, input))
         return 0;
+
+    // The ID3v2 reader sees the start of any input as a tag, so that TagLib's parser is driven
+    // by every input, not only those that happen to begin with "ID3".
+    const QByteArray head = input.startsWith("ID3") ? input : QByteArray("ID3\x03", 4) + input;
+    if (const auto texts = Id3v2FromHead(head))
+        check(!texts->Title.isEmpty() || !texts->Artist.isEmpty() || !texts->Album.isEmpty(),
+              "an ID3v2 tag of no texts");
 
     const MpegInfo info = ReadMpegInfo(path);
     check(info.BitRate >= 0 && info.Duration >= 0, "negative bit rate or duration");
