@@ -38,7 +38,7 @@ TEST(Id3v2, TextsInEveryEncodingAndVersion) {
         {"oversized frame",
          QByteArray("ID3\x03\x00\x00\x00\x00\x00\x20TIT2\x7f\xff\xff\xff\x00\x00\x03"
                     "abcdefghijklmnopq",
-                    40),
+                    38),
          std::nullopt},
     };
     for (const auto& c : cases)
