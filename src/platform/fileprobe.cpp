@@ -38,16 +38,20 @@ std::optional<QByteArray> readAt(int fd, qint64 offset, qint64 want) {
 }
 } // namespace
 
-std::optional<FileTail> readFileTail(const QString& path, int tailBytes, int headBytes) {
-    return readRegularFile(path,
-                           [tailBytes, headBytes](qint64 size, int fd) -> std::optional<FileTail> {
-                               const qint64 want = std::min<qint64>(tailBytes, size);
-                               auto tail = readAt(fd, size - want, want);
-                               auto head = readAt(fd, 0, std::min<qint64>(headBytes, size));
-                               if (!tail || !head)
-                                   return std::nullopt;
-                               return FileTail{size, std::move(*tail), std::move(*head)};
-                           });
+std::optional<FileTail>
+readFileTail(const QString& path, int tailBytes,
+             const std::function<int(const QByteArray& tail)>& headBytesFor) {
+    return readRegularFile(path, [&](qint64 size, int fd) -> std::optional<FileTail> {
+        const qint64 want = std::min<qint64>(tailBytes, size);
+        auto tail = readAt(fd, size - want, want);
+        if (!tail)
+            return std::nullopt;
+        const int headBytes = headBytesFor ? headBytesFor(*tail) : 0;
+        auto head = readAt(fd, 0, std::min<qint64>(headBytes, size));
+        if (!head)
+            return std::nullopt;
+        return FileTail{size, std::move(*tail), std::move(*head)};
+    });
 }
 
 std::optional<QByteArray> readFileHead(const QString& path, int maxBytes) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 namespace bw::platform {
@@ -14,8 +15,11 @@ struct FileTail {
     QByteArray head; // the first bytes asked for, fewer when the file is shorter
 };
 
-// nullopt when the path names nothing readable or not a regular file.
-std::optional<FileTail> readFileTail(const QString& path, int tailBytes, int headBytes = 0);
+// nullopt when the path names nothing readable or not a regular file. headBytesFor, given the
+// tail, says how many first bytes to read as well (none when it is empty).
+std::optional<FileTail>
+readFileTail(const QString& path, int tailBytes,
+             const std::function<int(const QByteArray& tail)>& headBytesFor = {});
 // The first bytes of a regular, readable file (at most maxBytes); nullopt as above.
 std::optional<QByteArray> readFileHead(const QString& path, int maxBytes);
 // A whole regular, readable file; nullopt as above and when it is larger than maxBytes (a

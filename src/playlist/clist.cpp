@@ -31,8 +31,12 @@ QString DisplayTextOf(const QString& text) {
         return shown;
     }
     // One look at the file: whether it is there and, for MPEG audio, its tag.
-    // The first bytes come with it: whether an ID3v2 tag is there costs no second look.
-    const auto file = platform::readFileTail(path, mediainfo::kId3v1TagSize, 3);
+    // Without an ID3v1 tag its first bytes come with it: whether an ID3v2 tag is there costs no
+    // second open.
+    const auto file =
+        platform::readFileTail(path, mediainfo::kId3v1TagSize, [](const QByteArray& tail) {
+            return tail.startsWith("TAG") ? 0 : 3;
+        });
     if (!file)
         return QStringLiteral("* ") + shownName(path) + QStringLiteral(" *");
     if (core::ClassifyMedia(path).kind != core::MediaKind::Mpeg)
