@@ -1,29 +1,24 @@
 #include "mediainfo/id3v2.h"
 
+#include "mediainfo/taglibmodule/id3v2module.h"
 #include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
+#include "platform/sharedlibrary.h"
 
+#include <QFile>
 #include <QStringList>
 #include <algorithm>
-#include <taglib/id3v2frame.h>
-#include <taglib/id3v2tag.h>
-#include <taglib/mpegfile.h>
-#include <taglib/tbytevectorstream.h>
-#include <taglib/textidentificationframe.h>
+#include <array>
+#include <cstdio>
+#include <unistd.h>
 
 namespace bw::mediainfo {
 
 namespace {
 
-QString fromTagLib(const TagLib::String& text) {
-    return QString::fromStdWString(text.toWString());
-}
-
 // ISO-8859-1 is what the format allows, but Chinese taggers of old stored their code page's
 // bytes there: such bytes are read in the legacy code page when they are valid in it.
-QString latin1Text(const TagLib::String& text) {
-    const std::string bytes = text.to8Bit(false); // one byte per character: the frame's own
-    const QByteArray raw(bytes.data(), qsizetype(bytes.size()));
+QString latin1Text(const QByteArray& raw) {
     bool ascii = true;
     for (const char c : raw)
         ascii = ascii && (uchar(c) < 0x80);
@@ -35,23 +30,61 @@ QString latin1Text(const TagLib::String& text) {
     return QString::fromLatin1(raw);
 }
 
-QString frameText(const TagLib::ID3v2::Tag& tag, const char* id) {
-    const TagLib::ID3v2::FrameList& frames = tag.frameListMap()[id];
-    if (frames.isEmpty())
+using ReadFunction = decltype(&bw_id3v2_read);
+
+#if defined(BW_ID3V2_LINKED)
+// Built in (the fuzz targets): TagLib is part of the executable.
+ReadFunction moduleRead() {
+    return bw_id3v2_read;
+}
+#else
+QString executableFolder() {
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof(path) - 1);
+    if (n <= 0)
         return {};
-    const auto* frame = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frames.front());
-    if (!frame)
-        return fromTagLib(frames.front()->toString()).trimmed();
-    const TagLib::StringList values = frame->fieldList();
-    if (values.isEmpty())
-        return {};
-    // Several values (artists) are shown as the taggers that wrote them show them.
-    QStringList parts;
-    for (const TagLib::String& value : values) {
-        parts << (frame->textEncoding() == TagLib::String::Latin1 ? latin1Text(value)
-                                                                  : fromTagLib(value));
-    }
-    return parts.join(QStringLiteral("/")).trimmed();
+    const QString exe = QString::fromLocal8Bit(path, n);
+    return exe.left(exe.lastIndexOf(QLatin1Char('/')));
+}
+
+// The module is opened once, on first need: beside the program (the build), in the program's
+// library folder (an installation), or where the build put it (the tests, in folders of their
+// own).
+ReadFunction moduleRead() {
+    static const ReadFunction read = []() -> ReadFunction {
+        const QString folder = executableFolder();
+        const QString candidates[] = {
+            folder + QStringLiteral("/" BW_ID3V2_MODULE_NAME),
+            folder + QStringLiteral("/../lib/brindlewaves/" BW_ID3V2_MODULE_NAME),
+            QStringLiteral(BW_ID3V2_MODULE_BUILD_PATH),
+        };
+        for (const QString& candidate : candidates) {
+            if (::access(QFile::encodeName(candidate).constData(), R_OK) != 0)
+                continue;
+            // The module stays mapped when the object goes.
+            const platform::SharedLibrary module(QFile::encodeName(candidate).constData());
+            ReadFunction function = nullptr;
+            if (module.isLoaded() && module.resolve("bw_id3v2_read", function))
+                return function;
+        }
+        std::fprintf(stderr, "brindlewaves: %s not found: ID3v2 tags are not read\n",
+                     BW_ID3V2_MODULE_NAME);
+        return nullptr;
+    }();
+    return read;
+}
+#endif
+
+struct Collected {
+    std::array<QStringList, 3> values;
+};
+
+void collect(void* context, int field, int latin1, const char* text, std::size_t length) {
+    if (field < 0 || field > 2)
+        return;
+    const QByteArray bytes(text, qsizetype(length));
+    static_cast<Collected*>(context)->values[size_t(field)]
+        << (latin1 ? latin1Text(bytes) : QString::fromUtf8(bytes));
 }
 
 } // namespace
@@ -63,14 +96,15 @@ bool StartsWithId3v2(const QByteArray& head) {
 std::optional<Id3v2Texts> Id3v2FromHead(const QByteArray& head) {
     if (!StartsWithId3v2(head))
         return std::nullopt;
-    TagLib::ByteVector bytes(head.constData(), unsigned(head.size()));
-    TagLib::ByteVectorStream stream(bytes);
-    // No audio properties: they would scan the audio the head does not hold.
-    TagLib::MPEG::File file(&stream, TagLib::ID3v2::FrameFactory::instance(), false);
-    if (!file.isValid() || !file.hasID3v2Tag())
+    const ReadFunction read = moduleRead();
+    Collected collected;
+    if (!read || !read(head.constData(), size_t(head.size()), collect, &collected))
         return std::nullopt;
-    const TagLib::ID3v2::Tag& tag = *file.ID3v2Tag();
-    Id3v2Texts texts{frameText(tag, "TIT2"), frameText(tag, "TPE1"), frameText(tag, "TALB")};
+    // Several values (artists) are shown as the taggers that wrote them show them.
+    auto text = [&](int field) {
+        return collected.values[size_t(field)].join(QStringLiteral("/")).trimmed();
+    };
+    Id3v2Texts texts{text(BW_ID3V2_TITLE), text(BW_ID3V2_ARTIST), text(BW_ID3V2_ALBUM)};
     if (texts.Title.isEmpty() && texts.Artist.isEmpty() && texts.Album.isEmpty())
         return std::nullopt;
     return texts;

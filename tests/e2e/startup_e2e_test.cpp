@@ -130,7 +130,8 @@ bool mapsLibrary(qint64 pid, const QString& stem) {
 
 // A start that plays nothing loads none of the libraries behind the players: the MPEG decoder
 // comes in with the first MPEG file, libmpv (with FFmpeg behind it) with the first medium that
-// needs it, and libzip never while the built-in skin is on.
+// needs it, libzip never while the built-in skin is on, and TagLib only for a file tagged in
+// front without an ID3v1 tag.
 TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     e2e::Session session(xvfb);
     session.keepTitleStill();
@@ -139,7 +140,7 @@ TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     ASSERT_TRUE(session.waitUntilListening());
     const qint64 pid = first->processId();
     ASSERT_FALSE(test::readFile(QStringLiteral("/proc/%1/maps").arg(pid)).isEmpty());
-    for (const char* stem : {"libmpg123", "libout123", "libsyn123", "libmpv", "libzip"})
+    for (const char* stem : {"libmpg123", "libout123", "libsyn123", "libmpv", "libzip", "libtag"})
         EXPECT_FALSE(mapsLibrary(pid, QLatin1String(stem))) << stem;
 
     // Past the first three seconds a later start replaces the list and plays its file.
@@ -150,6 +151,7 @@ TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     EXPECT_TRUE(mapsLibrary(pid, QStringLiteral("libmpg123")));
     EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libmpv")));
     EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libzip")));
+    EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libtag")));
 
     const QString wav = session.dataHome() + QStringLiteral("/tone.wav");
     ASSERT_EQ(
