@@ -543,11 +543,19 @@ QByteArray RegistryStore::serialize() const {
                    (key.path.isEmpty() ? QByteArray() : '\\' + key.path.toUtf8()) + "]\n";
         else
             out += key.rawHeader + '\n';
+        // Whether the kept lines being written began a list: its first line opened one.
+        bool groupOpensList = false;
+        bool inGroup = false;
         for (const Item& item : key.items) {
             put(item.value ? valueLine(item.name, *item.value) : item.rawLine);
             out += '\n';
-            listOpen =
-                key.hive && !item.value && !item.continues && opensList(item.rawLine.trimmed());
+            const QByteArray trimmed = item.rawLine.trimmed();
+            if (!inGroup)
+                groupOpensList = !item.value && opensList(trimmed);
+            inGroup = !item.value && item.continues;
+            // Its last line still asks for more: the list was cut there.
+            listOpen = key.hive && !item.value && !item.continues && groupOpensList &&
+                       trimmed.endsWith('\\');
         }
     }
     if (m_preamble.empty() && m_keys.empty())
