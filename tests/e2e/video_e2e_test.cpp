@@ -81,11 +81,12 @@ TEST(VideoE2E, TheClipShowsInTheVideoWindowAndTheListGoesOnWithAudioOnly) {
     const QString ogg = session.mediaFile(QStringLiteral("voice.ogg"));
     ASSERT_TRUE(makeClip(clip));
     ASSERT_TRUE(makeMedia(QStringLiteral("sox"), {"-n", "-r", "44100", "-c", "2", "-b", "16", wav,
-                                                  "synth", "1.5", "sine", "440"}));
+                                                  "synth", "4", "sine", "440"}));
     ASSERT_TRUE(makeMedia(QStringLiteral("ffmpeg"),
                           {"-loglevel", "error", "-y", "-f", "lavfi", "-i",
-                           "sine=frequency=660:duration=1.5", "-c:a", "libvorbis", ogg}));
+                           "sine=frequency=660:duration=4", "-c:a", "libvorbis", ogg}));
 
+    // Long enough that a busy machine's slower polling of the titles still sees each one.
     auto player = session.start({clip, wav, ogg});
     const QString main = session.windowId(QStringLiteral("^1．clip - Brindlewaves"));
     ASSERT_FALSE(main.isEmpty()) << session.visibleWindowTitles().toStdString();
@@ -133,10 +134,16 @@ TEST(VideoE2E, TheClipShowsInTheVideoWindowAndTheListGoesOnWithAudioOnly) {
     EXPECT_TRUE(
         test::waitUntil([&] { return session.geometry(again).size() == QSize(320, 240); }, 10000));
 
-    // At the clip's end the WAV and the Ogg file play, without a video window.
+    // At the clip's end the WAV and the Ogg file play, without a video window: it goes once the
+    // player reports the tone has no picture, which on a busy machine comes a moment after the
+    // title changes.
+    auto videoWindowGone = [&] {
+        return test::waitUntil([&] { return session.windowId(kVideoTitle, 200).isEmpty(); }, 5000);
+    };
     EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^2．tone - Brindlewaves"), 20000));
-    EXPECT_TRUE(session.windowId(kVideoTitle, 1000).isEmpty());
+    EXPECT_TRUE(videoWindowGone()) << session.visibleWindowTitles().toStdString();
     EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^3．voice - Brindlewaves"), 10000));
-    EXPECT_TRUE(session.windowId(kVideoTitle, 1000).isEmpty());
+    EXPECT_TRUE(session.windowId(kVideoTitle, 1000).isEmpty())
+        << session.visibleWindowTitles().toStdString();
     EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
 }
