@@ -23,6 +23,7 @@
 // program's settings already written, as on any start but the first.
 
 #include "benchsupport.h"
+#include "common/privatebus.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -472,30 +473,6 @@ struct Program {
     QString busAddress;    // the session bus it finds; empty: none
 };
 
-// A session bus daemon of the benchmark's own, for the starts that have one.
-class SessionBus {
-public:
-    SessionBus() {
-        m_daemon.start(QStringLiteral("dbus-daemon"),
-                       {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                        QStringLiteral("--print-address=1")});
-        while (!m_daemon.canReadLine() && m_daemon.waitForReadyRead(5000)) {
-        }
-        m_address = QString::fromUtf8(m_daemon.readLine()).trimmed();
-    }
-    ~SessionBus() {
-        m_daemon.kill();
-        m_daemon.waitForFinished(5000);
-    }
-    SessionBus(const SessionBus&) = delete;
-    SessionBus& operator=(const SessionBus&) = delete;
-    QString address() const { return m_address; }
-
-private:
-    QProcess m_daemon;
-    QString m_address;
-};
-
 // Starts programs in one user session on the display: shared settings, and a runtime folder for
 // each start, as the program allows one instance per runtime folder.
 class Launcher {
@@ -698,7 +675,7 @@ int main(int argc, char** argv) {
                             {QStringLiteral("--text")},
                             {}};
     // The player again, finding a session bus: it then offers the desktop's media controls.
-    SessionBus bus;
+    bw::test::PrivateBus bus;
     if (bus.address().isEmpty()) {
         std::fprintf(stderr, "could not start dbus-daemon\n");
         return 2;

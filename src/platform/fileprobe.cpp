@@ -61,11 +61,7 @@ std::optional<QByteArray> readFileHead(const QString& path, int maxBytes) {
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
-    return readRegularFile(path, [maxBytes](qint64 size, int fd) -> std::optional<QByteArray> {
-        if (size > maxBytes)
-            return std::nullopt;
-        return readAt(fd, 0, size);
-    });
+    return readWholeFile(path, maxBytes, nullptr);
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, ReadFailure* why) {

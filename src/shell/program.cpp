@@ -103,10 +103,10 @@ void Program::makeWindows() {
         w->setKeyHandler(
             [this](int key, Qt::KeyboardModifiers modifiers) { runReleasedKey(key, modifiers); });
     // The playlist keeps space for its list.
-    for (windows::SkinnedWindow* w : {static_cast<windows::SkinnedWindow*>(&main),
-                                      static_cast<windows::SkinnedWindow*>(m_eq.get()),
-                                      static_cast<windows::SkinnedWindow*>(m_lyrics.get())})
-        w->setPauseKeyHandler([this] { controller().TogglePause(); });
+    for (windows::SkinnedWindow* w : m_skinned) {
+        if (w != m_pl.get())
+            w->setPauseKeyHandler([this] { controller().TogglePause(); });
+    }
 
     QObject::connect(&main, &mainwindow::frmMain::closeRequested, &main,
                      [this] { ShutDownProgram(*this); });

@@ -389,19 +389,26 @@ INSTANTIATE_TEST_SUITE_P(Cases, InstanceHandover,
 
 // ---- what the first instance puts up with ----
 
+// A first instance in a folder of its own on a clock that moves only when the test says, with
+// spies on what it hears.
+struct Listening {
+    QTemporaryDir runtime;
+    FakeClock clock;
+    InstanceChannel first{kTag, in(runtime, &clock)};
+    QSignalSpy raised{&first, &InstanceChannel::activationRequested};
+    QSignalSpy received{&first, &InstanceChannel::argumentsReceived};
+    Listening() { clock.autoAdvanceMs = 0; }
+};
+
 // A peer that stops sending holds its place for kPeerIdleMs of silence, then loses it.
 TEST(InstanceChannel, APeerSilentForFiveSecondsIsDropped) {
     const QByteArray message = InstanceChannel::encodeArguments({QStringLiteral("/a.mp3")});
     for (const qsizetype sent : {qsizetype(0), message.size() / 2}) {
         SCOPED_TRACE(sent);
-        QTemporaryDir runtime;
-        FakeClock clock;
-        clock.autoAdvanceMs = 0; // the channel's time passes only when the test says
-        InstanceChannel first(kTag, in(runtime, &clock));
-        ASSERT_TRUE(first.claim());
-        ASSERT_TRUE(first.listen());
-        QSignalSpy raised(&first, &InstanceChannel::activationRequested);
-        QSignalSpy received(&first, &InstanceChannel::argumentsReceived);
+        Listening f;
+        ASSERT_TRUE(f.first.claim());
+        ASSERT_TRUE(f.first.listen());
+        auto& [runtime, clock, first, raised, received] = f;
         const auto peer = first.connectToRunning(1000);
         ASSERT_TRUE(peer);
         ASSERT_TRUE(sendBytes(*peer, message.left(sent)));
@@ -420,14 +427,10 @@ TEST(InstanceChannel, APeerSilentForFiveSecondsIsDropped) {
 TEST(InstanceChannel, APeerThatKeepsSendingIsHeardOut) {
     const QStringList arguments = {QStringLiteral("/a.mp3")};
     const QByteArray message = InstanceChannel::encodeArguments(arguments);
-    QTemporaryDir runtime;
-    FakeClock clock;
-    clock.autoAdvanceMs = 0; // the channel's time passes only when the test says
-    InstanceChannel first(kTag, in(runtime, &clock));
-    ASSERT_TRUE(first.claim());
-    ASSERT_TRUE(first.listen());
-    QSignalSpy raised(&first, &InstanceChannel::activationRequested);
-    QSignalSpy received(&first, &InstanceChannel::argumentsReceived);
+    Listening f;
+    ASSERT_TRUE(f.first.claim());
+    ASSERT_TRUE(f.first.listen());
+    auto& [runtime, clock, first, raised, received] = f;
     const auto peer = first.connectToRunning(1000);
     ASSERT_TRUE(peer);
     ASSERT_TRUE(sendBytes(*peer, message.left(5)));
@@ -448,14 +451,10 @@ TEST(InstanceChannel, APeerThatKeepsSendingIsHeardOut) {
 // Past the cap, later starts wait in the socket's backlog: their arguments come when a place
 // frees, never lost.
 TEST(InstanceChannel, PeersBeyondTheCapWaitTheirTurn) {
-    QTemporaryDir runtime;
-    FakeClock clock;
-    clock.autoAdvanceMs = 0; // the channel's time passes only when the test says
-    InstanceChannel first(kTag, in(runtime, &clock));
-    ASSERT_TRUE(first.claim());
-    ASSERT_TRUE(first.listen());
-    QSignalSpy raised(&first, &InstanceChannel::activationRequested);
-    QSignalSpy received(&first, &InstanceChannel::argumentsReceived);
+    Listening f;
+    ASSERT_TRUE(f.first.claim());
+    ASSERT_TRUE(f.first.listen());
+    auto& [runtime, clock, first, raised, received] = f;
 
     std::vector<std::unique_ptr<bw::platform::InstanceConnection>> silent;
     for (int i = 0; i < InstanceChannel::kMaxPeers; ++i) {
