@@ -271,10 +271,10 @@ void SaveSettings(Program& program) {
     cRegistry reg(program.registryStore());
 
     setSection(reg, "Positions");
-    const WindowPlace main = program.mainWindow().place();
-    const WindowPlace eq = program.eqWindow().place();
-    const WindowPlace pl = program.playlistWindow().place();
-    const WindowPlace ls = program.lyricsWindow().place();
+    const WindowPlace main = program.mainWindow().savedPlace();
+    const WindowPlace eq = program.eqWindow().savedPlace();
+    const WindowPlace pl = program.playlistWindow().savedPlace();
+    const WindowPlace ls = program.lyricsWindow().savedPlace();
     const std::pair<const char*, int> positions[] = {
         {"MainLeft", main.left}, {"MainTop", main.top},   {"EQLeft", eq.left},
         {"EQTop", eq.top},       {"PLLeft", pl.left},     {"PLTop", pl.top},

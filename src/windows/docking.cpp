@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 
 namespace bw::windows {
 
@@ -84,36 +85,115 @@ ShadeSwitchTops shadeSwitchTops(const DockingInput& in, const Docking& docking, 
     return tops;
 }
 
+namespace {
+
+// Snaps (l, t) of a window of this size to the edges of o when it is near o, each test
+// seeing the result of the ones before: right edges in line (farEdges only), just left of o,
+// left edges in line, just right of o; then the same for bottoms and tops.
+void snapToWindow(int& l, int& t, int width, int height, const WindowPlace& o, bool farEdges) {
+    auto snap = [](int& v, int distance, int target) {
+        if (std::abs(distance) <= kSnapTwips)
+            v = target;
+    };
+    if (farEdges)
+        snap(l, o.left + o.width - l - width, o.left + o.width - width);
+    snap(l, o.left - l - width, o.left - width);
+    snap(l, l - o.left, o.left);
+    snap(l, l - o.left - o.width, o.left + o.width);
+    if (farEdges)
+        snap(t, o.top + o.height - t - height, o.top + o.height - height);
+    snap(t, o.top - t - height, o.top - height);
+    snap(t, t - o.top, o.top);
+    snap(t, t - o.top - o.height, o.top + o.height);
+}
+
+void snapToWorkArea(int& l, int& t, int width, int height, const platform::TwipsRect& work) {
+    if (std::abs(l - work.left) <= kSnapTwips)
+        l = work.left;
+    if (std::abs(work.right - l - width) <= kSnapTwips)
+        l = work.right - width;
+    if (std::abs(t - work.top) <= kSnapTwips)
+        t = work.top;
+    if (std::abs(work.bottom - t - height) <= kSnapTwips)
+        t = work.bottom - height;
+}
+
+// A window travelling with the main window, at (fixed, as the main window's place gives it)
+// with its offset: the main window's coordinate n takes target - offset for every target the
+// window comes strictly within the snap distance of; the last such target wins.
+void snapTravelling(int& n, int fixed, int offset, std::initializer_list<int> targets) {
+    for (const int target : targets) {
+        if (std::abs(fixed - target) < kSnapTwips)
+            n = target - offset;
+    }
+}
+
+// The same window against the work area, at most the snap distance away.
+void snapTravellingToWorkArea(int& nl, int& nt, int l, int t, const WindowPlace& w, int offsetX,
+                              int offsetY, const platform::TwipsRect& work) {
+    if (std::abs(l - work.left) <= kSnapTwips)
+        nl = work.left - offsetX;
+    if (std::abs(work.right - l - w.width) <= kSnapTwips)
+        nl = work.right - w.width - offsetX;
+    if (std::abs(t - work.top) <= kSnapTwips)
+        nt = work.top - offsetY;
+    if (std::abs(work.bottom - t - w.height) <= kSnapTwips)
+        nt = work.bottom - w.height - offsetY;
+}
+
+} // namespace
+
+QPoint mainDragPlace(const MainDragInput& in, int nl, int nt) {
+    const WindowPlace& m = in.windows.main;
+    const WindowPlace& e = in.windows.eq;
+    const WindowPlace& p = in.windows.pl;
+    const bool eqShown = in.windows.eqShown;
+    const bool plShown = in.windows.plShown;
+    const Docking& d = in.docking;
+    snapToWorkArea(nl, nt, m.width, m.height, in.workArea);
+
+    // The equalizer: the main window snaps to it (no right edges or bottoms in line), or it
+    // travels and snaps to the playlist (bottoms in line, right edges not) or the work area.
+    const int el = nl + d.eqOffsetX;
+    const int et = nt + d.eqOffsetY;
+    if (eqShown && !d.EQDocked && isNear(m, nl, nt, e)) {
+        snapToWindow(nl, nt, m.width, m.height, e, false);
+    } else if (eqShown && plShown && d.EQDocked && !d.PLDocked && isNear(e, el, et, p)) {
+        snapTravelling(nl, el, d.eqOffsetX, {p.left - e.width, p.left, p.left + p.width});
+        snapTravelling(nt, et, d.eqOffsetY,
+                       {p.top - e.height, p.top, p.top + p.height - e.height, p.top + p.height});
+    } else if (eqShown && d.EQDocked) {
+        snapTravellingToWorkArea(nl, nt, el, et, e, d.eqOffsetX, d.eqOffsetY, in.workArea);
+    }
+
+    // The playlist: the same with every edge, and a travelling playlist snaps to the
+    // equalizer with right edges and bottoms in line too.
+    const int pl = nl + d.plOffsetX;
+    const int pt = nt + d.plOffsetY;
+    if (plShown && !d.PLDocked && isNear(m, nl, nt, p)) {
+        snapToWindow(nl, nt, m.width, m.height, p, true);
+    } else if (eqShown && plShown && d.PLDocked && !d.EQDocked && isNear(p, pl, pt, e)) {
+        snapTravelling(nl, pl, d.plOffsetX,
+                       {e.left - p.width, e.left + e.width - p.width, e.left, e.left + e.width});
+        snapTravelling(nt, pt, d.plOffsetY,
+                       {e.top - p.height, e.top + e.height - p.height, e.top, e.top + e.height});
+    } else if (plShown && d.PLDocked) {
+        snapTravellingToWorkArea(nl, nt, pl, pt, p, d.plOffsetX, d.plOffsetY, in.workArea);
+    }
+    return QPoint(nl, nt);
+}
+
 QPoint dragSnapPlace(const DragSnapInput& in) {
     const int width = in.self.width;
     const int height = in.self.height;
     int l = nearest(in.self.left + in.travelXTwips);
     int t = nearest(in.self.top + in.travelYTwips);
-    // Each test sees the place the tests before it left, so a later line can win over an earlier.
-    auto snap = [](int& v, int distance, int target) {
-        if (std::abs(distance) <= kSnapTwips)
-            v = target;
-    };
-    const platform::TwipsRect& work = in.workArea;
-    snap(l, l - work.left, work.left);
-    snap(l, work.right - l - width, work.right - width);
-    snap(t, t - work.top, work.top);
-    snap(t, work.bottom - t - height, work.bottom - height);
+    snapToWorkArea(l, t, width, height, in.workArea);
     for (std::size_t i = 0; i < in.others.size(); ++i) {
         const WindowPlace& o = in.others[i];
         if (!isNear(in.self, l, t, o))
             continue;
-        const bool farEdges = i > 0 || in.firstAlignsFarEdges;
-        if (farEdges)
-            snap(l, o.left + o.width - l - width, o.left + o.width - width);
-        snap(l, o.left - l - width, o.left - width);
-        snap(l, l - o.left, o.left);
-        snap(l, l - o.left - o.width, o.left + o.width);
-        if (farEdges)
-            snap(t, o.top + o.height - t - height, o.top + o.height - height);
-        snap(t, o.top - t - height, o.top - height);
-        snap(t, t - o.top, o.top);
-        snap(t, t - o.top - o.height, o.top + o.height);
+        snapToWindow(l, t, width, height, o, i > 0 || in.firstAlignsFarEdges);
         if (in.onlyFirstNear)
             break;
     }

@@ -62,6 +62,18 @@ struct DragSnapInput {
 };
 QPoint dragSnapPlace(const DragSnapInput& in);
 
+// One step of a main-window drag (twips). (left, top) is where the pointer's travel puts the
+// main window; the result is where it goes after snapping to the work area, to the equalizer
+// and playlist windows that do not travel with it, and, through the windows that do, their
+// snaps to the other one and to the work area. Docked windows then move by the main window's
+// travel.
+struct MainDragInput {
+    DockingInput windows; // places before the move, and which are shown
+    Docking docking;      // as decided at the press
+    platform::TwipsRect workArea;
+};
+QPoint mainDragPlace(const MainDragInput& in, int left, int top);
+
 // A kept place (twips) brought onto a screen of this size at start: a negative left or top
 // becomes 0, a left beyond the screen's width becomes width - 3000 and a top beyond its height
 // height - 1500; the size is at least the minimum and at most the screen's.

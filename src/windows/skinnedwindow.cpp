@@ -50,6 +50,16 @@ void SkinnedWindow::moveToTwips(int left, int top) {
     move(pixelsOf(left, top));
 }
 
+void SkinnedWindow::savePosition() {
+    m_saved.left = m_place.left;
+    m_saved.top = m_place.top;
+}
+
+void SkinnedWindow::keepSize(QSize pixels) {
+    m_place.width = m_saved.width = pixels.width() * twipsPerPixelX();
+    m_place.height = m_saved.height = pixels.height() * twipsPerPixelY();
+}
+
 void SkinnedWindow::applyPlace(QSize fallbackSize) {
     const int px = twipsPerPixelX(), py = twipsPerPixelY();
     const QSize size(m_place.width > 0 ? m_place.width / px : fallbackSize.width(),
@@ -110,6 +120,7 @@ void SkinnedWindow::startDrag(QPointF globalPixel) {
     Dragging = true;
     m_dragStart = globalPixel;
     m_dragOrigin = QPoint(m_place.left, m_place.top);
+    dragStarting();
 }
 
 bool SkinnedWindow::event(QEvent* event) {
@@ -187,6 +198,7 @@ void SkinnedWindow::mouseReleaseEvent(QMouseEvent* event) {
         m_pressed = -1;
     const ControlSpec* c = spec(control);
     if (!c || c->kind == ControlKind::Drag) {
+        savePlaceOnRelease(*event);
         releaseSurface(*event);
         return;
     }

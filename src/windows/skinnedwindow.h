@@ -36,10 +36,18 @@ public:
     // Redraws the whole window from the skin in use; called after every skin load.
     virtual void paintWindow() {}
 
-    // Left, top, width and height in twips, as the settings keep them.
+    // Left, top, width and height in twips, where the window is.
     core::WindowPlace place() const { return m_place; }
-    // Keeps the place; the window goes there when it is next shown at its place.
-    void setPlace(const core::WindowPlace& place) { m_place = place; }
+    // The place the settings keep: the window's place as it was when the user last let go of
+    // it (a window a drag or shade switch moved along is saved by the release that ends it).
+    core::WindowPlace savedPlace() const { return m_saved; }
+    // Keeps the place, also as the saved one; the window goes there when it is next shown at
+    // its place.
+    void setPlace(const core::WindowPlace& place) { m_place = m_saved = place; }
+    // The window's left and top become the saved ones.
+    void savePosition();
+    // A new size, saved at once.
+    void keepSize(QSize pixels);
     // Moves the window there at once.
     void moveToTwips(int left, int top);
     // Puts the window at its kept place, sized by the place where it has a size.
@@ -93,8 +101,13 @@ protected:
     virtual void releaseSurface(const QMouseEvent& /*event*/) {}
     // A double-click; the press it also is follows.
     virtual void doubleClick(const QMouseEvent& /*event*/) {}
+    // A window drag begins (at a left press).
+    virtual void dragStarting() {}
     // One step of a window drag: the window's new top-left in twips.
     virtual void dragTo(int left, int top) { moveToTwips(left, top); }
+    // A release on the bare surface or a drag area, before releaseSurface: by default it saves
+    // the window's position.
+    virtual void savePlaceOnRelease(const QMouseEvent& /*event*/) { savePosition(); }
     // Moves the window to (left, top) snapped to the work area and the snap targets; the two
     // switches are those of windows::DragSnapInput.
     void moveSnapped(int left, int top, bool firstAlignsFarEdges, bool onlyFirstNear);
@@ -121,6 +134,7 @@ private:
 
     const platform::Screen& m_screen;
     core::WindowPlace m_place;
+    core::WindowPlace m_saved;
     skin::ClientImage m_image;
     KeyHandler m_keyHandler;
     std::function<void()> m_pauseKeyHandler;

@@ -115,6 +115,8 @@ std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
         env.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     else
         env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), m_bus);
+    for (auto it = m_extraEnv.cbegin(); it != m_extraEnv.cend(); ++it)
+        env.insert(it.key(), it.value());
     p->setProcessEnvironment(env);
     p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     p->setWorkingDirectory(m_root.path());
@@ -284,19 +286,34 @@ QRect Session::geometry(const QString& window) const {
                  values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
-bool Session::drag(const QString& window, const QList<QPoint>& path) const {
-    if (path.isEmpty())
-        return false;
+namespace {
+// xdotool's arguments for a left-button drag through the points, which are relative to the
+// window when one is named and screen pixels otherwise.
+QStringList dragArguments(const QString& window, const QList<QPoint>& path) {
     auto moveTo = [&](QPoint p) {
-        return QStringList{QStringLiteral("mousemove"), QStringLiteral("--window"), window,
-                           QString::number(p.x()), QString::number(p.y())};
+        QStringList move{QStringLiteral("mousemove")};
+        if (!window.isEmpty())
+            move << QStringLiteral("--window") << window;
+        return move << QString::number(p.x()) << QString::number(p.y());
     };
     QStringList arguments = moveTo(path.first());
     arguments << QStringLiteral("mousedown") << QStringLiteral("1");
     for (qsizetype i = 1; i < path.size(); ++i)
         arguments << moveTo(path[i]) << QStringLiteral("sleep") << QStringLiteral("0.05");
     arguments << QStringLiteral("mouseup") << QStringLiteral("1");
-    return runOnDisplay(m_display, QStringLiteral("xdotool"), arguments).has_value();
+    return arguments;
+}
+} // namespace
+
+bool Session::drag(const QString& window, const QList<QPoint>& path) const {
+    return !path.isEmpty() && !window.isEmpty() &&
+           runOnDisplay(m_display, QStringLiteral("xdotool"), dragArguments(window, path))
+               .has_value();
+}
+
+bool Session::dragOnScreen(const QList<QPoint>& path) const {
+    return !path.isEmpty() &&
+           runOnDisplay(m_display, QStringLiteral("xdotool"), dragArguments({}, path)).has_value();
 }
 
 namespace {

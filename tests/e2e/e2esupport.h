@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QMap>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
@@ -49,6 +50,8 @@ public:
     void showVideo() { m_video = QStringLiteral("auto"); }
     // The session bus later starts find; without one they have none, whatever the tests run in.
     void useSessionBus(const QString& address) { m_bus = address; }
+    // A variable of the environment later starts run in.
+    void setEnvironment(const QString& name, const QString& value) { m_extraEnv[name] = value; }
 
     // Settings that keep the window title still (it would rotate once playing) and show only
     // the main window.
@@ -71,6 +74,8 @@ public:
     bool doubleClick(const QString& window, int x, int y) const;
     // A left-button drag inside the window through the points given, as a user's hand moves.
     bool drag(const QString& window, const QList<QPoint>& path) const;
+    // A left-button drag through screen pixels: the first is pressed, the last released.
+    bool dragOnScreen(const QList<QPoint>& path) const;
     // A key pressed and released while the window has the keyboard (an xdotool key name).
     bool key(const QString& window, const QString& name) const;
     // Moves the window's top-left to a screen pixel, as a window manager would.
@@ -90,6 +95,7 @@ private:
     QString m_audio = QStringLiteral("null");
     QString m_video = QStringLiteral("null");
     QString m_bus;
+    QMap<QString, QString> m_extraEnv;
 };
 
 // The main window's play-status indicator shows status (0 stopped, 1 playing, 2 paused) with

@@ -122,3 +122,152 @@ TEST(Docking, KeptPlaceIsBroughtOntoTheScreenAtStart) {
                                << got.width << "x" << got.height;
     }
 }
+
+TEST(Docking, MainWindowDragSnapsItselfAndTheWindowsThatTravelWithIt) {
+    // 15 twips per pixel: the main window and the equalizer are 275 x 116 pixels, the screen's
+    // work area 1920 x 1080. The main window starts at (10000, 8000); a window docked below it
+    // sits 1000 twips right of its left edge.
+    const WindowPlace mainWindow{10000, 8000, 4125, 1740};
+    const WindowPlace below{11000, 9740, 4125, 1740};
+    const WindowPlace wideBelow{11000, 9740, 6000, 1740};
+    const WindowPlace none{};
+    struct Case {
+        const char* name;
+        WindowPlace eq, pl;
+        bool eqShown, plShown;
+        bool eqDocked, plDocked; // as the press decides, checked too
+        QPoint proposed, want;
+    };
+    const Case cases[] = {
+        {"200 twips from the work area's left lands on it",
+         none,
+         none,
+         false,
+         false,
+         false,
+         false,
+         {200, 5000},
+         {0, 5000}},
+        {"201 twips does not", none, none, false, false, false, false, {201, 5000}, {201, 5000}},
+        {"the work area's right and bottom",
+         none,
+         none,
+         false,
+         false,
+         false,
+         false,
+         {24475, 14260},
+         {24675, 14460}},
+        {"a free equalizer: left edges in line, just below it",
+         {15000, 3000, 4125, 1740},
+         none,
+         true,
+         false,
+         false,
+         false,
+         {15150, 4840},
+         {15000, 4740}},
+        {"a free equalizer: right edges are not brought in line",
+         {15000, 3000, 6000, 1740},
+         none,
+         true,
+         false,
+         false,
+         false,
+         {16725, 4740},
+         {16725, 4740}},
+        {"a free playlist: right edges are",
+         none,
+         {15000, 3000, 6000, 1740},
+         false,
+         true,
+         false,
+         false,
+         {16725, 4740},
+         {16875, 4740}},
+        {"a hidden equalizer is not snapped to",
+         {15000, 3000, 4125, 1740},
+         none,
+         false,
+         false,
+         false,
+         false,
+         {15150, 4840},
+         {15150, 4840}},
+        {"a docked equalizer 199 twips from just left of the playlist joins it",
+         below,
+         {20000, 3000, 4125, 1740},
+         true,
+         true,
+         true,
+         false,
+         {14676, 360},
+         {14875, 360}},
+        {"200 twips is too far for a docked window",
+         below,
+         {20000, 3000, 4125, 1740},
+         true,
+         true,
+         true,
+         false,
+         {14675, 360},
+         {14675, 360}},
+        {"a docked equalizer lines up its bottom with the playlist's",
+         below,
+         {20000, 3000, 4125, 5000},
+         true,
+         true,
+         true,
+         false,
+         {23275, 4670},
+         {23125, 4520}},
+        {"a docked equalizer does not line up its right edge with the playlist's",
+         below,
+         {20000, 3000, 6000, 1740},
+         true,
+         true,
+         true,
+         false,
+         {21025, 360},
+         {21025, 360}},
+        {"a docked playlist does, with the equalizer's",
+         {20000, 3000, 4125, 1740},
+         wideBelow,
+         true,
+         true,
+         false,
+         true,
+         {17275, 360},
+         {17125, 360}},
+        {"a docked equalizer 200 twips above the work area's bottom rests on it",
+         below,
+         none,
+         true,
+         false,
+         true,
+         false,
+         {5000, 12520},
+         {5000, 12720}},
+        {"201 twips does not", below, none, true, false, true, false, {5000, 12519}, {5000, 12519}},
+        // Docked through the docked playlist, it travels but, hidden, snaps to nothing.
+        {"a hidden equalizer below a docked playlist",
+         {10000, 11480, 4125, 1740},
+         {10000, 9740, 4125, 1740},
+         false,
+         true,
+         true,
+         true,
+         {5000, 11110},
+         {5000, 11110}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MainDragInput in;
+        in.windows = {mainWindow, c.eq, c.pl, c.eqShown, c.plShown};
+        in.docking = UpdateDocking(in.windows);
+        in.workArea = {0, 0, 28800, 16200};
+        EXPECT_EQ(in.docking.EQDocked, c.eqDocked);
+        EXPECT_EQ(in.docking.PLDocked, c.plDocked);
+        EXPECT_EQ(mainDragPlace(in, c.proposed.x(), c.proposed.y()), c.want);
+    }
+}

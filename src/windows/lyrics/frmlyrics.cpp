@@ -323,10 +323,7 @@ void frmLyrics::dragTo(int left, int top) {
 void frmLyrics::resizeEvent(QResizeEvent* event) {
     windows::SkinnedWindow::resizeEvent(event);
     // The settings keep the size the window has.
-    core::WindowPlace p = place();
-    p.width = width() * twipsPerPixelX();
-    p.height = height() * twipsPerPixelY();
-    setPlace(p);
+    keepSize(size());
     PaintLyricsWindow();
 }
 

@@ -183,10 +183,7 @@ void frmMain::ApplyTopMost(bool on) {
 void frmMain::applyHeight() {
     const int height = m_shadeMode ? kShadeHeight : kNormalHeight;
     setFixedSize(kMainWidth, height);
-    core::WindowPlace p = place();
-    p.width = kMainWidth * twipsPerPixelX();
-    p.height = height * twipsPerPixelY();
-    setPlace(p);
+    keepSize(QSize(kMainWidth, height));
 }
 
 windows::DockingInput frmMain::dockingInput() const {
@@ -215,16 +212,11 @@ void frmMain::setSShadeMode(bool on) {
     const windows::DockingInput in = dockingInput();
     const windows::ShadeSwitchTops tops =
         windows::shadeSwitchTops(in, docking, newHeight, WorkArea.bottom, tpp);
-    if (m_eq && tops.eqTop != in.eq.top) {
-        core::WindowPlace eq = in.eq;
-        eq.top = tops.eqTop;
-        m_eq->setPlace(eq);
-    }
-    if (m_pl && tops.plTop != in.pl.top) {
-        core::WindowPlace pl = in.pl;
-        pl.top = tops.plTop;
-        m_pl->setPlace(pl);
-    }
+    // Saved, like any move that goes with the main window, by the next release on it.
+    if (m_eq && tops.eqTop != in.eq.top)
+        m_eq->moveToTwips(in.eq.left, tops.eqTop);
+    if (m_pl && tops.plTop != in.pl.top)
+        m_pl->moveToTwips(in.pl.left, tops.plTop);
     if (tops.mainTop != place().top)
         moveToTwips(place().left, tops.mainTop);
     applyHeight();
@@ -232,6 +224,35 @@ void frmMain::setSShadeMode(bool on) {
     drawController(clientImage(), m_context.skin, 2, false, on);
     setSTime(sTime());
     setSLength(sLength());
+}
+
+void frmMain::dragStarting() {
+    updateDocking();
+}
+
+void frmMain::dragTo(int left, int top) {
+    const windows::MainDragInput in{dockingInput(), docking, WorkArea};
+    const QPoint to = windows::mainDragPlace(in, left, top);
+    const int dx = to.x() - in.windows.main.left;
+    const int dy = to.y() - in.windows.main.top;
+    // The docked windows first, then this one, with no event handled in between: the window
+    // system gets the three moves in one go.
+    if (m_eq && docking.EQDocked)
+        m_eq->moveToTwips(in.windows.eq.left + dx, in.windows.eq.top + dy);
+    if (m_pl && docking.PLDocked)
+        m_pl->moveToTwips(in.windows.pl.left + dx, in.windows.pl.top + dy);
+    moveToTwips(to.x(), to.y());
+}
+
+void frmMain::savePlaceOnRelease(const QMouseEvent& event) {
+    // A release away from the window (the pointer left it behind) saves nothing.
+    if (!windows::pointInControl(QRectF(rect()), event.position()))
+        return;
+    savePosition();
+    if (m_eq)
+        m_eq->savePosition();
+    if (m_pl)
+        m_pl->savePosition();
 }
 
 void frmMain::showCompanion(windows::SkinnedWindow* window, bool on) {
@@ -451,6 +472,7 @@ void frmMain::placeFromSettings(int left, int top) {
     if (top > screen.heightTwips())
         top = screen.heightTwips() - 1500;
     moveToTwips(left, top);
+    savePosition();
 }
 
 void frmMain::raiseAndActivate() {

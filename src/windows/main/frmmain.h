@@ -154,6 +154,9 @@ protected:
     void pressSurface(const QMouseEvent& event) override;
     bool surfaceStartsDrag(QPointF pixel) const override;
     void releaseSurface(const QMouseEvent& event) override;
+    void dragStarting() override;
+    void dragTo(int left, int top) override;
+    void savePlaceOnRelease(const QMouseEvent& event) override;
     void doubleClick(const QMouseEvent& event) override;
 
     void changeEvent(QEvent* event) override;

@@ -403,10 +403,7 @@ void frmPL::showEvent(QShowEvent* event) {
 void frmPL::resizeEvent(QResizeEvent* event) {
     windows::SkinnedWindow::resizeEvent(event);
     // The settings keep the size the window has.
-    core::WindowPlace p = place();
-    p.width = width() * twipsPerPixelX();
-    p.height = height() * twipsPerPixelY();
-    setPlace(p);
+    keepSize(size());
     placeControls();
     m_listControl->setGeometry(rect());
     PaintPLWindow();

@@ -32,6 +32,13 @@ struct MouseFixture : test::MainWindowFixture {
                          Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(main, &move);
     }
+    // A move with the left button held, the pointer at a screen pixel (the window moves away
+    // under it during a drag).
+    void moveToScreen(QPointF global) {
+        QMouseEvent move(QEvent::MouseMove, main->mapFromGlobal(global), global, Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(main, &move);
+    }
     void release(QPoint at, Qt::MouseButton button = Qt::LeftButton,
                  Qt::KeyboardModifiers mods = {}) {
         QTest::mouseRelease(main, button, mods, at);
@@ -205,10 +212,57 @@ TEST(MainWindowMouse, ShadeToggledTwiceReturnsDockedWindows) {
     EXPECT_EQ(m.height(), 14);
     EXPECT_EQ(f.program->eqWindow().place().top, 114 * tpp);
     EXPECT_EQ(f.program->playlistWindow().place().top, 230 * tpp);
+    EXPECT_EQ(f.program->eqWindow().y(), 114) << "the shown window moves at once";
+    EXPECT_EQ(f.program->playlistWindow().y(), 230);
     f.click(shade);
     EXPECT_FALSE(m.sShadeMode());
     EXPECT_EQ(f.program->eqWindow().place().top, eq.top);
     EXPECT_EQ(f.program->playlistWindow().place().top, pl.top);
+}
+
+TEST(MainWindowMouse, ADragCarriesDockedWindowsAndOnlyAReleaseOnTheWindowSavesPlaces) {
+    MouseFixture f;
+    auto& m = *f.main;
+    windows::SkinnedWindow& eq = f.program->eqWindow();
+    windows::SkinnedWindow& pl = f.program->playlistWindow();
+    m.placeFromSettings(3000, 3000);
+    // The playlist right below the main window, the hidden equalizer below the playlist: it
+    // is docked through the playlist and travels too.
+    pl.setPlace({3000, 4740, 4125, 1740});
+    eq.setPlace({3000, 6480, 4125, 1740});
+    m.setSShowEQ(false);
+    m.setSShowPL(true);
+    auto topLeft = [](const windows::SkinnedWindow& w) {
+        return QPoint(w.place().left, w.place().top);
+    };
+    auto savedTopLeft = [](const windows::SkinnedWindow& w) {
+        return QPoint(w.savedPlace().left, w.savedPlace().top);
+    };
+
+    const QPoint bare(100, 6); // the title strip, away from its buttons
+    QPointF start = m.mapToGlobal(QPointF(bare));
+    f.press(bare);
+    f.moveToScreen(start + QPointF(40, 20)); // 600 and 300 twips
+    EXPECT_EQ(topLeft(m), QPoint(3600, 3300));
+    EXPECT_EQ(topLeft(pl), QPoint(3600, 5040));
+    EXPECT_EQ(topLeft(eq), QPoint(3600, 6780));
+    EXPECT_EQ(pl.pos(), QPoint(240, 336)) << "the shown window is where its place says";
+    EXPECT_EQ(savedTopLeft(m), QPoint(3000, 3000)) << "nothing is saved before the release";
+    f.release(bare);
+    EXPECT_EQ(savedTopLeft(m), QPoint(3600, 3300));
+    EXPECT_EQ(savedTopLeft(pl), QPoint(3600, 5040));
+    EXPECT_EQ(savedTopLeft(eq), QPoint(3600, 6780));
+
+    // Released with the pointer off the window: the windows stay where they went, unsaved.
+    start = m.mapToGlobal(QPointF(bare));
+    f.press(bare);
+    f.moveToScreen(start + QPointF(40, 20));
+    f.release(QPoint(-1, 5));
+    EXPECT_EQ(topLeft(m), QPoint(4200, 3600));
+    EXPECT_EQ(topLeft(eq), QPoint(4200, 7080));
+    EXPECT_EQ(savedTopLeft(m), QPoint(3600, 3300));
+    EXPECT_EQ(savedTopLeft(pl), QPoint(3600, 5040));
+    EXPECT_EQ(savedTopLeft(eq), QPoint(3600, 6780));
 }
 
 TEST(MainWindowMouse, WindowOnTheWorkAreaBottomStaysThere) {
