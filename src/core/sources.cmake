@@ -2,6 +2,7 @@
 # registry store and environment, which the helpers on Qt Core alone do not.
 set(BW_CORE_REGISTRY_SOURCES
     cregistry.cpp
+    fileassociations.cpp
 )
 set(BW_CORE_HELPER_SOURCES
     mediakind.cpp

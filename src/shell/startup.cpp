@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "core/fileassociations.h"
 #include "core/programvalues.h"
 #include "platform/appfolder.h"
 #include "platform/environment.h"
@@ -84,6 +85,7 @@ void ShutDownProgram(Program& program) {
     if (values.ShuttingDown)
         return;
     values.ShuttingDown = true;
+    core::RestoreOpenCommands(program.registryStore(), values.ExePath);
     SaveSettings(program);
     program.hideWindows();
     program.binding().StopEngine();
@@ -131,6 +133,7 @@ int StartProgram(int argc, char** argv) {
 
     buildProgramValues(program);
     LoadSettings(program);
+    core::RegisterFileTypes(program.registryStore(), program.values().ExePath);
     program.binding().ReadSystemVolume();
     program.mainWindow().show();
     // The desktop's media controls come once the window is up: the bus is no part of the start.
