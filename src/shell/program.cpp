@@ -6,6 +6,7 @@
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/keycommands.h"
+#include "shell/programoptions.h"
 #include "shell/startup.h"
 #include "shell/windowcommands.h"
 #include "windows/equalizer/frmeq.h"
@@ -13,6 +14,7 @@
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/main/frmmain.h"
 #include "windows/main/popupmenu.h"
+#include "windows/options/frmoptions.h"
 #include "windows/playlist/frmpl.h"
 #include "windows/video/frmvideo.h"
 
@@ -62,6 +64,8 @@ std::unique_ptr<playback::Playback> Program::makePlayback() {
 Program::~Program() {
     // Windows go first, in the order the shutdown unloads them, the main window last (it owns
     // the others); then the services they used. The video window stops its players first.
+    m_optionsDialog.reset();
+    m_optionsHost.reset();
     m_info.reset();
     m_video.reset();
     m_lyrics.reset();
@@ -169,6 +173,16 @@ info::frmInfo& Program::infoDialog() {
     m_info = std::make_unique<info::frmInfo>(m_windowContext, &main);
     m_info->setOwnerTopMost([&main] { return main.sTopMost(); });
     return *m_info;
+}
+
+options::frmOptions& Program::optionsDialog() {
+    if (m_optionsDialog)
+        return *m_optionsDialog;
+    mainwindow::frmMain& main = mainWindow();
+    m_optionsHost = std::make_unique<ProgramOptions>(*this);
+    m_optionsDialog =
+        std::make_unique<options::frmOptions>(m_windowContext, *m_optionsHost, &main);
+    return *m_optionsDialog;
 }
 
 mainwindow::frmMain& Program::mainWindow() {

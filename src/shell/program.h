@@ -38,8 +38,14 @@ class frmVideo;
 namespace bw::info {
 class frmInfo;
 }
+namespace bw::options {
+class frmOptions;
+}
 namespace bw::windows {
 class SkinnedWindow;
+}
+namespace bw::options {
+class OptionsHost;
 }
 
 namespace bw::shell {
@@ -106,6 +112,8 @@ public:
     video::frmVideo* videoWindowIfMade() { return m_video.get(); }
     // The file information dialog, made the first time an entry's information is asked for.
     info::frmInfo& infoDialog();
+    // The options dialog, made the first time it is opened.
+    options::frmOptions& optionsDialog();
 
     // The last run's playlist from Demo.m3u at the index the settings kept, unless the command
     // line names what to play.
@@ -154,6 +162,8 @@ private:
     std::unique_ptr<lyrics::frmLyrics> m_lyrics;
     std::unique_ptr<video::frmVideo> m_video;
     std::unique_ptr<info::frmInfo> m_info;
+    std::unique_ptr<options::OptionsHost> m_optionsHost;
+    std::unique_ptr<options::frmOptions> m_optionsDialog;
 };
 
 } // namespace bw::shell

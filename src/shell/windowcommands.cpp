@@ -4,6 +4,7 @@
 #include "shell/program.h"
 #include "skin/skinloader.h"
 #include "windows/info/frminfo.h"
+#include "windows/options/frmoptions.h"
 
 #include <QDesktopServices>
 #include <QUrl>
@@ -15,7 +16,9 @@ void ShowFileInfo(Program& program, int index) {
     program.infoDialog().ShowFileInfo(index);
 }
 
-void ShowOptionsDialog(Program&, int) {}
+void ShowOptionsDialog(Program& program, int page) {
+    program.optionsDialog().ShowPanel(page);
+}
 
 void LoadSkinFromIndex(Program& program, int index) {
     skin::SkinMenuModel& menu = program.skinMenu();

@@ -8,8 +8,8 @@ class Program;
 
 // The file information dialog for a playlist entry, modally.
 void ShowFileInfo(Program& program, int index);
-// The options dialog at a page (0 about, 1 advanced, 2 skins), modally. It arrives with the
-// options dialog; until then the entries that open it do nothing.
+// The options dialog at a page (0 about, 1 general, 2 skins, 3 keys, 4 associations, 5 lyrics),
+// modally.
 void ShowOptionsDialog(Program& program, int page);
 
 // Chooses a skin by its skin-menu index: 0 the built-in skin, k > 0 the k-th listed skin. The

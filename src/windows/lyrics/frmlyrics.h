@@ -55,6 +55,10 @@ public:
     // Moves the lyrics a second earlier (+1) or later (-1) until they are next found.
     void adjustOffset(int seconds);
 
+    // "设置歌词路径(&A)": the folder dialog; a chosen folder becomes the lyrics folder and the
+    // song's lyrics are looked for there.
+    void chooseLyricsPath();
+
     QMenu& popupMenu() { return *m_menu; }
     void paintWindow() override { PaintLyricsWindow(); }
     void PaintLyricsWindow();
@@ -89,7 +93,6 @@ private:
     void drawText();
     QFont schemeFont() const;
     void loadPicture();
-    void chooseLyricsPath();
     void choosePicture();
 
     const windows::WindowContext& m_context;

@@ -1,0 +1,104 @@
+#include "shell/programoptions.h"
+
+#include "core/fileassociations.h"
+#include "shell/program.h"
+#include "shell/windowcommands.h"
+#include "skin/skinmenu.h"
+#include "windows/lyrics/frmlyrics.h"
+#include "windows/main/frmmain.h"
+#include "windows/playlist/frmpl.h"
+
+namespace bw::shell {
+
+using options::WindowSwitch;
+
+bool ProgramOptions::windowSwitch(WindowSwitch which) const {
+    mainwindow::frmMain& main = m_program.mainWindow();
+    switch (which) {
+    case WindowSwitch::TopMost:
+        return main.sTopMost();
+    case WindowSwitch::Numbers:
+        return m_program.playlistWindow().sShowNumbers();
+    case WindowSwitch::Shuffle:
+        return main.sShuffle();
+    case WindowSwitch::Loop:
+        break;
+    }
+    return main.sLoop();
+}
+
+void ProgramOptions::setWindowSwitch(WindowSwitch which, bool on) {
+    mainwindow::frmMain& main = m_program.mainWindow();
+    switch (which) {
+    case WindowSwitch::TopMost:
+        main.setSTopMost(on);
+        break;
+    case WindowSwitch::Numbers:
+        m_program.playlistWindow().setSShowNumbers(on);
+        break;
+    case WindowSwitch::Shuffle:
+        main.setSShuffle(on);
+        break;
+    case WindowSwitch::Loop:
+        main.setSLoop(on);
+        break;
+    }
+}
+
+QString ProgramOptions::taskBarText() const {
+    return m_program.mainWindow().windowTitle();
+}
+
+QString ProgramOptions::titleText() const {
+    return m_program.mainWindow().sCaption();
+}
+
+void ProgramOptions::setTaskBarText(const QString& text) {
+    mainwindow::frmMain& main = m_program.mainWindow();
+    main.setWindowTitle(text);
+    main.scroller().ScrollHold = 4;
+}
+
+void ProgramOptions::applySkin(int entry) {
+    LoadSkinFromIndex(m_program, entry);
+}
+
+void ProgramOptions::setSkinFolder(const QString& folder) {
+    core::Paths& paths = m_program.paths();
+    paths.SkinPath = folder;
+    m_program.skinMenu() = skin::ScanSkinFolder(folder, paths.SkinName, paths.DefaultSkin);
+}
+
+void ProgramOptions::openSkinDownloadPage() {
+    OpenSkinDownloadPage(m_program);
+}
+
+std::array<lyrics::LyricsScheme, 3>& ProgramOptions::lyricsSchemes() {
+    return m_program.lyricsWindow().schemes();
+}
+
+int ProgramOptions::currentLyricsScheme() const {
+    return m_program.lyricsWindow().CurrentScheme();
+}
+
+void ProgramOptions::setCurrentLyricsScheme(int index) {
+    m_program.lyricsWindow().setCurrentScheme(qint16(index));
+}
+
+void ProgramOptions::redrawLyrics() {
+    m_program.lyricsWindow().sRefresh();
+}
+
+void ProgramOptions::chooseLyricsFolder() {
+    m_program.lyricsWindow().chooseLyricsPath();
+}
+
+QString ProgramOptions::storedFileType(const QString& ext) {
+    return core::StoredFileType(m_program.registryStore(), ext);
+}
+
+void ProgramOptions::setAssociation(const QString& ext, bool take) {
+    core::SetAssociation(m_program.registryStore(), ext, take);
+}
+
+} // namespace bw::shell

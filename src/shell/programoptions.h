@@ -1,0 +1,35 @@
+#pragma once
+
+#include "windows/options/optionshost.h"
+
+namespace bw::shell {
+
+class Program;
+
+// What the options dialog changes in the rest of the program, carried out on its windows,
+// skins and settings.
+class ProgramOptions final : public options::OptionsHost {
+public:
+    explicit ProgramOptions(Program& program) : m_program(program) {}
+
+    bool windowSwitch(options::WindowSwitch which) const override;
+    void setWindowSwitch(options::WindowSwitch which, bool on) override;
+    QString taskBarText() const override;
+    QString titleText() const override;
+    void setTaskBarText(const QString& text) override;
+    void applySkin(int entry) override;
+    void setSkinFolder(const QString& folder) override;
+    void openSkinDownloadPage() override;
+    std::array<lyrics::LyricsScheme, 3>& lyricsSchemes() override;
+    int currentLyricsScheme() const override;
+    void setCurrentLyricsScheme(int index) override;
+    void redrawLyrics() override;
+    void chooseLyricsFolder() override;
+    QString storedFileType(const QString& ext) override;
+    void setAssociation(const QString& ext, bool take) override;
+
+private:
+    Program& m_program;
+};
+
+} // namespace bw::shell

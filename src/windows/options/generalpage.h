@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+
+class QCheckBox;
+
+namespace bw::core {
+struct Options;
+}
+
+namespace bw::options {
+
+class OptionsHost;
+
+// The general page: eight switches, each acting at once on a click.
+class GeneralPage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Box { TopMost, Numbers, Shuffle, Loop, ShowVideo, ShowLyrics, ScrollTitle, DisScr };
+    static constexpr int kBoxCount = 8;
+
+    GeneralPage(OptionsHost& host, core::Options& options, QWidget* parent);
+
+    QCheckBox& box(Box which) { return *m_boxes[which]; }
+    // Ticks the boxes from the program's states and runs their click actions as a user's
+    // click would (which leaves every state as it is and sets the task-bar text again).
+    void showStates();
+    // The settings boxes, from the settings, without their actions.
+    void showSettings();
+
+private:
+    void apply(Box which);
+    void applyScrollTitle();
+
+    OptionsHost& m_host;
+    core::Options& m_options;
+    std::array<QCheckBox*, kBoxCount> m_boxes{}; // children; Qt owns them
+};
+
+} // namespace bw::options

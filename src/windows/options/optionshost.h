@@ -1,0 +1,49 @@
+#pragma once
+
+#include "lyrics/lyricsscheme.h"
+
+#include <QString>
+#include <array>
+
+namespace bw::options {
+
+// The switches of other windows that the general page shows and sets.
+enum class WindowSwitch { TopMost, Numbers, Shuffle, Loop };
+
+// What the options dialog reaches outside itself: the other windows' states and commands,
+// the skins and the file associations. The program implements it; the dialog never includes
+// another window.
+class OptionsHost {
+public:
+    virtual ~OptionsHost() = default;
+
+    virtual bool windowSwitch(WindowSwitch which) const = 0;
+    virtual void setWindowSwitch(WindowSwitch which, bool on) = 0;
+
+    // The main window's task-bar text and the title its display shows; setting the task-bar
+    // text holds the title's scrolling for a moment.
+    virtual QString taskBarText() const = 0;
+    virtual QString titleText() const = 0;
+    virtual void setTaskBarText(const QString& text) = 0;
+
+    // Applies a skin by its list entry: 0 the built-in skin, k > 0 the k-th listed skin.
+    virtual void applySkin(int entry) = 0;
+    // A new skin folder (ending in "/"): the skin menu lists its skins.
+    virtual void setSkinFolder(const QString& folder) = 0;
+    virtual void openSkinDownloadPage() = 0;
+
+    // The lyrics window's three schemes and the one in use; after a change to the scheme in
+    // use the lyrics are drawn again.
+    virtual std::array<lyrics::LyricsScheme, 3>& lyricsSchemes() = 0;
+    virtual int currentLyricsScheme() const = 0;
+    virtual void setCurrentLyricsScheme(int index) = 0;
+    virtual void redrawLyrics() = 0;
+    // The lyrics window's command that chooses the lyrics folder.
+    virtual void chooseLyricsFolder() = 0;
+
+    // The file type stored for an extension (".mp3"), and taking or giving it back.
+    virtual QString storedFileType(const QString& ext) = 0;
+    virtual void setAssociation(const QString& ext, bool take) = 0;
+};
+
+} // namespace bw::options
