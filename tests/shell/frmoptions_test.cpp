@@ -129,6 +129,10 @@ TEST_F(OptionsFixture, EachCommandOpensItsPageWithOnlyThatFrame) {
     QTest::keyClick(dialog, Qt::Key_Down);
     EXPECT_EQ(dialog->page(), 4);
     EXPECT_TRUE(dialog->frame(4).isVisibleTo(dialog));
+    // Asked for again while it is open, the dialog only turns to the page.
+    shell::RunAppCommand(*program, shell::AppCommand::Help);
+    EXPECT_EQ(dialog->page(), 0);
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(OptionsFixture, LyricsSchemesAlignFontAndColourGoStraightIntoTheLyricsWindow) {

@@ -163,6 +163,12 @@ void frmOptions::ShowPanel(int page) {
         setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
     selectPage(page);
     m_column->setFocus();
+    // Asked again while open (a media key's help command): the open dialog turns the page.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+        return;
+    }
     if (m_showsModally)
         exec();
     else
