@@ -96,6 +96,7 @@ void Controller::PlayCurrent() {
         m_isStream = false;
         m_userStopped = false;
         VideoHost* host = m_playback.videoHost();
+        m_playback.lendOpenCommands();
         if (video::RealPlayerControl* real = host ? host->ShowRealCtrl() : nullptr) {
             real->SetSource(m_currentItem);
             real->DoPlay();
@@ -310,7 +311,11 @@ video::RealPlayerControl* Controller::realPlayer() const {
     if (m_currentKind != MediaKind::Real)
         return nullptr;
     VideoHost* host = m_playback.videoHost();
-    return host ? host->realPlayer() : nullptr;
+    video::RealPlayerControl* real = host ? host->realPlayer() : nullptr;
+    // Whoever asks for the player gives it a command next.
+    if (real)
+        m_playback.lendOpenCommands();
+    return real;
 }
 
 video::ActiveMovieControl* Controller::activeMovie() const {

@@ -83,10 +83,27 @@ public:
     QWidget* dialogOwner() const { return m_dialogOwner; }
     void setDialogOwner(QWidget* owner) { m_dialogOwner = owner; }
 
+    // While RealPlayer plays, the settings' open commands are lent to it (before each command
+    // it is given) and given back when it reports that it stopped.
+    void setOpenCommandHooks(std::function<void()> lend, std::function<void()> giveBack) {
+        m_lendOpenCommands = std::move(lend);
+        m_giveBackOpenCommands = std::move(giveBack);
+    }
+    void lendOpenCommands() const {
+        if (m_lendOpenCommands)
+            m_lendOpenCommands();
+    }
+    void giveBackOpenCommands() const {
+        if (m_giveBackOpenCommands)
+            m_giveBackOpenCommands();
+    }
+
 private:
     PlaybackContext m_context;
     QWidget* m_dialogOwner = nullptr;
     VideoHostSource m_videoHost;
+    std::function<void()> m_lendOpenCommands;
+    std::function<void()> m_giveBackOpenCommands;
     std::unique_ptr<EngineBinding> m_binding;
     std::unique_ptr<Controller> m_controller;
 };

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "core/fileassociations.h"
 #include "platform/qtdialogs.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
@@ -100,6 +101,9 @@ void Program::makeWindows() {
     m_eq->setSnapTargets(snapTargets({m_pl.get(), m_lyrics.get()}));
     m_lyrics->setSnapTargets(snapTargets({m_pl.get()}));
     m_playback->setDialogOwner(&main);
+    m_playback->setOpenCommandHooks(
+        [this] { core::HandOpenCommandsToRealPlayer(m_registry); },
+        [this] { core::RestoreOpenCommands(m_registry, m_values.ExePath); });
     if (QScreen* primary = QGuiApplication::primaryScreen())
         QObject::connect(primary, &QScreen::availableGeometryChanged, &main,
                          [&main] { main.readWorkArea(); });
@@ -180,8 +184,7 @@ options::frmOptions& Program::optionsDialog() {
         return *m_optionsDialog;
     mainwindow::frmMain& main = mainWindow();
     m_optionsHost = std::make_unique<ProgramOptions>(*this);
-    m_optionsDialog =
-        std::make_unique<options::frmOptions>(m_windowContext, *m_optionsHost, &main);
+    m_optionsDialog = std::make_unique<options::frmOptions>(m_windowContext, *m_optionsHost, &main);
     return *m_optionsDialog;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <functional>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -61,6 +62,32 @@ TEST_F(ControllerFixture, EndOfTheLastEntryStopsWithoutRepeatAndWrapsWithIt) {
         EXPECT_EQ(main.sPlayStatus(), 0);
         controller.StopPlayback(true);
     }
+}
+
+TEST_F(ControllerFixture, RealPlayerBorrowsTheOpenCommandsBeforeEachCommand) {
+    int lent = 0;
+    program.playback().setOpenCommandHooks([&] { ++lent; }, {});
+    list.AddItem(QStringLiteral("/nowhere/clip.rm"));
+    list.AddItem(QStringLiteral("/nowhere/a.txt"));
+    list.setCurrentIndex(0);
+    controller.PlayCurrent();
+    ASSERT_NE(program.playback().videoHost()->realPlayer(), nullptr);
+    int before = lent;
+    EXPECT_GE(before, 1) << "play";
+    for (const auto& [name, command] :
+         std::initializer_list<std::pair<const char*, std::function<void()>>>{
+             {"seek", [&] { controller.SeekTo(0); }},
+             {"stop", [&] { controller.StopPlayback(false); }}}) {
+        main.setSLength(60);
+        command();
+        EXPECT_GT(lent, before) << name;
+        before = lent;
+    }
+    // Nothing is lent for other kinds of entries.
+    list.setCurrentIndex(1);
+    controller.PlayCurrent();
+    controller.StopPlayback(true);
+    EXPECT_EQ(lent, before);
 }
 
 TEST_F(ControllerFixture, APlayDuringTheSecondWaitWinsOverTheAdvance) {

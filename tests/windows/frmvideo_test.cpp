@@ -62,6 +62,8 @@ TEST(VideoEvents, ErrorCodesDecideTheBoxAndTheAdvance) {
 TEST(VideoEvents, ThePlayingStateFitsAPictureOrHidesAWindowWithout) {
     VideoFixture v;
     video::VideoEvents events(v.program.playback());
+    int givenBack = 0;
+    v.program.playback().setOpenCommandHooks({}, [&] { ++givenBack; });
     const struct {
         bool real;
         int state;
@@ -83,6 +85,10 @@ TEST(VideoEvents, ThePlayingStateFitsAPictureOrHidesAWindowWithout) {
         // Only a clip without a picture takes the video menu item away.
         EXPECT_EQ(v.status.videoAvailable(), c.step != PictureStep::Hide) << c.state;
     }
+    // RealPlayer's stop gives the open commands back.
+    EXPECT_EQ(givenBack, 0);
+    events.realState(0, {});
+    EXPECT_EQ(givenBack, 1);
 }
 
 TEST(VideoEvents, PassingTipsWaitForASliderDragButHostTipsDoNot) {

@@ -101,6 +101,7 @@ PictureStep VideoEvents::realState(int state, QSize clip) {
     playback::StatusModel& status = m_playback.status();
     switch (state) {
     case 0:
+        m_playback.giveBackOpenCommands();
         status.setSCaption(status.sCaption());
         m_playback.controller().ResetDisplay();
         if (!m_playback.controller().UserStopped())
