@@ -307,6 +307,14 @@ TEST(PlaylistWindow, KeysItKeepsAndKeysItHandsOnAndItsMenu) {
         EXPECT_EQ(s.f.fakes.dialogs->calls.size(), c.dialogs) << c.key;
         EXPECT_EQ(info.count(), c.infos) << c.key;
         EXPECT_EQ(handedOn.size(), c.handedOn ? 1 : 0) << c.key;
+        // A held key repeats its release: only the last one, when let go, acts.
+        s.f.fakes.dialogs->calls.clear();
+        info.clear();
+        QTest::keyRelease(&s.pl, c.key, c.modifiers);
+        QKeyEvent repeated(QEvent::KeyRelease, c.key, c.modifiers, QString(), true);
+        QCoreApplication::sendEvent(&s.pl, &repeated);
+        EXPECT_EQ(s.f.fakes.dialogs->calls.size(), c.dialogs) << c.key << " repeated";
+        EXPECT_EQ(info.count(), c.infos) << c.key << " repeated";
     }
 
     QStringList captions;

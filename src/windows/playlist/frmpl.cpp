@@ -220,6 +220,11 @@ void frmPL::changeEvent(QEvent* event) {
 }
 
 void frmPL::keyReleaseEvent(QKeyEvent* event) {
+    // A held key runs its command once, when let go.
+    if (event->isAutoRepeat()) {
+        event->accept();
+        return;
+    }
     const Qt::KeyboardModifiers held =
         event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     switch (event->key()) {
