@@ -1,6 +1,8 @@
 #include "shell/mediacontrols.h"
 
 #include "core/texthelpers.h"
+#include "mediainfo/id3v1.h"
+#include "mediainfo/id3v2.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
@@ -24,6 +26,21 @@ bool isAddress(const QString& entry) {
     return entry.contains(QStringLiteral("://"));
 }
 } // namespace
+
+mediainfo::Id3v1Tag readShownTags(const QString& path) {
+    if (path.isEmpty() || isAddress(path))
+        return {};
+    mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(path);
+    if (core::CleanText(tag.Title).trimmed().isEmpty() &&
+        core::CleanText(tag.Artist).trimmed().isEmpty()) {
+        if (const auto modern = mediainfo::ReadId3v2(path)) {
+            tag.Title = modern->Title;
+            tag.Artist = modern->Artist;
+            tag.Album = modern->Album;
+        }
+    }
+    return tag;
+}
 
 platform::MprisState describePlayback(const playback::StatusModel& status,
                                       const playlist::cList& list, const mediainfo::Id3v1Tag& tag) {
@@ -83,8 +100,7 @@ platform::MprisState MediaControls::state() {
     // The tag is read once per entry, not at every refresh.
     if (path != m_taggedPath) {
         m_taggedPath = path;
-        m_tag =
-            path.isEmpty() || isAddress(path) ? mediainfo::Id3v1Tag{} : mediainfo::ReadId3v1(path);
+        m_tag = readShownTags(path);
     }
     return describePlayback(m_program.status(), list, m_tag);
 }

@@ -23,6 +23,10 @@ class Program;
 platform::MprisState describePlayback(const playback::StatusModel& status,
                                       const playlist::cList& list, const mediainfo::Id3v1Tag& tag);
 
+// The texts shown of an entry: its ID3v1 tag, or, when that names neither title nor artist,
+// its ID3v2 tag; nothing for an Internet address.
+mediainfo::Id3v1Tag readShownTags(const QString& path);
+
 // The player on the desktop's media controls (media keys, applets, playerctl): the MPRIS
 // service fed from the playback status, its requests carried out as the multimedia keys' are.
 class MediaControls : public QObject {

@@ -1,6 +1,8 @@
+#include "common/id3v2fixtures.h"
 #include "common/privatebus.h"
 #include "common/programfakes.h"
 #include "common/testsupport.h"
+#include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
 #include "playback/statusmodel.h"
 #include "playlist/clist.h"
@@ -70,6 +72,33 @@ TEST(MediaControls, WhatTheDesktopIsShown) {
         EXPECT_TRUE(s.canPause);
         EXPECT_EQ(s.canSeek, c.canSeek);
     }
+}
+
+TEST(MediaControls, ShowsTheID3v2TextsOfAFileWithoutAnID3v1Tag) {
+    QTemporaryDir media;
+    const QByteArray audio(2048, '\x55');
+    const QByteArray modern = test::id3v2Tag(3, {{"TIT2", 3, QStringLiteral("稻香").toUtf8()},
+                                                 {"TPE1", 3, QByteArray("Jay")},
+                                                 {"TALB", 3, QByteArray("Album")}});
+    const QByteArray v1 = "TAG" + QByteArray("Old").leftJustified(30, '\0') +
+                          QByteArray("Band").leftJustified(30, '\0') + QByteArray(65, '\0');
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        const char *title, *artist;
+    } cases[] = {
+        {"only ID3v2", modern + audio, "稻香", "Jay"},
+        {"ID3v1 wins", modern + audio + v1, "Old", "Band"},
+        {"neither", audio, "", ""},
+    };
+    for (const auto& c : cases) {
+        const QString path = media.filePath(QString::fromLatin1(c.name) + QStringLiteral(".mp3"));
+        test::writeFile(path, c.bytes);
+        const mediainfo::Id3v1Tag tag = shell::readShownTags(path);
+        EXPECT_EQ(core::CleanText(tag.Title), QString::fromUtf8(c.title)) << c.name;
+        EXPECT_EQ(core::CleanText(tag.Artist), QString::fromUtf8(c.artist)) << c.name;
+    }
+    EXPECT_EQ(shell::readShownTags(QStringLiteral("http://radio.example/a.mp3")).Title, QString());
 }
 
 TEST(MediaControls, RequestsFromTheBusReachThePlayer) {
