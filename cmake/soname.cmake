@@ -1,12 +1,17 @@
 # bw_soname(<out-var> <development-link>): the file name a library is opened by at run time
 # (libNAME.so.N), read off the library that its development link (libNAME.so) points to. For
-# libraries the program opens on first use instead of linking them.
+# libraries the program opens on first use instead of linking them. Each library's file is
+# listed in the global property BW_OPENED_LIBRARIES, for the package's dependencies.
 function(bw_soname out_var link)
-    file(REAL_PATH "${link}" real)
-    get_filename_component(real "${real}" NAME)
+    file(REAL_PATH "${link}" file)
+    get_filename_component(real "${file}" NAME)
     string(REGEX MATCH "^.+\\.so\\.[0-9]+" soname "${real}")
     if(NOT soname)
         message(FATAL_ERROR "cannot tell the run-time name of ${link}")
+    endif()
+    get_property(opened GLOBAL PROPERTY BW_OPENED_LIBRARIES)
+    if(NOT file IN_LIST opened)
+        set_property(GLOBAL APPEND PROPERTY BW_OPENED_LIBRARIES "${file}")
     endif()
     set(${out_var} "${soname}" PARENT_SCOPE)
 endfunction()

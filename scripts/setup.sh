@@ -11,6 +11,7 @@ packages=(
     libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
     xvfb xauth xdotool lame sox ffmpeg dbus-daemon dbus-bin
     fonts-arphic-uming fonts-liberation2 fontconfig
+    desktop-file-utils appstream xdg-utils lintian file
 )
 
 missing=()
@@ -25,12 +26,20 @@ if ((${#missing[@]})); then
     sudo=""
     [ "$(id -u)" -eq 0 ] || sudo="sudo"
     $sudo apt-get update -q
-    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+    # Only what is missing, and no upgrade of what is installed but what they need.
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends \
+        --no-upgrade "${missing[@]}"
 fi
 
-# BUILD_DIR and CMAKE_ARGS let other scripts build variants (scripts/sanitize.sh).
+# BUILD_DIR and CMAKE_ARGS let other scripts build variants (scripts/sanitize.sh), BUILD_TARGETS
+# only some targets (scripts/run.sh: the program).
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 build_dir=${BUILD_DIR:-build}
 read -r -a extra_args <<<"${CMAKE_ARGS:-}"
+read -r -a targets <<<"${BUILD_TARGETS:-}"
+target_args=()
+if ((${#targets[@]})); then
+    target_args=(--target "${targets[@]}")
+fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE="$build_type" "${extra_args[@]}" >/dev/null
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "$(nproc)" "${target_args[@]}"

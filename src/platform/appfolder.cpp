@@ -7,11 +7,15 @@
 namespace bw::platform {
 
 namespace {
-QString xdgFolder(const char* variable, const QString& fallbackUnderHome) {
-    QString base = QFile::decodeName(qgetenv(variable));
+QString xdgBase(const char* variable, const QString& fallbackUnderHome) {
+    const QString base = QFile::decodeName(qgetenv(variable));
     // Relative values are invalid by the XDG rules and must be ignored.
     if (base.isEmpty() || !QDir::isAbsolutePath(base))
-        base = QDir::homePath() + QLatin1Char('/') + fallbackUnderHome;
+        return QDir::homePath() + QLatin1Char('/') + fallbackUnderHome;
+    return QDir::cleanPath(base);
+}
+
+QString ownFolder(const QString& base) {
     QString folder = QDir::cleanPath(base + QStringLiteral("/brindlewaves"));
     QDir().mkpath(folder);
     return folder + QLatin1Char('/');
@@ -19,11 +23,15 @@ QString xdgFolder(const char* variable, const QString& fallbackUnderHome) {
 } // namespace
 
 QString appFolder() {
-    return xdgFolder("XDG_DATA_HOME", QStringLiteral(".local/share"));
+    return ownFolder(xdgBase("XDG_DATA_HOME", QStringLiteral(".local/share")));
+}
+
+QString xdgConfigHome() {
+    return xdgBase("XDG_CONFIG_HOME", QStringLiteral(".config"));
 }
 
 QString configFolder() {
-    return xdgFolder("XDG_CONFIG_HOME", QStringLiteral(".config"));
+    return ownFolder(xdgConfigHome());
 }
 
 QString executablePath() {

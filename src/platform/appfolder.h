@@ -8,6 +8,9 @@ namespace bw::platform {
 // created on first use; it always ends in "/". Demo.m3u, Skins/ and the default folders live here.
 QString appFolder();
 
+// $XDG_CONFIG_HOME, or ~/.config when it is unset or relative; no "/" at the end.
+QString xdgConfigHome();
+
 // The folder of the settings file, $XDG_CONFIG_HOME/brindlewaves/ (~/.config/brindlewaves/).
 QString configFolder();
 

@@ -9,6 +9,7 @@ set(BW_PLATFORM_FILE_SOURCES
 set(BW_PLATFORM_SERVICE_SOURCES
     registrystore.cpp
     appfolder.cpp
+    mimeapps.cpp
     clock.cpp
     environment.cpp
     instancechannel.cpp

@@ -1,7 +1,9 @@
 #include "shell/programoptions.h"
 
 #include "core/fileassociations.h"
+#include "shell/desktopassociations.h"
 #include "shell/program.h"
+#include "shell/settings.h"
 #include "shell/windowcommands.h"
 #include "skin/skinmenu.h"
 #include "windows/lyrics/frmlyrics.h"
@@ -99,6 +101,10 @@ QString ProgramOptions::storedFileType(const QString& ext) {
 
 void ProgramOptions::setAssociation(const QString& ext, bool take) {
     core::SetAssociation(m_program.registryStore(), ext, take);
+    MirrorAssociation(m_program, ext, take);
+    // The desktop's defaults have changed already: the kept ones must not wait for the exit,
+    // which a crash or a kill would skip.
+    WriteSettingsFile(m_program);
 }
 
 } // namespace bw::shell

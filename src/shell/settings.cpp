@@ -323,7 +323,10 @@ void SaveSettings(Program& program) {
     write(reg, "LyricsPicture", cRegistry::REG_SZ, lyricsWindow.LyricsPicture());
     writeSwitch(reg, "ShowPicture", lyricsWindow.ShowPicture());
     write(reg, "CurrentScheme", cRegistry::REG_DWORD, int(lyricsWindow.CurrentScheme()));
+    WriteSettingsFile(program);
+}
 
+void WriteSettingsFile(Program& program) {
     if (!program.registryWritable())
         return;
     QString error;

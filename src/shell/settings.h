@@ -9,5 +9,8 @@ class Program;
 void LoadSettings(Program& program);
 // Writes every setting back and stores the settings file, replacing it only when complete.
 void SaveSettings(Program& program);
+// Writes the settings store as it stands (what the program changed in it directly, such as the
+// file associations), without gathering the windows' values first.
+void WriteSettingsFile(Program& program);
 
 } // namespace bw::shell

@@ -115,6 +115,8 @@ int StartProgram(int argc, char** argv) {
     // From here a termination request waits in the event queue for the orderly shutdown.
     platform::TerminationSignals terminationSignals;
     QApplication::setApplicationName(QStringLiteral("brindlewaves"));
+    // Lets the desktop match the windows to the installed desktop entry and its icon.
+    QApplication::setDesktopFileName(QStringLiteral(BW_APP_ID));
     QApplication::setQuitOnLastWindowClosed(false);
     loadChineseTranslation(app);
 

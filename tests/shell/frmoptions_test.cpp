@@ -2,7 +2,9 @@
 #include "common/testsupport.h"
 #include "core/fileassociations.h"
 #include "core/programvalues.h"
+#include "platform/mimeapps.h"
 #include "platform/registrystore.h"
+#include "shell/desktopassociations.h"
 #include "shell/keycommands.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -320,11 +322,24 @@ TEST_F(OptionsFixture, AssociationsPageTicksWhatIsTakenAndTicksTakeAndGiveBack) 
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".wav")),
               QStringLiteral("Brindlewaves.PlayList"));
 
+    // A tick takes the extension, makes the program the desktop's default for its types and
+    // writes the settings file at once, with the default it had before.
+    const auto oggDefaults = [] {
+        const auto apps = platform::MimeAppsList::load(platform::userMimeAppsPath());
+        return apps ? apps->defaults(QStringLiteral("audio/ogg")) : QStringList{};
+    };
+    test::writeFile(platform::userMimeAppsPath(),
+                    "[Default Applications]\naudio/ogg=vlc.desktop;\n");
     list.findItems(QStringLiteral("*.ogg"), Qt::MatchExactly)[0]->setCheckState(Qt::Checked);
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".ogg")), core::FileTypeMedia);
+    EXPECT_EQ(oggDefaults().value(0), shell::ProgramDesktopId());
+    auto onDisk = platform::RegistryStore::parse(test::readFile(program->registryPath()));
+    ASSERT_TRUE(onDisk);
+    EXPECT_EQ(core::StoredFileType(*onDisk, QStringLiteral(".ogg")), core::FileTypeMedia);
     dialog->associationsPage().setBreather({});
     dialog->associationsPage().tickAll(false);
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".ogg")), QStringLiteral("vlc.ogg"));
+    EXPECT_EQ(oggDefaults(), QStringList{QStringLiteral("vlc.desktop")});
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".m3u")), QString());
     dialog->associationsPage().tickAll(true);
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".m3u")), core::FileTypePlaylist);

@@ -1,0 +1,170 @@
+#include "shell/desktopassociations.h"
+
+#include "core/cregistry.h"
+#include "platform/mimeapps.h"
+#include "shell/program.h"
+
+#include <cstdio>
+#include <utility>
+#include <vector>
+
+namespace bw::shell {
+
+namespace {
+
+// Each type's default before the program took it, one value per type ("" when the user had
+// none), and the extensions that hold their types, so that giving back one of two extensions of
+// a type (.mpg, .mpe) leaves the type with the program while the other still holds it.
+constexpr auto kKeptKey = "Software\\Brindlewaves\\MimeDefaults";
+constexpr auto kTakenKey = "Software\\Brindlewaves\\MimeDefaults\\Extensions";
+
+struct ExtensionTypes {
+    const char* ext;
+    const char* types; // separated by spaces
+};
+
+// The types the shared MIME database gives each extension's files by name. An Ogg file of
+// audio is told apart by its content, as Vorbis. The rest of the player's extensions (.mpa, .rmp,
+// .mnd, .mns, .wm, .wmd, .mpgv, .m1v, .rmi, .dat) have no type of their own there, and .rp and
+// .rt name RealPix and RealText presentations, which the hosted players cannot show: the
+// desktop is not told of them.
+constexpr ExtensionTypes kExtensionTypes[] = {
+    {".m3u", "audio/x-mpegurl"},
+    {".mp2", "audio/mp2"},
+    {".mp3", "audio/mpeg"},
+    {".mpga", "audio/mpeg"},
+    {".ra", "audio/vnd.rn-realaudio"},
+    {".rm", "application/vnd.rn-realmedia"},
+    {".rmvb", "application/vnd.rn-realmedia"},
+    {".rmj", "application/vnd.rn-realmedia"},
+    {".rms", "application/vnd.rn-realmedia"},
+    {".rmm", "application/vnd.rn-realmedia"},
+    {".ram", "application/ram"},
+    {".avi", "video/x-msvideo"},
+    {".asf", "application/vnd.ms-asf"},
+    {".asx", "audio/x-ms-asx"},
+    {".wax", "audio/x-ms-asx"},
+    {".wav", "audio/x-wav"},
+    {".wma", "audio/x-ms-wma"},
+    {".wmv", "video/x-ms-wmv"},
+    {".mpg", "video/mpeg"},
+    {".mpe", "video/mpeg"},
+    {".mpeg", "video/mpeg"},
+    {".vob", "video/mpeg"},
+    {".mid", "audio/midi"},
+    {".midi", "audio/midi"},
+    {".mov", "video/quicktime"},
+    {".qt", "video/quicktime"},
+    {".aif", "audio/x-aiff"},
+    {".au", "audio/basic"},
+    {".snd", "audio/basic"},
+    {".ogg", "audio/ogg audio/x-vorbis+ogg"},
+    {".ogm", "video/x-ogm+ogg"},
+};
+
+core::cRegistry registryAt(Program& program, const char* key) {
+    core::cRegistry registry(program.registryStore());
+    registry.setClassKey(core::cRegistry::HKEY_CURRENT_USER);
+    registry.setSectionKey(QString::fromLatin1(key));
+    registry.setValueType(core::cRegistry::REG_SZ);
+    return registry;
+}
+
+bool containsName(const QStringList& names, const QString& name) {
+    return names.contains(name, Qt::CaseInsensitive);
+}
+
+void reportUnchanged(const QString& error) {
+    std::fprintf(stderr, "brindlewaves: %s; the default applications are left as they were\n",
+                 qPrintable(error));
+}
+
+} // namespace
+
+QString ProgramDesktopId() {
+    return QStringLiteral(BW_APP_ID ".desktop");
+}
+
+QStringList MimeTypesOfExtension(const QString& ext) {
+    const QString lower = ext.toLower();
+    for (const ExtensionTypes& entry : kExtensionTypes) {
+        if (lower == QLatin1String(entry.ext))
+            return QString::fromLatin1(entry.types).split(u' ');
+    }
+    return {};
+}
+
+void MirrorAssociation(Program& program, const QString& ext, bool take) {
+    const QString extension = ext.toLower();
+    const QStringList types = MimeTypesOfExtension(extension);
+    if (types.isEmpty())
+        return;
+    const QString path = platform::userMimeAppsPath();
+    QString error;
+    auto list = platform::MimeAppsList::load(path, &error);
+    if (!list) {
+        reportUnchanged(error);
+        return;
+    }
+    const QByteArray before = list->text();
+
+    core::cRegistry kept = registryAt(program, kKeptKey);
+    core::cRegistry taken = registryAt(program, kTakenKey);
+    const QStringList keptTypes = kept.EnumerateValues();
+    QStringList heldElsewhere;
+    for (const QString& other : taken.EnumerateValues()) {
+        if (other.compare(extension, Qt::CaseInsensitive) != 0)
+            heldElsewhere += MimeTypesOfExtension(other);
+    }
+
+    const QString ours = ProgramDesktopId();
+    std::vector<std::pair<QString, QString>> toKeep;
+    QStringList toForget;
+    for (const QString& type : types) {
+        QStringList current = list->defaults(type);
+        if (take) {
+            current.removeAll(ours);
+            // The previous choices stay behind ours: the desktop falls back on them should the
+            // program go.
+            list->setDefaults(type, QStringList{ours} + current);
+            if (!containsName(keptTypes, type))
+                toKeep.emplace_back(type, current.join(u';'));
+            continue;
+        }
+        if (containsName(heldElsewhere, type))
+            continue;
+        QStringList previous;
+        if (containsName(keptTypes, type)) {
+            kept.setValueKey(type);
+            previous = kept.Value().split(u';', Qt::SkipEmptyParts);
+            toForget << type;
+        }
+        // A choice the user made after the program took the type is theirs to keep.
+        if (!previous.isEmpty() && current.value(0) == ours) {
+            list->setDefaults(type, previous);
+        } else {
+            current.removeAll(ours);
+            list->setDefaults(type, current);
+        }
+    }
+
+    if (list->text() != before && !list->save(path, &error)) {
+        reportUnchanged(error);
+        return;
+    }
+    for (const auto& [type, ids] : toKeep) {
+        kept.setValueKey(type);
+        kept.setValue(ids);
+    }
+    for (const QString& type : toForget) {
+        kept.setValueKey(type);
+        kept.DeleteValue();
+    }
+    taken.setValueKey(extension);
+    if (take)
+        taken.setValue(types.join(u';'));
+    else
+        taken.DeleteValue();
+}
+
+} // namespace bw::shell
