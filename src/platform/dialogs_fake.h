@@ -23,6 +23,7 @@ public:
         QString startFolder; // open, folder
         bool multiSelect = false;
         ColorRef initialColor = 0;
+        CustomColors customColors{}; // as lent to the colour dialog
         DialogFont font;
         int minSize = 0;
         int maxSize = 0;
@@ -61,9 +62,11 @@ public:
         record(Kind::Folder, owner, title).startFolder = startFolder;
         return next(folderAnswers, QString());
     }
-    ColorRef ChooseColorDialog(QWidget* owner, ColorRef initialColor, CustomColors&,
+    ColorRef ChooseColorDialog(QWidget* owner, ColorRef initialColor, CustomColors& customColors,
                                const QString& title) override {
-        record(Kind::Color, owner, title).initialColor = initialColor;
+        Call& c = record(Kind::Color, owner, title);
+        c.initialColor = initialColor;
+        c.customColors = customColors;
         return next(colorAnswers, std::optional<ColorRef>()).value_or(initialColor);
     }
     FontDialogResult ChooseFontDialog(QWidget* owner, const DialogFont& font, int minSize,

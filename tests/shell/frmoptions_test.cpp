@@ -184,6 +184,7 @@ TEST_F(OptionsFixture, LyricsSchemesAlignFontAndColourGoStraightIntoTheLyricsWin
     fakes.dialogs->colorAnswers.push_back(0x0000ff);
     page.swatch(1, options::LyricsPage::Back).click();
     EXPECT_EQ(fakes.dialogs->calls.back().title, QStringLiteral("颜色"));
+    EXPECT_EQ(fakes.dialogs->calls.back().customColors, options::lyricsCustomColors());
     EXPECT_EQ(schemes[1].BackColor, 0x0000ff);
     EXPECT_EQ(page.swatch(1, options::LyricsPage::Back).palette().color(QPalette::Button),
               QColor(255, 0, 0));
