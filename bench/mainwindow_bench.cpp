@@ -14,8 +14,11 @@
 //    second to settle; the floor idle for as long. The X server's share is printed beside it, as
 //    the program's repainting costs there too. Target: under 0.7 % of one core.
 //
+//  - with --launcher PATH (scripts/run.sh): the start-up through that script on an up-to-date
+//    build, beside the program started itself. Target: the window mapped within 300 ms.
+//
 //   bw_bench_mainwindow [--runs 7] [--idle-seconds 2] [--memory-seconds 20] [--play-seconds 30]
-//                       [--workdir DIR] [--program PATH] [--floor PATH]
+//                       [--workdir DIR] [--program PATH] [--floor PATH] [--launcher PATH]
 //
 // Needs Xvfb, sox and lame. The driver speaks the few X11 requests it needs itself over the
 // server's local socket, so it is told of each map as it happens instead of polling a tool.
@@ -56,6 +59,7 @@ using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
 constexpr double kStartRatioTarget = 1.3;
+constexpr double kLauncherStartTargetMs = 300.0;
 constexpr double kIdleMemoryTargetMB = 30.0;
 constexpr double kPlayingAddsTargetMB = 2.0;
 constexpr double kPlayingCpuTargetPercent = 0.7;
@@ -716,7 +720,19 @@ int main(int argc, char** argv) {
                 qPrintable(player.path), qPrintable(floor.path));
     std::fflush(stdout);
 
-    for (const Program* p : {&player, &floor, &textFloor, &playerOnBus}) {
+    // The player through its start script (which execs it), when asked for.
+    const QString launcherPath = bw::bench::option(args, QStringLiteral("--launcher"), QString());
+    const Program viaLauncher{QStringLiteral("brindlewaves through ") + launcherPath,
+                              launcherPath,
+                              player.marker,
+                              player.arguments,
+                              {}};
+    std::vector<const Program*> turns{&player, &floor, &textFloor, &playerOnBus};
+    if (!launcherPath.isEmpty())
+        turns.push_back(&viaLauncher);
+    const int kTurns = int(turns.size());
+
+    for (const Program* p : turns) {
         QProcess process;
         if (!launcher.startMapped(process, *p, p->arguments))
             return 2;
@@ -724,9 +740,8 @@ int main(int argc, char** argv) {
     }
 
     // Start-up and idle memory, the programs taking turns to even out drift.
-    const std::array<const Program*, 4> turns{&player, &floor, &textFloor, &playerOnBus};
-    constexpr int kTurns = int(std::tuple_size_v<decltype(turns)>);
-    std::vector<double> startMs[kTurns], idleKiB[kTurns], idleAnonKiB[kTurns];
+    std::vector<std::vector<double>> startMs(turns.size()), idleKiB(turns.size()),
+        idleAnonKiB(turns.size());
     std::vector<Resident> playerIdle;
     for (int run = 0; run < runs; ++run) {
         for (int turn = 0; turn < kTurns; ++turn) {
@@ -795,6 +810,14 @@ int main(int argc, char** argv) {
                 startBus, 100.0 * (startBus / start - 1.0), idleBusMB,
                 100.0 * (idleBusMB / idleMB - 1.0));
     std::printf("  runs: %s ms\n", qPrintable(listOf(startMs[3], 0)));
+    if (!launcherPath.isEmpty()) {
+        const double startLauncher = median(startMs[4]);
+        std::printf("through %s: start-up %.0f ms (%+.0f ms over the program started itself; "
+                    "target <= %.0f ms: %s)\n",
+                    qPrintable(launcherPath), startLauncher, startLauncher - start,
+                    kLauncherStartTargetMs, verdict(startLauncher <= kLauncherStartTargetMs));
+        std::printf("  runs: %s ms\n", qPrintable(listOf(startMs[4], 0)));
+    }
     // Printed now: the playing measurement takes longest and a program may fail it.
     std::fflush(stdout);
 
