@@ -721,7 +721,9 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // The player through its start script (which execs it), when asked for.
-    const QString launcherPath = bw::bench::option(args, QStringLiteral("--launcher"), QString());
+    QString launcherPath = bw::bench::option(args, QStringLiteral("--launcher"), QString());
+    if (!launcherPath.isEmpty()) // the programs run in a folder of their own
+        launcherPath = QFileInfo(launcherPath).absoluteFilePath();
     const Program viaLauncher{QStringLiteral("brindlewaves through ") + launcherPath,
                               launcherPath,
                               player.marker,
