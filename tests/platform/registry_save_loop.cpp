@@ -1,5 +1,6 @@
 // Helper of the kill test: saves a big store to the path given as argument, over and over,
-// until it is killed. Prints "ready" once the store is built.
+// until it is killed. Prints "ready" once the store is built and "saved" once the first save has
+// ended (only then: a line per save would fill the pipe and stall it).
 #include "bigstore.h"
 
 #include <QString>
@@ -14,11 +15,15 @@ int main(int argc, char** argv) {
     const bw::platform::RegistryStore store = bw::test::makeBigStore(3000);
     std::fputs("ready\n", stdout);
     std::fflush(stdout);
-    for (;;) {
+    for (bool first = true;; first = false) {
         QString error;
         if (!store.save(path, &error)) {
             std::fprintf(stderr, "save failed: %s\n", qPrintable(error));
             return 1;
+        }
+        if (first) {
+            std::fputs("saved\n", stdout);
+            std::fflush(stdout);
         }
     }
 }

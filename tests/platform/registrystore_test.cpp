@@ -758,6 +758,14 @@ TEST_F(RegistryOnDisk, KillWhileSavingNeverLeavesAPartialFile) {
         QProcess saver;
         saver.start(QString::fromLocal8Bit(BW_REGISTRY_SAVE_LOOP), {path()});
         ASSERT_TRUE(saver.waitForReadyRead(10000)) << "helper did not start";
+        // Every other round the kill falls among the later saves, however slow the first one
+        // (a loaded machine, sanitizers); the others may also catch the first save.
+        if (round % 2 == 0) {
+            QByteArray said = saver.readAll();
+            while (!said.contains("saved") && saver.waitForReadyRead(10000))
+                said += saver.readAll();
+            ASSERT_TRUE(said.contains("saved")) << "helper never saved";
+        }
         QThread::usleep(random.bounded(30000));
         ::kill(pid_t(saver.processId()), SIGKILL);
         ASSERT_TRUE(saver.waitForFinished(10000));
@@ -771,7 +779,7 @@ TEST_F(RegistryOnDisk, KillWhileSavingNeverLeavesAPartialFile) {
         ASSERT_EQ(bytes, expected) << "round " << round;
         ASSERT_TRUE(RegistryStore::parse(bytes));
     }
-    EXPECT_GT(killedWithFile, 0);
+    EXPECT_GE(killedWithFile, 10);
     // How many kills fell inside a write shows in the temporary files they left behind.
     RecordProperty("killsInsideAWrite",
                    int(QDir(m_dir.path()).entryList({"registry.reg.tmp-*"}, QDir::Files).size()));
