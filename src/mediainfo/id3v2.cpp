@@ -1,5 +1,7 @@
 #include "mediainfo/id3v2.h"
 
+#include "core/texthelpers.h"
+#include "mediainfo/id3v1.h"
 #include "mediainfo/taglibmodule/id3v2module.h"
 #include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
@@ -125,6 +127,19 @@ std::optional<Id3v2Texts> ReadId3v2(const QString& path) {
             head = platform::readFileHead(path, int(std::min<qint64>(size, kId3v2ReadBytes)));
     }
     return head ? Id3v2FromHead(*head) : std::nullopt;
+}
+
+Id3v2Texts ReadShownTexts(const QString& path) {
+    const Id3v1Tag tag = ReadId3v1(path);
+    Id3v2Texts shown{core::CleanText(tag.Title), core::CleanText(tag.Artist),
+                     core::CleanText(tag.Album)};
+    // Without an ID3v1 tag, the ID3v2 tag most files carry today names the file.
+    if (shown.Title.trimmed().isEmpty() && shown.Artist.trimmed().isEmpty()) {
+        if (const auto modern = ReadId3v2(path))
+            shown = {core::CleanText(modern->Title), core::CleanText(modern->Artist),
+                     core::CleanText(modern->Album)};
+    }
+    return shown;
 }
 
 } // namespace bw::mediainfo

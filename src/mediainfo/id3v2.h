@@ -28,4 +28,8 @@ std::optional<Id3v2Texts> Id3v2FromHead(const QByteArray& head);
 // The same for a file: read only when it is a regular file (never blocking on a pipe).
 std::optional<Id3v2Texts> ReadId3v2(const QString& path);
 
+// The title, artist and album a file is shown by, cleaned for display: its ID3v1 tag's, or,
+// when that names neither title nor artist, its ID3v2 tag's.
+Id3v2Texts ReadShownTexts(const QString& path);
+
 } // namespace bw::mediainfo

@@ -1,7 +1,6 @@
 #include "playback/controller.h"
 
 #include "core/texthelpers.h"
-#include "mediainfo/id3v1.h"
 #include "mediainfo/id3v2.h"
 #include "platform/clock.h"
 #include "platform/screensaver.h"
@@ -76,17 +75,8 @@ void Controller::PlayCurrent() {
             return;
         binding.EngineOpen(m_currentItem);
         binding.EnginePlay();
-        const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(m_currentItem);
-        QString artist = core::CleanText(tag.Artist);
-        QString title = core::CleanText(tag.Title);
-        // Without an ID3v1 tag, the ID3v2 tag most files carry today names what plays.
-        if (artist.trimmed().isEmpty() && title.trimmed().isEmpty()) {
-            if (const auto modern = mediainfo::ReadId3v2(m_currentItem)) {
-                artist = core::CleanText(modern->Artist);
-                title = core::CleanText(modern->Title);
-            }
-        }
-        name = MpegTitleName(m_currentItem, artist, title);
+        const mediainfo::Id3v2Texts shown = mediainfo::ReadShownTexts(m_currentItem);
+        name = MpegTitleName(m_currentItem, shown.Artist, shown.Title);
         Q_EMIT status.lyricsCleared();
         Q_EMIT status.lyricsSongStarted(m_currentItem);
         status.setLyricsAvailable(true);

@@ -30,15 +30,11 @@ bool isAddress(const QString& entry) {
 mediainfo::Id3v1Tag readShownTags(const QString& path) {
     if (path.isEmpty() || isAddress(path))
         return {};
-    mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(path);
-    if (core::CleanText(tag.Title).trimmed().isEmpty() &&
-        core::CleanText(tag.Artist).trimmed().isEmpty()) {
-        if (const auto modern = mediainfo::ReadId3v2(path)) {
-            tag.Title = modern->Title;
-            tag.Artist = modern->Artist;
-            tag.Album = modern->Album;
-        }
-    }
+    const mediainfo::Id3v2Texts shown = mediainfo::ReadShownTexts(path);
+    mediainfo::Id3v1Tag tag;
+    tag.Title = shown.Title;
+    tag.Artist = shown.Artist;
+    tag.Album = shown.Album;
     return tag;
 }
 

@@ -2,6 +2,7 @@
 #include "common/programfakes.h"
 #include "common/testsupport.h"
 #include "core/cregistry.h"
+#include "core/fileassociations.h"
 #include "platform/mimeapps.h"
 #include "platform/scopedenv.h"
 #include "shell/desktopassociations.h"
@@ -22,13 +23,6 @@ namespace {
 
 using bw::test::PrintTo;
 
-// Every extension the player offers to take.
-const char* const kPlayerExtensions[] = {
-    ".m3u",  ".mp2", ".mp3", ".mpa", ".mpga", ".ra",  ".rm",   ".rmvb", ".rmj", ".rms", ".ram",
-    ".rmp",  ".rmm", ".mnd", ".mns", ".rp",   ".rt",  ".avi",  ".asf",  ".asx", ".wav", ".wax",
-    ".wm",   ".wma", ".wmd", ".wmv", ".mpg",  ".mpe", ".mpeg", ".mpgv", ".m1v", ".mid", ".rmi",
-    ".midi", ".mov", ".qt",  ".aif", ".au",   ".snd", ".vob",  ".dat",  ".ogg", ".ogm"};
-
 QStringList desktopFileMimeTypes() {
     for (const QByteArray& line : test::readFile(QStringLiteral(BW_DESKTOP_FILE)).split('\n')) {
         if (line.startsWith("MimeType="))
@@ -41,21 +35,19 @@ TEST(DesktopAssociations, EveryTypeIsTheDatabasesAndInTheDesktopEntry) {
     const QStringList listed = desktopFileMimeTypes();
     ASSERT_FALSE(listed.isEmpty()) << BW_DESKTOP_FILE " has no MimeType";
     const QMimeDatabase db;
-    for (const char* ext : kPlayerExtensions) {
-        const QString name = QStringLiteral("x") + QString::fromLatin1(ext);
+    for (const QString& ext : core::AssociationExtensions()) {
         QStringList known;
-        for (const QMimeType& type : db.mimeTypesForFileName(name))
+        for (const QMimeType& type : db.mimeTypesForFileName(QStringLiteral("x") + ext))
             known << type.name();
-        const QStringList types = shell::MimeTypesOfExtension(QString::fromLatin1(ext).toUpper());
-        EXPECT_EQ(types, shell::MimeTypesOfExtension(QString::fromLatin1(ext)));
+        const QStringList types = shell::MimeTypesOfExtension(ext.toUpper());
+        EXPECT_EQ(types, shell::MimeTypesOfExtension(ext));
         for (const QString& type : types) {
-            EXPECT_TRUE(known.contains(type)) << ext << ": " << type.toStdString();
-            EXPECT_TRUE(listed.contains(type)) << ext << ": " << type.toStdString();
+            EXPECT_TRUE(known.contains(type)) << qPrintable(ext + ": " + type);
+            EXPECT_TRUE(listed.contains(type)) << qPrintable(ext + ": " + type);
         }
         // Only presentations the hosted players cannot show are left out on purpose.
-        if (types.isEmpty() && qstrcmp(ext, ".rp") != 0 && qstrcmp(ext, ".rt") != 0) {
-            EXPECT_EQ(known, QStringList()) << ext;
-        }
+        if (types.isEmpty() && ext != QLatin1String(".rp") && ext != QLatin1String(".rt"))
+            EXPECT_EQ(known, QStringList()) << qPrintable(ext);
     }
 }
 

@@ -114,8 +114,8 @@ void frmOptions::buildPages() {
     m_lyrics =
         new LyricsPage(m_host, playback.paths(), playback.dialogs(), modern, m_frames[PageLyrics]);
     placed(m_lyrics);
+    // The lyrics page shows its schemes whenever it is chosen.
     m_general->showSettings();
-    m_lyrics->showSchemes();
     m_skins->fill();
 }
 

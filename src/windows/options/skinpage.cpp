@@ -86,8 +86,8 @@ void SkinPage::fill() {
         m_list->addItem(kDefaultEntry);
         m_list->addItems(m_menu.SkinList);
     }
+    // The list was emptied without a word: choosing the row always tells, and shows its preview.
     m_list->setCurrentRow(selected);
-    showPreview();
 }
 
 void SkinPage::showPreview() {
