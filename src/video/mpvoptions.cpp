@@ -23,6 +23,11 @@ QList<MpvOption> mpvOptions(const MpvOutputChoice& choice) {
         {"osd-level", "0"},
         {"stop-screensaver", "no"},
         {"load-scripts", "no"},
+        // mpv's built-in scripts each run a Lua interpreter on a thread of their own (the
+        // statistics overlay and the console draw through libass); the program shows no OSD.
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-auto-profiles", "no"},
         {"ytdl", "no"},
         // An audio file's cover art is not a picture to show: the clip size stays 0.
         {"audio-display", "no"},

@@ -3,6 +3,8 @@
 #include "video/mpvoptions.h"
 #include "video/mpvplayer.h"
 
+#include <QDir>
+#include <QFile>
 #include <clocale>
 #include <gtest/gtest.h>
 #include <string>
@@ -85,6 +87,32 @@ TEST(MpvPlayerCore, StartsHeadlessWithTheChosenOptions) {
     }
     EXPECT_TRUE(player.mpvProperty("vo").contains(u"null"));
     EXPECT_TRUE(player.mpvProperty("ao").contains(u"null"));
+}
+
+// The names of this process's threads.
+QStringList threadNames() {
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly))
+            names << QString::fromUtf8(comm.readAll()).trimmed();
+    }
+    return names;
+}
+
+// mpv's built-in scripts (statistics overlay, console, automatic profiles) would each run a Lua
+// interpreter on a thread of its own for as long as the core lives.
+TEST(MpvPlayerCore, RunsNoScriptThreads) {
+    bw::test::ScopedXdgHome home;
+    MpvPlayer player;
+    ASSERT_TRUE(player.isValid());
+    // Scripts start with the core; by the time a property reads back they are running.
+    ASSERT_FALSE(player.mpvProperty("mpv-version").isEmpty());
+    const QStringList names = threadNames();
+    ASSERT_TRUE(names.contains(QStringLiteral("mpv/mpv core"))) << names.join(u',').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("mpv/lua script")))
+        << names.join(u',').toStdString();
 }
 
 // A desktop session's own number format (here C.utf8, which libmpv refuses as it does

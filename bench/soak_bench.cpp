@@ -1,0 +1,299 @@
+// The real program playing a looped list for a long time, as a player left on all day does:
+// resident memory, threads and open descriptors at the end of the run against the same figures
+// after its first two passes through the list (the reference: the program warmed up, in the same
+// run; the allocator's heaps settle in the second pass), and the processor used meanwhile.
+// Targets: resident at most 1.05 times the reference; no more threads or descriptors.
+//
+//   bw_bench_soak [--minutes 60] [--workdir DIR] [--program PATH]
+//
+// The list is short entries, so an hour holds a couple of thousand track changes: three MP3s
+// through the engine, a WAV and an MPEG-1 clip (which opens and hides the video window) through
+// the hosted player. The program runs offscreen with the null outputs paced in real time and a
+// session bus of the benchmark's own, on which it tells of every track change. At the end it is
+// asked to quit as a session manager would, and must end cleanly. Needs sox, lame, ffmpeg and
+// dbus-daemon.
+
+#include "benchsupport.h"
+#include "common/privatebus.h"
+#include "processfigures.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QUrl>
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <optional>
+
+using namespace bw::bench::process;
+
+namespace {
+
+constexpr double kResidentRatioTarget = 1.05;
+// Generous: a pass is under ten seconds, the first includes the start and loading libmpv.
+constexpr int kFirstPassTimeoutMs = 60'000;
+constexpr int kPassTimeoutMs = 30'000;
+
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
+// Runs a shell script with the path as $1; false when it failed.
+bool make(const QString& script, const QString& path) {
+    if (QFileInfo(path).size() > 0)
+        return true;
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    process.start(QStringLiteral("bash"),
+                  {QStringLiteral("-c"), QStringLiteral("set -o pipefail; ") + script,
+                   QStringLiteral("make"), path});
+    return process.waitForFinished(120'000) && process.exitCode() == 0 &&
+           QFileInfo(path).size() > 0;
+}
+
+// The list, absolute paths; empty when a file could not be made.
+QStringList makeList(const QString& folder) {
+    QStringList list;
+    for (double seconds : {1.4, 1.5, 1.6}) {
+        const QString mp3 = bw::bench::makeMp3(folder, seconds);
+        if (mp3.isEmpty())
+            return {};
+        list << QFileInfo(mp3).absoluteFilePath();
+    }
+    const QString wav = QDir(folder).absoluteFilePath(QStringLiteral("soak-tone.wav"));
+    const QString clip = QDir(folder).absoluteFilePath(QStringLiteral("soak-clip.mpg"));
+    if (!make(QStringLiteral("sox -V1 -n -r 44100 -c 2 \"$1.part.wav\" synth 1.2 sine 300 && "
+                             "mv \"$1.part.wav\" \"$1\""),
+              wav) ||
+        !make(QStringLiteral("ffmpeg -loglevel error -y -f lavfi -i testsrc=size=160x120:rate=25 "
+                             "-f lavfi -i sine=frequency=500 -t 1.5 -c:v mpeg1video -c:a mp2 "
+                             "-f mpeg \"$1.part\" && mv \"$1.part\" \"$1\""),
+              clip))
+        return {};
+    return list << wav << clip;
+}
+
+// Hears the player's track changes (new xesam:url in its Metadata) on the bus.
+class TrackChanges : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TrackChanges(QDBusConnection& bus) {
+        bus.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                    SLOT(handle(QDBusMessage)));
+    }
+
+    int count = 0;
+    QString url;
+
+Q_SIGNALS:
+    void changed();
+
+public Q_SLOTS:
+    void handle(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() < 2 || arguments.at(0).toString() != kPlayer)
+            return;
+        QVariantMap properties;
+        arguments.at(1).value<QDBusArgument>() >> properties;
+        if (!properties.contains(QStringLiteral("Metadata")))
+            return;
+        QVariantMap metadata;
+        properties.value(QStringLiteral("Metadata")).value<QDBusArgument>() >> metadata;
+        const QString now = metadata.value(QStringLiteral("xesam:url")).toString();
+        if (now.isEmpty() || now == url)
+            return;
+        url = now;
+        ++count;
+        Q_EMIT changed();
+    }
+};
+
+struct Sample {
+    double minutes = 0;
+    int trackChanges = 0;
+    Resident memory;
+    int threads = -1;
+    int descriptors = -1;
+    double cpuSeconds = -1;
+    bool isValid() const { return memory.isValid() && threads > 0 && descriptors > 0; }
+};
+
+// Waits until the list's first entry starts again; false when the program stopped changing
+// tracks or ended.
+bool waitForPassStart(TrackChanges& changes, const QString& firstUrl, const QProcess& program,
+                      int timeoutMs) {
+    QElapsedTimer waited;
+    waited.start();
+    const int before = changes.count;
+    while (program.state() == QProcess::Running && waited.elapsed() < timeoutMs) {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 200);
+        if (changes.count != before && changes.url == firstUrl)
+            return true;
+    }
+    return false;
+}
+
+Sample take(qint64 pid, const QElapsedTimer& since, int trackChanges) {
+    Sample s;
+    s.minutes = double(since.elapsed()) / 60'000.0;
+    s.trackChanges = trackChanges;
+    s.memory = resident(pid);
+    s.threads = threadCount(pid);
+    s.descriptors = openDescriptors(pid);
+    s.cpuSeconds = cpuSeconds(pid);
+    return s;
+}
+
+void print(const char* label, const Sample& s) {
+    std::printf("%-22s %7.2f min %6d tracks: resident %.2f MB (anonymous %.2f), %d threads, "
+                "%d descriptors\n",
+                label, s.minutes, s.trackChanges, megabytes(s.memory.totalKiB),
+                megabytes(s.memory.anonKiB), s.threads, s.descriptors);
+    std::fflush(stdout);
+}
+
+const char* verdict(bool met) {
+    return met ? "met" : "NOT met";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const double minutes = bw::bench::option(args, QStringLiteral("--minutes"), 60.0);
+    const QString workdir = bw::bench::option(args, QStringLiteral("--workdir"),
+                                              QDir::tempPath() + QStringLiteral("/bw-bench"));
+    const QString program =
+        bw::bench::option(args, QStringLiteral("--program"), QStringLiteral(BRINDLEWAVES_EXE));
+    if (minutes <= 0) {
+        std::fprintf(stderr, "--minutes must be positive\n");
+        return 2;
+    }
+    const QStringList list = makeList(workdir);
+    if (list.isEmpty()) {
+        std::fprintf(stderr, "could not make the list's files (sox, lame and ffmpeg needed)\n");
+        return 2;
+    }
+    bw::test::PrivateBus bus;
+    if (bus.address().isEmpty()) {
+        std::fprintf(stderr, "could not start dbus-daemon\n");
+        return 2;
+    }
+    bw::test::BusConnection listener(bus.address(), QStringLiteral("soak"));
+    TrackChanges changes(listener.bus());
+    QTemporaryDir home;
+    if (!home.isValid()) {
+        std::fprintf(stderr, "could not make a temporary folder\n");
+        return 2;
+    }
+    for (const char* folder : {"config", "data", "runtime"})
+        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("null"));
+    env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), QStringLiteral("null"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
+    QProcess player;
+    player.setProcessEnvironment(env);
+    player.setWorkingDirectory(home.path());
+    player.setStandardOutputFile(QProcess::nullDevice());
+    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    std::printf("%s playing %lld entries in a loop for %.1f min (offscreen, null outputs)\n",
+                qPrintable(program), qlonglong(list.size()), minutes);
+    std::fflush(stdout);
+    QElapsedTimer clock;
+    clock.start();
+    player.start(program, list);
+    if (!player.waitForStarted(10'000)) {
+        std::fprintf(stderr, "the program did not start: %s\n", qPrintable(player.errorString()));
+        return 2;
+    }
+    const qint64 pid = player.processId();
+    const QString firstUrl = QUrl::fromLocalFile(list.first()).toString();
+
+    // The first entry starts at once; the reference is taken when it starts for the third time.
+    if (!waitForPassStart(changes, firstUrl, player, kFirstPassTimeoutMs) ||
+        !waitForPassStart(changes, firstUrl, player, kFirstPassTimeoutMs) ||
+        !waitForPassStart(changes, firstUrl, player, kPassTimeoutMs)) {
+        std::fprintf(stderr,
+                     "the program did not come round to the first entry again (%d track "
+                     "changes heard)\n",
+                     changes.count);
+        player.kill();
+        player.waitForFinished(5000);
+        return 1;
+    }
+    const Sample reference = take(pid, clock, changes.count);
+    print("after two passes", reference);
+
+    // A line every tenth of the run, each at the start of a pass like the reference.
+    const double step = minutes / 10.0;
+    double nextReport = reference.minutes + step;
+    std::optional<Sample> last;
+    bool kept = true;
+    while (kept && double(clock.elapsed()) / 60'000.0 < reference.minutes + minutes) {
+        kept = waitForPassStart(changes, firstUrl, player, kPassTimeoutMs);
+        if (!kept)
+            break;
+        last = take(pid, clock, changes.count);
+        if (last->minutes >= nextReport) {
+            print("", *last);
+            nextReport += step;
+        }
+    }
+    if (!kept || !last || !last->isValid() || !reference.isValid() || last->cpuSeconds < 0 ||
+        reference.cpuSeconds < 0) {
+        std::fprintf(stderr, "the program stopped changing tracks after %d changes (%s)\n",
+                     changes.count,
+                     player.state() == QProcess::Running ? "still running" : "it ended");
+        player.kill();
+        player.waitForFinished(5000);
+        return 1;
+    }
+
+    ::kill(pid_t(pid), SIGTERM);
+    const bool endedCleanly = player.waitForFinished(15'000) &&
+                              player.exitStatus() == QProcess::NormalExit && player.exitCode() == 0;
+    if (player.state() != QProcess::NotRunning) {
+        player.kill();
+        player.waitForFinished(5000);
+    }
+
+    const double ratio = last->memory.totalKiB / reference.memory.totalKiB;
+    const double hours = (last->minutes - reference.minutes) / 60.0;
+    std::printf("%d track changes in %.1f min (%.0f an hour)\n", last->trackChanges, last->minutes,
+                double(last->trackChanges - reference.trackChanges) / hours);
+    std::printf("resident at the end %.2f MB, %.3fx the %.2f MB after two passes (target at "
+                "most %.2fx: %s); %+.2f MB an hour\n",
+                megabytes(last->memory.totalKiB), ratio, megabytes(reference.memory.totalKiB),
+                kResidentRatioTarget, verdict(ratio <= kResidentRatioTarget),
+                megabytes(last->memory.totalKiB - reference.memory.totalKiB) / hours);
+    std::printf("  grown most: %s\n",
+                qPrintable(largestGrowth(reference.memory.byMapping, last->memory.byMapping, 5)));
+    const bool noMore =
+        last->threads <= reference.threads && last->descriptors <= reference.descriptors;
+    std::printf("threads %d -> %d, open descriptors %d -> %d (target no more: %s)\n",
+                reference.threads, last->threads, reference.descriptors, last->descriptors,
+                verdict(noMore));
+    std::printf("processor meanwhile: %.2f %% of one core\n",
+                100.0 * (last->cpuSeconds - reference.cpuSeconds) / (hours * 3600.0));
+    std::printf("asked to quit: %s\n", endedCleanly ? "ended cleanly" : "did NOT end cleanly");
+    return endedCleanly ? 0 : 1;
+}
+
+#include "soak_bench.moc"
