@@ -12,6 +12,7 @@ set(BW_PLATFORM_SERVICE_SOURCES
     mimeapps.cpp
     clock.cpp
     environment.cpp
+    heaparenas.cpp
     instancechannel.cpp
     messagebox.cpp
     mprisservice.cpp

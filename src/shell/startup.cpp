@@ -4,6 +4,7 @@
 #include "core/programvalues.h"
 #include "platform/appfolder.h"
 #include "platform/environment.h"
+#include "platform/heaparenas.h"
 #include "platform/instancechannel.h"
 #include "platform/terminationsignals.h"
 #include "playback/enginebinding.h"
@@ -96,6 +97,7 @@ void ShutDownProgram(Program& program) {
 }
 
 int StartProgram(int argc, char** argv) {
+    platform::useOneHeapArena();
     auto channel = std::make_unique<platform::InstanceChannel>(core::InstanceTag);
     if (!ClaimSingleInstance(*channel)) {
         // A later instance needs no display, nor an application object: it only hands over its
