@@ -1,12 +1,14 @@
 // The real program playing a looped list for a long time, as a player left on all day does:
-// resident memory, threads and open descriptors at the end of the run against the same figures
-// after its first two passes through the list (the reference: the program warmed up, in the same
-// run; the allocator's heaps settle in the second pass), and the processor used meanwhile.
-// Targets: resident at most 1.05 times the reference; no more threads or descriptors.
+// resident memory, threads and open descriptors in the last tenth of the run against the first
+// tenth (after two passes through the list to warm up; the allocator's heaps settle in the
+// second), read at the start of every pass, and the processor used meanwhile. Memory is compared
+// by the lowest reading of each tenth: a leak raises that floor, while the top of the heap, which
+// may hold what the last file freed until the next trim, comes and goes.
+// Targets: the floor at most 1.05 times the first tenth's; no more threads or descriptors.
 //
 //   bw_bench_soak [--minutes 60] [--workdir DIR] [--program PATH]
 //
-// The list is short entries, so an hour holds a couple of thousand track changes: three MP3s
+// The list is short entries, so an hour holds about 1,450 track changes: three MP3s
 // through the engine, a WAV and an MPEG-1 clip (which opens and hides the video window) through
 // the hosted player. The program runs offscreen with the null outputs paced in real time and a
 // session bus of the benchmark's own, on which it tells of every track change. At the end it is
@@ -31,6 +33,7 @@
 #include <csignal>
 #include <cstdio>
 #include <optional>
+#include <vector>
 
 using namespace bw::bench::process;
 
@@ -160,6 +163,29 @@ void print(const char* label, const Sample& s) {
     std::fflush(stdout);
 }
 
+// The readings of the window with the least resident memory, and the most threads and
+// descriptors any of them saw.
+struct Window {
+    const Sample* lowest = nullptr;
+    double highestKiB = 0;
+    int threads = 0;
+    int descriptors = 0;
+};
+
+Window window(const std::vector<Sample>& samples, double fromMinutes, double toMinutes) {
+    Window w;
+    for (const Sample& s : samples) {
+        if (s.minutes < fromMinutes || s.minutes > toMinutes)
+            continue;
+        if (!w.lowest || s.memory.totalKiB < w.lowest->memory.totalKiB)
+            w.lowest = &s;
+        w.highestKiB = std::max(w.highestKiB, s.memory.totalKiB);
+        w.threads = std::max(w.threads, s.threads);
+        w.descriptors = std::max(w.descriptors, s.descriptors);
+    }
+    return w;
+}
+
 const char* verdict(bool met) {
     return met ? "met" : "NOT met";
 }
@@ -238,7 +264,8 @@ int main(int argc, char** argv) {
         player.waitForFinished(5000);
         return 1;
     }
-    const Sample reference = take(pid, clock, changes.count);
+    std::vector<Sample> samples{take(pid, clock, changes.count)};
+    const Sample reference = samples.front();
     print("after two passes", reference);
 
     // A line every tenth of the run, each at the start of a pass like the reference.
@@ -251,6 +278,8 @@ int main(int argc, char** argv) {
         if (!kept)
             break;
         last = take(pid, clock, changes.count);
+        if (last->isValid())
+            samples.push_back(*last);
         if (last->minutes >= nextReport) {
             print("", *last);
             nextReport += step;
@@ -274,22 +303,27 @@ int main(int argc, char** argv) {
         player.waitForFinished(5000);
     }
 
-    const double ratio = last->memory.totalKiB / reference.memory.totalKiB;
     const double hours = (last->minutes - reference.minutes) / 60.0;
-    std::printf("%d track changes in %.1f min (%.0f an hour)\n", last->trackChanges, last->minutes,
-                double(last->trackChanges - reference.trackChanges) / hours);
-    std::printf("resident at the end %.2f MB, %.3fx the %.2f MB after two passes (target at "
-                "most %.2fx: %s); %+.2f MB an hour\n",
-                megabytes(last->memory.totalKiB), ratio, megabytes(reference.memory.totalKiB),
+    const Window first = window(samples, reference.minutes, reference.minutes + minutes / 10.0);
+    const Window end = window(samples, last->minutes - minutes / 10.0, last->minutes);
+    const Resident& firstFloor = first.lowest->memory;
+    const Resident& endFloor = end.lowest->memory;
+    const double ratio = endFloor.totalKiB / firstFloor.totalKiB;
+    std::printf("%d track changes in %.1f min (%.0f an hour), %zu readings\n", last->trackChanges,
+                last->minutes, double(last->trackChanges - reference.trackChanges) / hours,
+                samples.size());
+    std::printf("resident at least %.2f MB in the last tenth, %.3fx the %.2f MB of the first "
+                "(target at most %.2fx: %s); %+.2f MB an hour\n",
+                megabytes(endFloor.totalKiB), ratio, megabytes(firstFloor.totalKiB),
                 kResidentRatioTarget, verdict(ratio <= kResidentRatioTarget),
-                megabytes(last->memory.totalKiB - reference.memory.totalKiB) / hours);
+                megabytes(endFloor.totalKiB - firstFloor.totalKiB) / hours);
+    std::printf("  at most %.2f MB in the first tenth, %.2f MB in the last\n",
+                megabytes(first.highestKiB), megabytes(end.highestKiB));
     std::printf("  grown most: %s\n",
-                qPrintable(largestGrowth(reference.memory.byMapping, last->memory.byMapping, 5)));
-    const bool noMore =
-        last->threads <= reference.threads && last->descriptors <= reference.descriptors;
-    std::printf("threads %d -> %d, open descriptors %d -> %d (target no more: %s)\n",
-                reference.threads, last->threads, reference.descriptors, last->descriptors,
-                verdict(noMore));
+                qPrintable(largestGrowth(firstFloor.byMapping, endFloor.byMapping, 5)));
+    const bool noMore = end.threads <= first.threads && end.descriptors <= first.descriptors;
+    std::printf("threads %d -> %d, open descriptors %d -> %d (target no more: %s)\n", first.threads,
+                end.threads, first.descriptors, end.descriptors, verdict(noMore));
     std::printf("processor meanwhile: %.2f %% of one core\n",
                 100.0 * (last->cpuSeconds - reference.cpuSeconds) / (hours * 3600.0));
     std::printf("asked to quit: %s\n", endedCleanly ? "ended cleanly" : "did NOT end cleanly");
