@@ -163,17 +163,17 @@ void print(const char* label, const Sample& s) {
     std::fflush(stdout);
 }
 
-// The readings of the window with the least resident memory, and the most threads and
-// descriptors any of them saw.
-struct Window {
+// A stretch of the run's readings: the one with the least resident memory, and the most
+// memory, threads and descriptors any of them saw.
+struct Stretch {
     const Sample* lowest = nullptr;
     double highestKiB = 0;
     int threads = 0;
     int descriptors = 0;
 };
 
-Window window(const std::vector<Sample>& samples, double fromMinutes, double toMinutes) {
-    Window w;
+Stretch stretch(const std::vector<Sample>& samples, double fromMinutes, double toMinutes) {
+    Stretch w;
     for (const Sample& s : samples) {
         if (s.minutes < fromMinutes || s.minutes > toMinutes)
             continue;
@@ -304,8 +304,8 @@ int main(int argc, char** argv) {
     }
 
     const double hours = (last->minutes - reference.minutes) / 60.0;
-    const Window first = window(samples, reference.minutes, reference.minutes + minutes / 10.0);
-    const Window end = window(samples, last->minutes - minutes / 10.0, last->minutes);
+    const Stretch first = stretch(samples, reference.minutes, reference.minutes + minutes / 10.0);
+    const Stretch end = stretch(samples, last->minutes - minutes / 10.0, last->minutes);
     const Resident& firstFloor = first.lowest->memory;
     const Resident& endFloor = end.lowest->memory;
     const double ratio = endFloor.totalKiB / firstFloor.totalKiB;
