@@ -27,7 +27,6 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUrl>
 #include <algorithm>
 #include <csignal>
@@ -96,9 +95,6 @@ public:
     int count = 0;
     QString url;
 
-Q_SIGNALS:
-    void changed();
-
 public Q_SLOTS:
     void handle(const QDBusMessage& message) {
         const QList<QVariant> arguments = message.arguments();
@@ -115,7 +111,6 @@ public Q_SLOTS:
             return;
         url = now;
         ++count;
-        Q_EMIT changed();
     }
 };
 
