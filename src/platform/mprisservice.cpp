@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QUrl>
 #include <QVariantMap>
@@ -99,7 +100,8 @@ public:
     bool fullscreen() const { return false; }
     bool hasTrackList() const { return false; }
     QString identity() const { return QStringLiteral("Brindlewaves"); }
-    QString desktopEntry() const { return QStringLiteral("brindlewaves"); }
+    // The installed desktop entry's name, which the application gives the window system too.
+    QString desktopEntry() const { return QGuiApplication::desktopFileName(); }
     QStringList supportedUriSchemes() const { return kUriSchemes; }
     QStringList supportedMimeTypes() const {
         return {QStringLiteral("audio/mpeg"),     QStringLiteral("audio/x-mpegurl"),
@@ -188,8 +190,15 @@ public Q_SLOTS:
         Q_EMIT m_service->setPositionRequested(position);
     }
     void OpenUri(const QString& uri) {
-        if (kUriSchemes.contains(QUrl(uri).scheme(), Qt::CaseInsensitive))
+        QString refusal;
+        if (!kUriSchemes.contains(QUrl(uri).scheme(), Qt::CaseInsensitive))
+            refusal = QStringLiteral("Unsupported URI scheme: ") + uri;
+        else if (m_service->m_uriCheck)
+            refusal = m_service->m_uriCheck(uri);
+        if (refusal.isEmpty())
             Q_EMIT m_service->openUriRequested(uri);
+        else if (m_service->calledFromDBus())
+            m_service->sendErrorReply(QDBusError::NotSupported, refusal);
     }
 
 Q_SIGNALS:

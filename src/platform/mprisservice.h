@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -38,7 +39,8 @@ std::optional<QDBusConnection> desktopSessionBus();
 // property writes included, comes out as a signal. It never changes what it shows by itself;
 // the program answers a request by changing its state and calling refresh(). Property reads
 // give what the last refresh() saw, except the position, which is read when asked.
-class MprisService : public QObject {
+// A call's context (to answer it with an error) is the exported object's, not its adaptors'.
+class MprisService : public QObject, protected QDBusContext {
     Q_OBJECT
     struct Passkey {
         explicit Passkey() = default;
@@ -63,6 +65,12 @@ public:
     void refresh();
     // The position jumped (a seek, or a restart of the track): the Seeked signal.
     void seeked(qint64 positionMicroseconds);
+    // What OpenUri refuses, with an error to the caller: the reason for an address the player
+    // would not take, or an empty text to take it. Without a check every address of a
+    // supported scheme is taken.
+    void setUriCheck(std::function<QString(const QString& uri)> check) {
+        m_uriCheck = std::move(check);
+    }
 
 Q_SIGNALS:
     void raiseRequested();
@@ -76,7 +84,7 @@ Q_SIGNALS:
     void seekRequested(qint64 offsetMicroseconds);
     // Only for the track shown now, and within its length.
     void setPositionRequested(qint64 positionMicroseconds);
-    // Only for the schemes the player lists as supported.
+    // Only for the schemes the player lists as supported and what the check takes.
     void openUriRequested(const QString& uri);
     void volumeRequested(double volume); // clamped to 0..1
     void shuffleRequested(bool on);
@@ -93,6 +101,7 @@ private:
     QDBusConnection m_bus;
     std::function<MprisState()> m_state;
     MprisState m_published; // what the bus has been told; property reads answer from it
+    std::function<QString(const QString&)> m_uriCheck;
     MprisPlayerAdaptor* m_player = nullptr; // a child
     bool m_registered = false;              // the object, on m_bus
     bool m_named = false;                   // the service name, on m_bus

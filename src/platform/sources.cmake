@@ -13,6 +13,7 @@ set(BW_PLATFORM_SERVICE_SOURCES
     clock.cpp
     environment.cpp
     heaparenas.cpp
+    keychords.cpp
     instancechannel.cpp
     messagebox.cpp
     mprisservice.cpp

@@ -43,7 +43,13 @@ QString MpegTitleName(const QString& path, const QString& artist, const QString&
            (t.isEmpty() ? QStringLiteral("标题未知") : t);
 }
 
-Controller::Controller(Playback& playback) : m_playback(playback) {}
+Controller::Controller(Playback& playback) : m_playback(playback) {
+    StatusModel& status = m_playback.status();
+    QObject::connect(&status, &StatusModel::playStatusChanged, &status, [this](int s) {
+        if (s == 1)
+            m_failuresInRow = 0;
+    });
+}
 
 void Controller::PlayCurrent() {
     playlist::cList& list = m_playback.playlist();
@@ -281,17 +287,26 @@ void Controller::PauseFor(int ms) {
 }
 
 void Controller::TrackEnded() {
+    const quint64 generation = m_generation;
     PauseFor(500);
     ResetDisplay();
     PauseFor(500);
-    if (!m_advancePending || m_playback.values().ShuttingDown)
+    // A play or a stop that came in meanwhile has the last word.
+    if (!m_advancePending || generation != m_generation || m_playback.values().ShuttingDown)
         return;
+    const playlist::cList& list = m_playback.playlist();
+    // A whole round of failures (one broken file with repeat on, an address that cannot be
+    // reached) would only fail again, a message box each time, for ever.
+    if (m_failuresInRow > 0 && m_failuresInRow >= list.ListCount()) {
+        m_failuresInRow = 0;
+        m_advancePending = false;
+        return;
+    }
     const StatusModel& status = m_playback.status();
     if (status.sShuffle()) {
         PlayRandom();
         return;
     }
-    const playlist::cList& list = m_playback.playlist();
     if (!status.sLoop() && list.ListCount() == list.CurrentIndex() + 1)
         return;
     PlayNext();

@@ -36,6 +36,12 @@ public:
     void ShowTitle(const QString& title);
     // Lets pending events run for ms milliseconds of the clock; marks an advance as due.
     void PauseFor(int ms);
+    // The entry could not be played: its player said why. When every entry since the last one
+    // that played has failed, the end of the entry stops instead of going round again.
+    void EntryFailed() { ++m_failuresInRow; }
+    // Every play and stop starts a new generation: a caller that waited (for the user to answer
+    // a message box) sees by it whether a play or a stop came in meanwhile.
+    quint64 Generation() const { return m_generation; }
 
     QString CurrentItem() const { return m_currentItem; }
     core::MediaKind CurrentKind() const { return m_currentKind; }
@@ -61,6 +67,8 @@ private:
     bool m_isStream = false;
     bool m_advancePending = false;
     bool m_userStopped = false;
+    // Failed entries since the last one that reached playing.
+    int m_failuresInRow = 0;
     // Every play and stop starts a new generation; a deferred step of an older one is dropped.
     quint64 m_generation = 0;
     std::mt19937 m_random;

@@ -12,10 +12,17 @@
 #include "windows/video/frmvideo.h"
 
 #include <QDesktopServices>
+#include <QKeySequence>
+#include <QMetaEnum>
+#include <QLoggingCategory>
 #include <QUrl>
 #include <utility>
 
 namespace bw::shell {
+
+// Which command each released key ran, for whoever follows the keyboard (off by default:
+// QT_LOGGING_RULES="brindlewaves.keys.debug=true").
+Q_LOGGING_CATEGORY(lcKeys, "brindlewaves.keys", QtInfoMsg)
 
 namespace {
 constexpr int kShift = 1;
@@ -91,7 +98,11 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         playback.binding().ApplyVolume();
     };
     using C = KeyCommand;
-    switch (keyCommandFor(key, modifiers, state)) {
+    const KeyCommand command = keyCommandFor(key, modifiers, state);
+    qCDebug(lcKeys).noquote() << QKeySequence(key | (modifiers & ~Qt::KeypadModifier).toInt())
+                                     .toString(QKeySequence::PortableText)
+                              << "runs" << QMetaEnum::fromType<KeyCommand>().valueToKey(int(command));
+    switch (command) {
     case C::None:
         break;
     case C::AboutPage:

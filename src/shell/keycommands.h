@@ -1,8 +1,9 @@
 #pragma once
 
-#include <Qt>
+#include <QObject>
 
 namespace bw::shell {
+Q_NAMESPACE
 
 class Program;
 
@@ -40,6 +41,7 @@ enum class KeyCommand {
     TogglePause,
     PlayNext,
 };
+Q_ENUM_NS(KeyCommand)
 
 // The window state some keys depend on.
 struct KeyState {

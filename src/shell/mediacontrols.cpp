@@ -1,5 +1,6 @@
 #include "shell/mediacontrols.h"
 
+#include "core/mediakind.h"
 #include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
 #include "mediainfo/id3v2.h"
@@ -14,6 +15,7 @@
 #include "shell/startup.h"
 #include "windows/main/frmmain.h"
 
+#include <QFileInfo>
 #include <QUrl>
 #include <cmath>
 
@@ -26,6 +28,19 @@ bool isAddress(const QString& entry) {
     return entry.contains(QStringLiteral("://"));
 }
 } // namespace
+
+QString openUriRefusal(const QString& uri) {
+    const QUrl url(uri);
+    if (!url.isLocalFile())
+        return {};
+    const QString path = url.toLocalFile();
+    // A folder would replace the list with everything under it: one medium is asked for.
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("Not a file but a folder: ") + path;
+    if (core::ClassifyMedia(path).kind == core::MediaKind::Unsupported)
+        return QStringLiteral("Not a kind of file the player plays: ") + path;
+    return {};
+}
 
 mediainfo::Id3v1Tag readShownTags(const QString& path) {
     if (path.isEmpty() || isAddress(path))
@@ -76,6 +91,7 @@ std::unique_ptr<MediaControls> MediaControls::start(Program& program, QDBusConne
     controls->m_service = platform::MprisService::start(bus, [self] { return self->state(); });
     if (!controls->m_service)
         return nullptr;
+    controls->m_service->setUriCheck(openUriRefusal);
     controls->connectRequests();
     controls->observePlayback();
     return controls;

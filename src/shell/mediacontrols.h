@@ -27,6 +27,10 @@ platform::MprisState describePlayback(const playback::StatusModel& status,
 // its ID3v2 tag; nothing for an Internet address.
 mediainfo::Id3v1Tag readShownTags(const QString& path);
 
+// Why an address handed in from the desktop's media controls is not opened: a local folder, or
+// a local file of a kind the player does not take. Empty when it is opened.
+QString openUriRefusal(const QString& uri);
+
 // The player on the desktop's media controls (media keys, applets, playerctl): the MPRIS
 // service fed from the playback status, its requests carried out as the multimedia keys' are.
 class MediaControls : public QObject {

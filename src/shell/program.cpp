@@ -10,6 +10,7 @@
 #include "shell/programoptions.h"
 #include "shell/startup.h"
 #include "shell/windowcommands.h"
+#include "skin/programicon.h"
 #include "windows/equalizer/frmeq.h"
 #include "windows/info/frminfo.h"
 #include "windows/lyrics/frmlyrics.h"
@@ -79,6 +80,9 @@ Program::~Program() {
 void Program::makeWindows() {
     if (m_main)
         return;
+    // Taskbars and switchers show the program's icon on every window, dialogs included.
+    if (QGuiApplication::windowIcon().isNull())
+        QGuiApplication::setWindowIcon(skin::programIcon());
     m_main = std::make_unique<mainwindow::frmMain>(m_windowContext);
     mainwindow::frmMain& main = *m_main;
     m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, &main);
@@ -107,6 +111,7 @@ void Program::makeWindows() {
     if (QScreen* primary = QGuiApplication::primaryScreen())
         QObject::connect(primary, &QScreen::availableGeometryChanged, &main,
                          [&main] { main.readWorkArea(); });
+    QCoreApplication::instance()->installEventFilter(&m_keyChords);
     for (windows::SkinnedWindow* w : m_skinned)
         w->setKeyHandler(
             [this](int key, Qt::KeyboardModifiers modifiers) { runReleasedKey(key, modifiers); });
@@ -159,7 +164,6 @@ video::frmVideo& Program::videoWindow() {
     mainwindow::frmMain& main = mainWindow();
     m_video = std::make_unique<video::frmVideo>(*m_playback);
     video::frmVideo* videoWindow = m_video.get();
-    videoWindow->setWindowIcon(main.windowIcon());
     videoWindow->setTopMost(main.sTopMost());
     QObject::connect(&main, &mainwindow::frmMain::topMostApplied, videoWindow,
                      [videoWindow](bool on) { videoWindow->setTopMost(on); });

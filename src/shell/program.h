@@ -4,6 +4,7 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/instancechannel.h"
+#include "platform/keychords.h"
 #include "platform/messagebox.h"
 #include "platform/outputvolume.h"
 #include "platform/registrystore.h"
@@ -150,6 +151,9 @@ private:
     skin::LoadedSkin m_skin;
     skin::SkinMenuModel m_skinMenu;
     std::unique_ptr<platform::InstanceChannel> m_instanceChannel;
+    // Installed on the application with the windows: their shortcuts act on the modifiers held
+    // when the key went down.
+    platform::KeyChordFilter m_keyChords;
     std::unique_ptr<playlist::cList> m_playlist;
     playback::StatusModel m_status;
     std::unique_ptr<playback::Playback> m_playback;

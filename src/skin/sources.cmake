@@ -12,5 +12,6 @@ set(BW_SKIN_PAINT_SOURCES
     clientimage.cpp
     painting.cpp
     skinfonts.cpp
+    programicon.cpp
 )
 set(BW_SKIN_SOURCES ${BW_SKIN_LOAD_SOURCES} ${BW_SKIN_PAINT_SOURCES})

@@ -81,6 +81,8 @@ Q_SIGNALS:
     void OnPlayStateChange(int newState);
     void OnContacting(const QString& hostName);
     void OnBuffering(int flags, int lPercentage);
+    // Milliseconds, both read at one moment. The player runs on, so the getters asked later
+    // may already answer for the next entry of a playlist: use the values carried.
     void OnPositionChange(qint64 position, qint64 length);
     void OnTitleChange(const QString& title);
     void OnAuthorChange(const QString& author);

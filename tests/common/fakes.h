@@ -66,9 +66,13 @@ class FakeMessageBoxes final : public platform::MessageBoxes {
 public:
     QStringList shown;
     platform::MessageResult answer = platform::MessageResult::Ok;
+    // Runs while the box is open, as whatever reaches the program meanwhile.
+    std::function<void()> whileOpen;
     platform::MessageResult show(QWidget*, const QString& text, const QString& title,
                                  platform::MessageIcon, platform::MessageButtons) override {
         shown << title + QLatin1Char('|') + text;
+        if (whileOpen)
+            whileOpen();
         return answer;
     }
 };

@@ -118,7 +118,12 @@ std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
     for (auto it = m_extraEnv.cbegin(); it != m_extraEnv.cend(); ++it)
         env.insert(it.key(), it.value());
     p->setProcessEnvironment(env);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (m_errorFile.isEmpty()) {
+        p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    } else {
+        p->setProcessChannelMode(QProcess::SeparateChannels);
+        p->setStandardErrorFile(m_errorFile, QIODevice::Append);
+    }
     p->setWorkingDirectory(m_root.path());
     p->start(QStringLiteral(BRINDLEWAVES_EXE), arguments);
     p->waitForStarted(5000);
@@ -188,6 +193,24 @@ QString Session::windowId(const QString& pattern, int timeoutMs) const {
         QThread::msleep(50);
     }
     return {};
+}
+
+QStringList Session::visibleWindows() const {
+    const auto ids = runOnDisplay(m_display, QStringLiteral("xdotool"),
+                                  {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--class"), QStringLiteral(".")});
+    QStringList out;
+    for (const QByteArray& id : ids ? ids->trimmed().split('\n') : QList<QByteArray>()) {
+        if (!id.isEmpty())
+            out << QString::fromLatin1(id);
+    }
+    return out;
+}
+
+QString Session::windowProperty(const QString& window, const QString& name) const {
+    const auto out =
+        runOnDisplay(m_display, QStringLiteral("xprop"), {QStringLiteral("-id"), window, name});
+    return out ? QString::fromUtf8(out->trimmed()) : QString();
 }
 
 QString Session::visibleWindowTitles() const {
@@ -261,6 +284,18 @@ bool Session::key(const QString& window, const QString& name) const {
                         {QStringLiteral("windowfocus"), QStringLiteral("--sync"), window,
                          QStringLiteral("key"), name})
         .has_value();
+}
+
+bool Session::keySteps(const QString& window, const QStringList& steps) const {
+    QStringList arguments{QStringLiteral("windowfocus"), QStringLiteral("--sync"), window};
+    for (const QString& step : steps) {
+        const QStringList parts = step.split(u' ');
+        if (parts.size() != 2 || (parts[0] != u"down" && parts[0] != u"up"))
+            return false;
+        arguments << (parts[0] == u"down" ? QStringLiteral("keydown") : QStringLiteral("keyup"))
+                  << parts[1];
+    }
+    return runOnDisplay(m_display, QStringLiteral("xdotool"), arguments).has_value();
 }
 
 bool Session::moveWindow(const QString& window, QPoint to) const {

@@ -52,6 +52,8 @@ public:
     void useSessionBus(const QString& address) { m_bus = address; }
     // A variable of the environment later starts run in.
     void setEnvironment(const QString& name, const QString& value) { m_extraEnv[name] = value; }
+    // Later starts write their standard error into this file instead of the test's.
+    void setErrorFile(const QString& path) { m_errorFile = path; }
 
     // Settings that keep the window title still (it would rotate once playing) and show only
     // the main window.
@@ -67,6 +69,11 @@ public:
     // The first visible window of the program at exactly this place and size (the windows
     // without a caption); empty when none came.
     QString windowAt(const QRect& geometry, int timeoutMs = 15000) const;
+    // Every visible window of the display, as xdotool names them.
+    QStringList visibleWindows() const;
+    // A property of a window as xprop prints it ("_NET_WM_ICON(CARDINAL) = 16, 16, ..."); empty
+    // when it could not be read.
+    QString windowProperty(const QString& window, const QString& name) const;
     // The titles of the visible windows, one per line: what a failed wait saw instead.
     QString visibleWindowTitles() const;
     // A left click at a pixel of the window, as a user's.
@@ -78,6 +85,9 @@ public:
     bool dragOnScreen(const QList<QPoint>& path) const;
     // A key pressed and released while the window has the keyboard (an xdotool key name).
     bool key(const QString& window, const QString& name) const;
+    // Presses and releases keys one by one in the order given (xdotool key names, each with
+    // "down " or "up " before it), while the window has the keyboard.
+    bool keySteps(const QString& window, const QStringList& steps) const;
     // Moves the window's top-left to a screen pixel, as a window manager would.
     bool moveWindow(const QString& window, QPoint to) const;
     // The window's place and size on the screen; null when it is not known.
@@ -96,6 +106,7 @@ private:
     QString m_video = QStringLiteral("null");
     QString m_bus;
     QMap<QString, QString> m_extraEnv;
+    QString m_errorFile;
 };
 
 // The main window's play-status indicator shows status (0 stopped, 1 playing, 2 paused) with

@@ -92,6 +92,14 @@ TEST_F(MediaControlsE2E, TheDesktopsMediaControlsDriveThePlayer) {
         [&] { return client.bus().interface()->isServiceRegistered(kService).value(); }, 10000))
         << "the player is on the session bus";
     const QString main = session.windowId(QStringLiteral("^1．a - "));
+    // Applets find the player's icon and name through its installed desktop entry.
+    QDBusMessage entry =
+        QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
+    entry << QStringLiteral("org.mpris.MediaPlayer2") << QStringLiteral("DesktopEntry");
+    const QDBusMessage entryReply = client.bus().call(entry, QDBus::Block, 5000);
+    ASSERT_EQ(entryReply.type(), QDBusMessage::ReplyMessage);
+    EXPECT_EQ(entryReply.arguments().value(0).value<QDBusVariant>().variant().toString(),
+              QStringLiteral(BW_APP_ID));
     QThread::msleep(1000);
 
     MetadataChanges changes(client.bus());

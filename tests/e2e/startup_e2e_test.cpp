@@ -166,3 +166,32 @@ TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return mapsLibrary(pid, QStringLiteral("libmpv")); }, 5000));
     ASSERT_TRUE(e2e::Session::terminate(*first, 10000));
 }
+
+// Every window carries the program's icon for taskbars and switchers: the main window, the
+// equalizer and the playlist of a first start, and a dialog.
+TEST_F(E2E, EveryWindowCarriesTheProgramsIcon) {
+    e2e::Session session(xvfb);
+    auto player = session.start();
+    const QString main = session.windowId(QStringLiteral("^Brindlewaves$"));
+    ASSERT_FALSE(main.isEmpty()) << session.visibleWindowTitles().toStdString();
+    ASSERT_TRUE(session.key(main, QStringLiteral("F1")));
+    ASSERT_FALSE(session.windowId(QStringLiteral("^Brindlewaves 2\\.0\\.5$")).isEmpty());
+    QStringList windows;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            windows = session.visibleWindows();
+            return windows.size() >= 4;
+        },
+        10000))
+        << session.visibleWindowTitles().toStdString();
+    for (const QString& window : windows) {
+        const QString icon = session.windowProperty(window, QStringLiteral("_NET_WM_ICON"));
+        EXPECT_TRUE(icon.startsWith(QStringLiteral("_NET_WM_ICON(CARDINAL) = ")))
+            << window.toStdString() << ": " << icon.left(80).toStdString();
+        // xprop draws each picture the window carries: the taskbar's size and a large one.
+        for (const char* size : {"Icon (16 x 16)", "Icon (64 x 64)"})
+            EXPECT_TRUE(icon.contains(QLatin1String(size)))
+                << window.toStdString() << " lacks " << size << ": " << icon.left(80).toStdString();
+    }
+    EXPECT_TRUE(e2e::Session::terminate(*player, 10000));
+}

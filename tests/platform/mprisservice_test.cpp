@@ -9,6 +9,8 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
+#include <QGuiApplication>
+#include <QScopeGuard>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDebug>
@@ -208,6 +210,10 @@ TEST(MprisServiceStart, GivesNothingQuietlyWithoutABus) {
 }
 
 TEST_F(MprisServiceTest, GetAllShowsTheStateWithTheTypesClientsExpect) {
+    // The desktop entry is the one the application names (the installed entry's, in the player).
+    const QString entry = QGuiApplication::desktopFileName();
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Player"));
+    const auto restore = qScopeGuard([&] { QGuiApplication::setDesktopFileName(entry); });
     const struct {
         QString interface;
         const char* property;
@@ -220,7 +226,7 @@ TEST_F(MprisServiceTest, GetAllShowsTheStateWithTheTypesClientsExpect) {
         {kRoot, "Fullscreen", "b", false},
         {kRoot, "HasTrackList", "b", false},
         {kRoot, "Identity", "s", QStringLiteral("Brindlewaves")},
-        {kRoot, "DesktopEntry", "s", QStringLiteral("brindlewaves")},
+        {kRoot, "DesktopEntry", "s", QStringLiteral("org.example.Player")},
         {kRoot, "SupportedUriSchemes", "as", QStringList{"file", "http", "https", "mms", "rtsp"}},
         {kRoot, "SupportedMimeTypes", "as", {}},
         {kPlayer, "PlaybackStatus", "s", state.playbackStatus},
@@ -381,9 +387,22 @@ TEST_F(MprisServiceTest, EachCallBecomesItsRequest) {
         SCOPED_TRACE(c.label);
         Requests requests(service.get());
         const QDBusMessage reply = call(c.interface, QLatin1String(c.method), c.arguments);
-        EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << reply.errorMessage().toStdString();
+        // An address the player cannot open is refused with an error; the rest are answered.
+        const bool refused = std::string(c.method) == "OpenUri" && c.requests.empty();
+        EXPECT_EQ(reply.type(), refused ? QDBusMessage::ErrorMessage : QDBusMessage::ReplyMessage)
+            << reply.errorMessage().toStdString();
         EXPECT_EQ(requests.taken(), c.requests);
     }
+    // What the program's check refuses is not requested either.
+    service->setUriCheck([](const QString& uri) {
+        return uri.endsWith(u".txt") ? QStringLiteral("not a medium") : QString();
+    });
+    Requests requests(service.get());
+    const QDBusMessage refused = call(kPlayer, QStringLiteral("OpenUri"),
+                                      {QStringLiteral("file:///music/notes.txt")});
+    EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
+    EXPECT_EQ(refused.errorMessage(), QStringLiteral("not a medium"));
+    EXPECT_TRUE(requests.taken().empty());
 }
 
 TEST_F(MprisServiceTest, PropertyWritesAreRequestsShownOnlyOnceRefreshed) {

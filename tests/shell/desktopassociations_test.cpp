@@ -46,8 +46,9 @@ TEST(DesktopAssociations, EveryTypeIsTheDatabasesAndInTheDesktopEntry) {
             EXPECT_TRUE(listed.contains(type)) << qPrintable(ext + ": " + type);
         }
         // Only presentations the hosted players cannot show are left out on purpose.
-        if (types.isEmpty() && ext != QLatin1String(".rp") && ext != QLatin1String(".rt"))
+        if (types.isEmpty() && ext != QLatin1String(".rp") && ext != QLatin1String(".rt")) {
             EXPECT_EQ(known, QStringList()) << qPrintable(ext);
+        }
     }
 }
 

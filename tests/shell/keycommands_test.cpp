@@ -148,6 +148,24 @@ TEST_F(KeyFixture, KeysLetGoInTheWindowsRunTheirCommands) {
     EXPECT_NE(main->sTopMost(), topMost);
 }
 
+// A shortcut counts the modifiers held when its key went down, whichever is let go first: the
+// window system reports the letter's release without a Ctrl let go before it, and with one
+// pressed after it.
+TEST_F(KeyFixture, ModifiersCountAsTheyWereWhenTheKeyWentDown) {
+    const bool topMost = main->sTopMost();
+    QTest::keyPress(main, Qt::Key_A, kCtrl);
+    release(*main, Qt::Key_A); // Ctrl was let go first
+    EXPECT_NE(main->sTopMost(), topMost);
+    QTest::keyPress(main, Qt::Key_A);
+    release(*main, Qt::Key_A, kCtrl); // Ctrl went down while A was held: a plain A does nothing
+    EXPECT_NE(main->sTopMost(), topMost);
+    // The playlist window's own shortcuts too: Alt+E there is the key table's.
+    const bool shownPL = main->sShowPL();
+    QTest::keyPress(&program->playlistWindow(), Qt::Key_E, kAlt);
+    release(program->playlistWindow(), Qt::Key_E);
+    EXPECT_NE(main->sShowPL(), shownPL);
+}
+
 TEST_F(KeyFixture, PageKeysSeekClampedAndSpacePausesOutsideThePlaylist) {
     playTone(30);
     main->setSProgress(7);
@@ -190,8 +208,12 @@ TEST_F(KeyFixture, VStopsAndMultimediaKeysPlayAndStop) {
     EXPECT_TRUE(playStatusBecomes(2));
     mediaKey(Qt::Key_MediaStop);
     EXPECT_TRUE(playStatusBecomes(0));
+    const int volume = main->sVolume();
     mediaKey(Qt::Key_VolumeUp); // the desktop's, not ours
-    EXPECT_EQ(main->sPlayStatus(), 0);
+    mediaKey(Qt::Key_VolumeDown);
+    EXPECT_EQ(main->sVolume(), volume);
+    mediaKey(Qt::Key_MediaTogglePlayPause); // still answers after them
+    EXPECT_TRUE(playStatusBecomes(1));
 }
 
 TEST_F(KeyFixture, TheMainWindowCannotBeMaximised) {

@@ -4,6 +4,7 @@
 #include "common/testsupport.h"
 #include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
+#include "playback/controller.h"
 #include "playback/statusmodel.h"
 #include "playlist/clist.h"
 #include "shell/mediacontrols.h"
@@ -12,6 +13,7 @@
 
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -149,4 +151,52 @@ TEST(MediaControls, RequestsFromTheBusReachThePlayer) {
     EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 1; }, 5000));
     call(player, QStringLiteral("Stop"), {});
     EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 0; }, 5000));
+}
+
+// OpenUri of a folder or of a file the player does not take answers the caller with an error
+// and leaves the playlist and what plays alone.
+TEST(MediaControls, OpenUriRefusesWhatThePlayerDoesNotTake) {
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    test::ScopedXdgHome home;
+    test::FakeServices fakes;
+    shell::Program program(fakes.make(), home.configHome() + QStringLiteral("/r.reg"), {});
+    program.mainWindow();
+    test::BusConnection serviceSide(bus.address(), QStringLiteral("player"));
+    test::BusConnection client(bus.address(), QStringLiteral("client"));
+    const auto controls = shell::MediaControls::start(program, serviceSide.bus());
+    ASSERT_TRUE(controls);
+    QTemporaryDir media;
+    const QString kept = media.filePath(QStringLiteral("kept.mp3"));
+    program.playlist().AddItem(kept);
+    const QString text = media.filePath(QStringLiteral("notes.txt"));
+    test::writeFile(text, "random words");
+    const QString song = media.filePath(QStringLiteral("song.mp3"));
+    ASSERT_TRUE(test::makeToneMp3(song, 2));
+
+    const struct {
+        QString uri;
+        bool refused;
+    } cases[] = {
+        {QUrl::fromLocalFile(text).toString(), true},
+        {QUrl::fromLocalFile(media.path()).toString(), true},
+        {QStringLiteral("file:///"), true},
+        {QStringLiteral("ftp://host.example/a.mp3"), true},
+        {QUrl::fromLocalFile(song).toString(), false},
+    };
+    for (const auto& c : cases) {
+        QDBusMessage open = QDBusMessage::createMethodCall(
+            QStringLiteral("org.mpris.MediaPlayer2.brindlewaves"),
+            QStringLiteral("/org/mpris/MediaPlayer2"),
+            QStringLiteral("org.mpris.MediaPlayer2.Player"), QStringLiteral("OpenUri"));
+        open << c.uri;
+        QDBusPendingCall pending = client.bus().asyncCall(open, 5000);
+        ASSERT_TRUE(test::waitUntil([&] { return pending.isFinished(); }, 5000));
+        EXPECT_EQ(pending.isError(), c.refused) << c.uri.toStdString();
+        if (c.refused)
+            EXPECT_EQ(program.playlist().paths(), QStringList{kept}) << c.uri.toStdString();
+        else
+            EXPECT_EQ(program.playlist().paths(), QStringList{song});
+    }
+    program.controller().StopPlayback(true);
 }

@@ -42,6 +42,7 @@ public:
 
     QStringList log;
     QList<double> reportedPositions; // Timer (read back) or OnPositionChange, in seconds
+    QList<qint64> reportedLengths;   // OnPositionChange, in milliseconds
     QString lastError;
     int lastErrorCode = 0;
 
@@ -114,9 +115,11 @@ public:
                              lastErrorCode = code;
                              lastError = text;
                          });
+        // The event carries the position and length of one moment; the getters read the
+        // player as it is when asked, which may have moved on to the next entry meanwhile.
         QObject::connect(&c, &RealPlayerControl::OnPositionChange,
                          [this](qint64 position, qint64 length) {
-                             EXPECT_EQ(length, c.GetLength());
+                             reportedLengths << length;
                              reportedPositions << position / 1000.0;
                          });
         QObject::connect(&c, &RealPlayerControl::OnTitleChange,
@@ -337,6 +340,10 @@ TEST(RealPlayerPlaylist, MovesBetweenEntries) {
     EXPECT_EQ(d.clips, (QStringList{mediaPath(Media::StereoWav), mediaPath(Media::MonoOgg),
                                     mediaPath(Media::StereoWav)}));
 
+    // Every length a position event carried is an entry's (both last 3 s), or none yet while
+    // the next one opens.
+    for (const qint64 length : d.reportedLengths)
+        EXPECT_TRUE(length == 0 || std::abs(length - 3000) <= 50) << length;
     d.stop();
     ASSERT_TRUE(d.waitFor("stopped"));
 }

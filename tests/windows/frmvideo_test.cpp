@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QCursor>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -191,6 +192,50 @@ TEST(VideoWindow, AnAudioOnlyClipHidesTheWindowAndDisablesTheMenuItem) {
     EXPECT_FALSE(v.f.main->videoMenuEnabled());
     EXPECT_EQ(w->mClipWidth(), 0);
     v.program.controller().StopPlayback(true);
+}
+
+// With repeat on, a list whose every entry fails stops after a whole round of failures instead
+// of showing a box per attempt for ever; a stop while a box is open ends the series at once.
+TEST(VideoWindow, AWholeRoundOfFailuresStopsAndAStopEndsTheSeries) {
+    QTemporaryDir dir;
+    QStringList broken;
+    for (const char* name : {"a.ogg", "b.ogg"}) {
+        broken << dir.filePath(QString::fromLatin1(name));
+        QByteArray noise(4096, '\0');
+        for (qsizetype i = 0; i < noise.size(); ++i)
+            noise[i] = char((i * 7919 + 13) % 251);
+        test::writeFile(broken.back(), noise);
+    }
+    for (const bool stopWhileOpen : {false, true}) {
+        VideoFixture v;
+        v.status.setSLoop(true);
+        v.setList(broken, 0);
+        playback::Controller& controller = v.program.controller();
+        test::FakeMessageBoxes& boxes = *v.f.fakes.messageBoxes;
+        quint64 stoppedAt = 0;
+        if (stopWhileOpen)
+            boxes.whileOpen = [&] {
+                controller.StopPlayback(false);
+                stoppedAt = controller.Generation();
+            };
+        controller.PlayCurrent();
+        const int expectedBoxes = stopWhileOpen ? 1 : 2;
+        // Settled: the boxes came and nothing is due any more.
+        ASSERT_TRUE(test::eventually([&] {
+            return boxes.shown.size() >= expectedBoxes && !controller.AdvancePending() &&
+                   v.f.fakes.clock->pendingAlarms() == 0;
+        })) << boxes.shown.join(u'\n').toStdString();
+        const quint64 settled = controller.Generation();
+        // One more turn of events: had the series gone on, the next entry would be loading.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(boxes.shown.size(), expectedBoxes) << stopWhileOpen;
+        EXPECT_EQ(controller.Generation(), settled) << "no entry played after the series ended";
+        if (stopWhileOpen) {
+            EXPECT_EQ(settled, stoppedAt);
+        }
+        EXPECT_EQ(v.status.sPlayStatus(), 0);
+        EXPECT_EQ(v.program.playlist().CurrentIndex(), stopWhileOpen ? 0 : 1);
+    }
 }
 
 namespace {

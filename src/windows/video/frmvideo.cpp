@@ -261,6 +261,8 @@ void frmVideo::connectRealPlayer() {
     });
     // The player asks for its own message box: a failed source is said, not only skipped.
     connect(c, &RealPlayerControl::OnErrorMessage, this, [this, c](int, const QString& text) {
+        // The stop that follows moves on, unless the whole list has failed meanwhile.
+        m_playback.controller().EntryFailed();
         if (c->GetEnableMessageBox() && !m_playback.values().ShuttingDown)
             m_playback.messageBoxes().show(
                 m_playback.dialogOwner(), text, QStringLiteral("RealPlayer"),

@@ -61,12 +61,18 @@ PictureStep VideoEvents::activeMovieState(int newState, QSize clip) {
 void VideoEvents::activeMovieError(int code, const QString& description) {
     if (m_playback.values().ShuttingDown || code == kIgnoredError)
         return;
+    playback::Controller& controller = m_playback.controller();
+    const bool advances = code != kShownNotAdvancing;
+    if (advances)
+        controller.EntryFailed();
+    const quint64 generation = controller.Generation();
     m_playback.messageBoxes().show(
         m_playback.dialogOwner(), QStringLiteral("Windows Media Player") + description,
         QStringLiteral("Brindlewaves"), platform::MessageIcon::Exclamation,
         platform::MessageButtons::Ok);
-    if (code != kShownNotAdvancing)
-        m_playback.controller().TrackEnded();
+    // A stop (or another play) while the box was open ends the series here.
+    if (advances && controller.Generation() == generation && !m_playback.values().ShuttingDown)
+        controller.TrackEnded();
 }
 
 void VideoEvents::activeMovieOpenComplete(double duration, const QString& title,
