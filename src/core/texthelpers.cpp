@@ -2,8 +2,11 @@
 
 #include "platform/textclean.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <vector>
 
 namespace bw::core {
 
@@ -42,6 +45,30 @@ bool FileExists(const QString& path) {
 
 QString WithTrailingSlash(const QString& folder) {
     return folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+}
+
+void SortNamesNaturally(QStringList& names) {
+    if (names.size() < 2)
+        return;
+    QCollator collator;
+    collator.setNumericMode(true);
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    // One key a name, then plain comparisons: a folder of many thousand files sorts in
+    // milliseconds.
+    struct Keyed {
+        QCollatorSortKey key;
+        QString name;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(size_t(names.size()));
+    for (QString& name : names)
+        keyed.push_back({collator.sortKey(name), std::move(name)});
+    std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        const int c = a.key.compare(b.key);
+        return c != 0 ? c < 0 : a.name < b.name;
+    });
+    for (qsizetype i = 0; i < names.size(); ++i)
+        names[i] = std::move(keyed[size_t(i)].name);
 }
 
 } // namespace bw::core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace bw::core {
 
@@ -17,5 +18,10 @@ QString WithTrailingSlash(const QString& folder);
 
 // True when the path names a regular file that can be opened for reading.
 bool FileExists(const QString& path);
+
+// Puts file names in the order people expect of a folder: numbers by their value ("2" before
+// "10"), without regard to case, and other scripts (Chinese among them) by the collation of the
+// user's locale; names equal by those rules keep their code-point order.
+void SortNamesNaturally(QStringList& names);
 
 } // namespace bw::core

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
 
 namespace bw::platform {
 
@@ -32,6 +34,13 @@ QString xdgConfigHome() {
 
 QString configFolder() {
     return ownFolder(xdgConfigHome());
+}
+
+QString musicFolder() {
+    const QString music = QStandardPaths::writableLocation(QStandardPaths::MusicLocation);
+    if (!music.isEmpty() && QFileInfo(music).isDir())
+        return QDir::cleanPath(music);
+    return QDir::homePath();
 }
 
 QString executablePath() {

@@ -14,6 +14,10 @@ QString xdgConfigHome();
 // The folder of the settings file, $XDG_CONFIG_HOME/brindlewaves/ (~/.config/brindlewaves/).
 QString configFolder();
 
+// Where people keep music: the user's music folder (XDG_MUSIC_DIR) when it exists, else the
+// home folder; no "/" at the end.
+QString musicFolder();
+
 // The running executable's real path.
 QString executablePath();
 

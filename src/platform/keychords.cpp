@@ -55,8 +55,7 @@ bool KeyChordFilter::eventFilter(QObject* watched, QEvent* event) {
         if (event->type() == QEvent::KeyPress)
             m_chords.pressed(key->key(), key->modifiers(), key->isAutoRepeat());
         else
-            key->setModifiers(
-                m_chords.released(key->key(), key->modifiers(), key->isAutoRepeat()));
+            key->setModifiers(m_chords.released(key->key(), key->modifiers(), key->isAutoRepeat()));
     }
     return QObject::eventFilter(watched, event);
 }

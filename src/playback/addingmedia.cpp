@@ -86,6 +86,16 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
     std::vector<QString> pending{core::WithTrailingSlash(folder)};
     // Folders already walked, by their real path: a link back up the tree would never end.
     QSet<QString> walked;
+    // Pending events run between entries; a shutdown or another road emptying the list ends
+    // the walk.
+    const auto interrupted = [&] {
+        if (shuttingDown)
+            return AddOutcome::ShutDown;
+        QCoreApplication::processEvents();
+        if (shuttingDown)
+            return AddOutcome::ShutDown;
+        return watch.emptied() ? AddOutcome::Superseded : AddOutcome::Finished;
+    };
     while (!pending.empty()) {
         const QString dir = std::move(pending.back());
         pending.pop_back();
@@ -94,30 +104,39 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
             continue;
         walked.insert(realPath);
 
-        QStringList subFolders;
+        // The whole folder is listed first: its names come from the file system in no order
+        // people would recognise, and are taken sorted by name.
+        QStringList names, subFolders;
+        QSet<QString> folderNames;
         QDirIterator entries(dir, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden);
         while (entries.hasNext()) {
-            if (shuttingDown)
-                return AddOutcome::ShutDown;
-            QCoreApplication::processEvents();
-            if (shuttingDown)
-                return AddOutcome::ShutDown;
-            if (watch.emptied())
-                return AddOutcome::Superseded;
+            if (const AddOutcome stop = interrupted(); stop != AddOutcome::Finished)
+                return stop;
             entries.next();
-            const QString path = dir + entries.fileName();
+            const QString name = entries.fileName();
             const QFileInfo info = entries.fileInfo();
             if (info.isDir()) {
-                subFolders << core::WithTrailingSlash(path);
+                names << name;
+                folderNames.insert(name);
                 continue;
             }
             // A path the playlist would cut (a line break, a trailing space) would name another
             // file; FIFOs and devices are no media and could block whoever opens them.
-            if (!info.isFile() || core::CleanText(path) != path)
-                continue;
             // M3U files found in folders are not read.
-            if (isPlayable(ClassifyMedia(path).kind))
-                list.AddItem(path);
+            const QString path = dir + name;
+            if (info.isFile() && core::CleanText(path) == path &&
+                isPlayable(ClassifyMedia(path).kind))
+                names << name;
+        }
+        core::SortNamesNaturally(names);
+        for (const QString& name : std::as_const(names)) {
+            if (folderNames.contains(name)) {
+                subFolders << core::WithTrailingSlash(dir + name);
+                continue;
+            }
+            if (const AddOutcome stop = interrupted(); stop != AddOutcome::Finished)
+                return stop;
+            list.AddItem(dir + name);
         }
         for (auto it = subFolders.crbegin(); it != subFolders.crend(); ++it)
             pending.push_back(*it);
@@ -178,10 +197,13 @@ void OpenFolder(Playback& playback) {
         const BusyCursor busy;
         outcome = AddFolder(playback, folder);
     }
-    // A road that replaced the list meanwhile has played its own; a shutdown plays nothing.
+    if (outcome == AddOutcome::ShutDown)
+        return;
+    // The title box shows the caption again however the walk ended.
+    status.setSCaption(status.sCaption());
+    // A road that replaced the list meanwhile has played its own.
     if (outcome != AddOutcome::Finished)
         return;
-    status.setSCaption(status.sCaption());
     list.setCurrentIndex(0);
     playback.controller().PlayCurrent();
 }

@@ -19,7 +19,8 @@ enum class AddOutcome {
 };
 
 // Appends the media of a folder and of all its sub-folders to the list: a folder's own media
-// first, in the order the file system gives them, then each sub-folder's in the order found.
+// first, sorted by name as people expect (core::SortNamesNaturally), then each sub-folder's in
+// that order.
 // M3U files and unsupported files are left out; a folder that cannot be read adds nothing; a
 // folder reached a second time through a link is not walked again. Pending events are processed
 // before each entry; the walk ends early when shuttingDown becomes true or the list is emptied.

@@ -188,7 +188,10 @@ void EngineBinding::EngineNotify(const engine::Notification& n) {
     Controller& controller = m_playback.controller();
     switch (NotificationCode(n.code)) {
     case NotificationCode::Error: {
-        const QString text = errorText(n.lParam);
+        QString text = errorText(n.lParam);
+        // What went wrong with a file names the file.
+        if (!text.isEmpty() && n.lParam >= -214 && n.lParam <= -200)
+            text += QLatin1Char('\n') + controller.CurrentItem();
         if (!text.isEmpty())
             m_playback.messageBoxes().show(m_playback.dialogOwner(), text, QStringLiteral("错误"),
                                            platform::MessageIcon::Exclamation,

@@ -2,12 +2,19 @@
 
 #include "playback/controller.h"
 #include "playback/engine/engine.h"
+#include "playback/engine/mpg123library.h"
 #include "playback/enginebinding.h"
 
 namespace bw::playback {
 
 EngineFactory systemEngineFactory() {
-    return [] { return std::make_unique<engine::Engine>(); };
+    // Without its decoding library the engine could only refuse every file: no engine, so the
+    // user is asked whether to go on without one.
+    return []() -> std::unique_ptr<engine::Engine> {
+        if (!engine::mpg123Library())
+            return nullptr;
+        return std::make_unique<engine::Engine>();
+    };
 }
 
 Playback::Playback(PlaybackContext context) : m_context(std::move(context)) {

@@ -1,6 +1,7 @@
 #include "shell/commandline.h"
 
 #include "core/mediakind.h"
+#include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
@@ -44,6 +45,11 @@ void AddCommandLinePath(Program& program, const QString& piece) {
     if (piece.isEmpty() || !info.exists())
         return;
     const QString fullPath = QDir::cleanPath(info.absoluteFilePath());
+    // A folder is walked as a dropped one is: its media and its sub-folders'.
+    if (info.isDir()) {
+        playback::AddFolder(program.playback(), fullPath);
+        return;
+    }
 
     switch (core::ClassifyMedia(piece).kind) {
     case core::MediaKind::Mpeg:

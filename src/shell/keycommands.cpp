@@ -13,8 +13,8 @@
 
 #include <QDesktopServices>
 #include <QKeySequence>
-#include <QMetaEnum>
 #include <QLoggingCategory>
+#include <QMetaEnum>
 #include <QUrl>
 #include <utility>
 
@@ -101,7 +101,8 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
     const KeyCommand command = keyCommandFor(key, modifiers, state);
     qCDebug(lcKeys).noquote() << QKeySequence(key | (modifiers & ~Qt::KeypadModifier).toInt())
                                      .toString(QKeySequence::PortableText)
-                              << "runs" << QMetaEnum::fromType<KeyCommand>().valueToKey(int(command));
+                              << "runs"
+                              << QMetaEnum::fromType<KeyCommand>().valueToKey(int(command));
     switch (command) {
     case C::None:
         break;

@@ -3,6 +3,7 @@
 #include "core/cregistry.h"
 #include "core/texthelpers.h"
 #include "core/valueconversion.h"
+#include "platform/appfolder.h"
 #include "platform/atomicfile.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
@@ -16,6 +17,7 @@
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/lyrics/lyricslayout.h"
 #include "windows/main/frmmain.h"
+#include "windows/main/mainlayout.h"
 #include "windows/playlist/frmpl.h"
 #include "windows/playlist/pllayout.h"
 
@@ -147,8 +149,14 @@ void loadPositions(cRegistry& reg, Program& program) {
         windows::placeOnScreen(eq, screen.widthTwips(), screen.heightTwips(), eq.width, eq.height));
     program.playlistWindow().setPlace(pl);
     lyrics::frmLyrics& lyricsWindow = program.lyricsWindow();
-    lyricsWindow.setPlace(windows::placeOnScreen(ls, screen.widthTwips(), screen.heightTwips(),
-                                                 lyrics::kMinWidth * px, lyrics::kMinHeight * py));
+    ls = windows::placeOnScreen(ls, screen.widthTwips(), screen.heightTwips(),
+                                lyrics::kMinWidth * px, lyrics::kMinHeight * py);
+    // The first place (and a kept one that would) covers the main window's title and time.
+    WindowPlace mainPlace = program.mainWindow().place();
+    mainPlace.width = mainwindow::kMainWidth * px;
+    mainPlace.height = mainwindow::kNormalHeight * py;
+    lyricsWindow.setPlace(windows::placeClearOfGroup(
+        ls, {mainPlace, program.eqWindow().place(), pl}, screen.workArea()));
     lyricsWindow.applyPlace(QSize(lyrics::kMinWidth, lyrics::kMinHeight));
 }
 
@@ -170,8 +178,9 @@ void loadPaths(cRegistry& reg, Program& program) {
         skin::LoadSkin(program.skin(), paths.DefaultSkin, paths.SkinPath, paths.SkinName);
     RepaintSkinnedWindows(program);
     readText(reg, "SongsPath", paths.SongsPath);
+    // The open dialogs first start where people keep music; later where they last opened one.
     if (paths.SongsPath.isEmpty())
-        paths.SongsPath = appFolder;
+        paths.SongsPath = core::WithTrailingSlash(platform::musicFolder());
     readText(reg, "LyricsPath", paths.LyricsPath);
     if (paths.LyricsPath.isEmpty())
         paths.LyricsPath = appFolder;

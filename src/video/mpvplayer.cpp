@@ -418,8 +418,29 @@ void MpvPlayer::applyVolume(quint16 left, quint16 right) {
 QString MpvPlayer::errorDescription(int mpvError, const QString& source) {
     if (mpvError == MPV_ERROR_LOADING_FAILED && !isUrl(source) && !QFileInfo(source).isFile())
         return QStringLiteral("找不到文件 %1。").arg(source);
-    const QString reason =
-        mpvLibrary() ? QString::fromUtf8(lib().error_string(mpvError)) : QString::number(mpvError);
+    QString reason;
+    switch (mpvError) {
+    case MPV_ERROR_LOADING_FAILED:
+        reason = isUrl(source) ? QStringLiteral("无法连接到该网址") : QStringLiteral("无法读取文件");
+        break;
+    case MPV_ERROR_UNKNOWN_FORMAT:
+        reason = QStringLiteral("无法识别的文件格式");
+        break;
+    case MPV_ERROR_NOTHING_TO_PLAY:
+        reason = QStringLiteral("没有可以解码的音频或视频，可能缺少解码器");
+        break;
+    case MPV_ERROR_AO_INIT_FAILED:
+        reason = QStringLiteral("无法打开声音设备");
+        break;
+    case MPV_ERROR_VO_INIT_FAILED:
+        reason = QStringLiteral("无法打开视频输出");
+        break;
+    default:
+        // The rare rest in the library's own words.
+        reason = mpvLibrary() ? QString::fromUtf8(lib().error_string(mpvError))
+                              : QString::number(mpvError);
+        break;
+    }
     return QStringLiteral("无法播放 %1（%2）。").arg(source, reason);
 }
 

@@ -3,6 +3,7 @@
 #include <QPointF>
 #include <QRect>
 #include <QRectF>
+#include <Qt>
 
 // The hit areas of a skinned window: plain data and geometry, testable without a window.
 namespace bw::windows {
@@ -19,6 +20,8 @@ struct ControlSpec {
     QRect rect;          // design pixels; a moving area at its leftmost place
     const char* toolTip; // UTF-8, empty for none
     ControlKind kind;
+    // The pointer over the area (resize grips show which way they resize).
+    Qt::CursorShape cursor = Qt::ArrowCursor;
 };
 
 // Strictly inside, as a control tells whether a release landed on it.

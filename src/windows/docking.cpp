@@ -2,6 +2,7 @@
 
 #include "core/valueconversion.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
@@ -198,6 +199,44 @@ QPoint dragSnapPlace(const DragSnapInput& in) {
             break;
     }
     return QPoint(l, t);
+}
+
+namespace {
+bool overlaps(const WindowPlace& a, const WindowPlace& b) {
+    return a.left < b.left + b.width && b.left < a.left + a.width && a.top < b.top + b.height &&
+           b.top < a.top + a.height;
+}
+} // namespace
+
+WindowPlace placeClearOfGroup(const WindowPlace& window, const std::vector<WindowPlace>& group,
+                              const platform::TwipsRect& workArea) {
+    if (group.empty() || !overlaps(window, group.front()))
+        return window;
+    const WindowPlace& main = group.front();
+    int left = main.left, top = main.top, right = main.left + main.width,
+        bottom = main.top + main.height;
+    for (const WindowPlace& w : group) {
+        left = std::min(left, w.left);
+        top = std::min(top, w.top);
+        right = std::max(right, w.left + w.width);
+        bottom = std::max(bottom, w.top + w.height);
+    }
+    const QPoint candidates[] = {{main.left, bottom},
+                                 {right, main.top},
+                                 {left - window.width, main.top},
+                                 {main.left, top - window.height}};
+    for (const QPoint& at : candidates) {
+        WindowPlace p = window;
+        p.left = at.x();
+        p.top = at.y();
+        const bool inside = p.left >= workArea.left && p.top >= workArea.top &&
+                            p.left + p.width <= workArea.right &&
+                            p.top + p.height <= workArea.bottom;
+        if (inside && std::none_of(group.begin(), group.end(),
+                                   [&](const WindowPlace& w) { return overlaps(p, w); }))
+            return p;
+    }
+    return window;
 }
 
 WindowPlace placeOnScreen(WindowPlace kept, int screenWidthTwips, int screenHeightTwips,

@@ -44,6 +44,15 @@ struct ShadeSwitchTops {
 ShadeSwitchTops shadeSwitchTops(const DockingInput& in, const Docking& docking, int newHeight,
                                 int workBottom, int twipsPerPixelY);
 
+// A place for a window that must not open over the main window (the lyrics window): kept as it
+// is unless it overlaps group.front(), the main window; otherwise the first of these that lies
+// within the work area and clear of every window of the group: below the group (left edges in
+// line with the main window), right of it, left of it, above it (tops in line). When none fits
+// the place is kept. All in twips.
+core::WindowPlace placeClearOfGroup(const core::WindowPlace& window,
+                                    const std::vector<core::WindowPlace>& group,
+                                    const platform::TwipsRect& workArea);
+
 // Where a drag puts a window (twips): its place plus the pointer's travel since the press, then
 // snapped within 200 twips to the work area's edges and to each other window near it (right
 // edges in line, just left of it, left edges in line, just right of it; then the same for

@@ -176,6 +176,14 @@ void SkinnedWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void SkinnedWindow::mouseMoveEvent(QMouseEvent* event) {
+    if (event->buttons() == Qt::NoButton) {
+        // Hovering (only where the window asked for control cursors).
+        const ControlSpec* over = spec(controlAt(event->position()));
+        const Qt::CursorShape shape = over ? over->cursor : Qt::ArrowCursor;
+        if (cursor().shape() != shape)
+            setCursor(shape);
+        return;
+    }
     if (!(event->buttons() & Qt::LeftButton))
         return;
     const ControlSpec* c = spec(m_pressed);

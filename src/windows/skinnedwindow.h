@@ -116,6 +116,9 @@ protected:
     bool closeOnlyHides(QCloseEvent& event, bool programEnding);
     // The tip shown over a pixel; by default the area's own.
     virtual QString toolTipAt(QPointF pixel) const;
+    // The pointer takes each area's cursor while it hovers over it (the window then follows
+    // the mouse without a button held).
+    void useControlCursors() { setMouseTracking(true); }
 
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

@@ -9,13 +9,13 @@
 #include <QDBusMessage>
 #include <QDBusMetaType>
 #include <QDBusObjectPath>
-#include <QGuiApplication>
-#include <QScopeGuard>
 #include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QDebug>
+#include <QGuiApplication>
 #include <QMetaMethod>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <functional>
 #include <gtest/gtest.h>
@@ -398,8 +398,8 @@ TEST_F(MprisServiceTest, EachCallBecomesItsRequest) {
         return uri.endsWith(u".txt") ? QStringLiteral("not a medium") : QString();
     });
     Requests requests(service.get());
-    const QDBusMessage refused = call(kPlayer, QStringLiteral("OpenUri"),
-                                      {QStringLiteral("file:///music/notes.txt")});
+    const QDBusMessage refused =
+        call(kPlayer, QStringLiteral("OpenUri"), {QStringLiteral("file:///music/notes.txt")});
     EXPECT_EQ(refused.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(refused.errorMessage(), QStringLiteral("not a medium"));
     EXPECT_TRUE(requests.taken().empty());

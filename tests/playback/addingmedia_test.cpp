@@ -9,11 +9,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QSet>
+#include <QLocale>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -55,52 +55,6 @@ QStringList relative(const QStringList& paths, const QString& root) {
     return out;
 }
 
-QString folderOf(const QString& rel) {
-    const qsizetype slash = rel.lastIndexOf(QLatin1Char('/'));
-    return slash < 0 ? QString() : rel.left(slash);
-}
-
-bool within(const QString& rel, const QString& folder) {
-    return folder.isEmpty() || rel.startsWith(folder + QLatin1Char('/'));
-}
-
-// The order a walk must give whatever order the file system lists names in: each folder's
-// tree is one unbroken run of entries, and the folder's own files open that run.
-::testing::AssertionResult followsWalkOrder(const QStringList& rel) {
-    QSet<QString> folders{QString()};
-    for (const QString& p : rel) {
-        for (QString f = folderOf(p); !f.isEmpty(); f = folderOf(f))
-            folders.insert(f);
-    }
-    for (const QString& folder : folders) {
-        qsizetype first = -1, last = -1, count = 0, lastOwn = -1, firstDeeper = -1;
-        for (qsizetype i = 0; i < rel.size(); ++i) {
-            if (!within(rel[i], folder))
-                continue;
-            if (first < 0)
-                first = i;
-            last = i;
-            ++count;
-            if (folderOf(rel[i]) == folder)
-                lastOwn = i;
-            else if (firstDeeper < 0)
-                firstDeeper = i;
-        }
-        if (count > 0 && last - first + 1 != count)
-            return ::testing::AssertionFailure()
-                   << "the tree of '" << folder.toStdString() << "' is broken up";
-        if (lastOwn >= 0 && firstDeeper >= 0 && lastOwn > firstDeeper)
-            return ::testing::AssertionFailure() << "a file of '" << folder.toStdString()
-                                                 << "' comes after its sub-folders' media";
-    }
-    return ::testing::AssertionSuccess();
-}
-
-QStringList sorted(QStringList list) {
-    list.sort();
-    return list;
-}
-
 // Runs fn once, the first time pending events are processed.
 void onFirstEvents(std::function<void()> fn) {
     QMetaObject::invokeMethod(qApp, std::move(fn), Qt::QueuedConnection);
@@ -133,22 +87,33 @@ struct AddingMediaFixture : ::testing::Test {
 // --- The folder walk ---------------------------------------------------------------------------
 
 TEST_F(AddingMediaFixture, WalkAddsMediaOfAFolderBeforeItsSubFoldersAndSkipsTheRest) {
+    // Names as people sort them: numbers by value, case aside, Chinese by its reading in the
+    // user's locale (here Chinese: 北 bei, 广 guang, 上 shang), not as the file system lists them.
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::China));
+    const auto restore = qScopeGuard([&] { QLocale::setDefault(locale); });
     const struct {
         const char* name;
         QStringList tree;
-        QStringList expected; // any order the walk allows
+        QStringList expected; // in this order
     } cases[] = {
         {"own media before sub-folders",
-         {"a/1.mp3", "a/2.wav", "a/b/3.mp3", "a/b/c/4.rm", "a/b/5.mpg", "a/d/6.mp3", "a/d/e/"},
-         {"a/1.mp3", "a/2.wav", "a/b/3.mp3", "a/b/c/4.rm", "a/b/5.mpg", "a/d/6.mp3"}},
+         {"a/d/6.mp3", "a/b/5.mpg", "a/2.wav", "a/b/3.mp3", "a/b/c/4.rm", "a/1.mp3", "a/d/e/"},
+         {"a/1.mp3", "a/2.wav", "a/b/3.mp3", "a/b/5.mpg", "a/b/c/4.rm", "a/d/6.mp3"}},
         {"kinds by extension",
          {"a/s.mp3", "a/S.MP3", "a/r.rm", "a/v.avi", "a/notes.txt", "a/noext", "a/list.m3u",
           "a/dir.mp3/in.mp3", "a/.hidden.mp3"},
-         {"a/s.mp3", "a/S.MP3", "a/r.rm", "a/v.avi", "a/dir.mp3/in.mp3", "a/.hidden.mp3"}},
+         {"a/.hidden.mp3", "a/r.rm", "a/S.MP3", "a/s.mp3", "a/v.avi", "a/dir.mp3/in.mp3"}},
+        {"names as people sort them",
+         {"a/10 歌曲10.mp3", "a/09 歌曲09.mp3", "a/1 歌曲01.mp3", "a/Track2.mp3", "a/track10.mp3",
+          "a/上海.mp3", "a/北京.mp3", "a/广州.mp3", "a/CD10/x.mp3", "a/cd9/x.mp3"},
+         // The Chinese collation puts Chinese names before Latin ones.
+         {"a/1 歌曲01.mp3", "a/09 歌曲09.mp3", "a/10 歌曲10.mp3", "a/北京.mp3", "a/广州.mp3",
+          "a/上海.mp3", "a/Track2.mp3", "a/track10.mp3", "a/cd9/x.mp3", "a/CD10/x.mp3"}},
         {"names the playlist cannot hold, and no regular files",
          {"a/ok.mp3", "a/space.mp3 ", "a/line\nbreak.mp3", "a/pipe.mp3 |",
           "a/dangling.mp3 -> nowhere", "a/ lead.mp3"},
-         {"a/ok.mp3", "a/ lead.mp3"}},
+         {"a/ lead.mp3", "a/ok.mp3"}},
         {"an empty tree", {"a/b/c/"}, {}},
     };
     for (const auto& c : cases) {
@@ -158,9 +123,7 @@ TEST_F(AddingMediaFixture, WalkAddsMediaOfAFolderBeforeItsSubFoldersAndSkipsTheR
         list().Clear();
         EXPECT_EQ(playback::AddFolder(program, tmp.filePath(QStringLiteral("a"))),
                   AddOutcome::Finished);
-        const QStringList got = relative(list().paths(), tmp.path());
-        EXPECT_EQ(sorted(got), sorted(c.expected));
-        EXPECT_TRUE(followsWalkOrder(got)) << testing::PrintToString(got);
+        EXPECT_EQ(relative(list().paths(), tmp.path()), c.expected);
     }
 }
 
@@ -185,22 +148,15 @@ TEST_F(AddingMediaFixture, WalkEntersAFolderReachedThroughLinksOnlyOnce) {
 
 TEST_F(AddingMediaFixture, AFolderThatCannotBeReadAddsNothingAndItsSiblingsAreStillWalked) {
     makeTree(root, {"top/s1/f.mp3", "top/s2/f.mp3", "top/s3/f.mp3"});
-    // The walk takes sub-folders in the order the folder lists them; the second one vanishes
-    // after it was found but before it is read.
-    QStringList order;
-    for (QDirIterator it(at(QStringLiteral("top")), QDir::Dirs | QDir::NoDotAndDotDot);
-         it.hasNext();)
-        order << (it.next(), it.fileName());
-    ASSERT_EQ(order.size(), 3);
-    const QString vanishing = at(QStringLiteral("top/") + order[1]);
+    // The second sub-folder vanishes after it was listed but before it is read.
+    const QString vanishing = at(QStringLiteral("top/s2"));
     const QMetaObject::Connection vanish = QObject::connect(
         &list(), &playlist::cList::StatusChange, [&] { QDir(vanishing).removeRecursively(); });
 
     EXPECT_EQ(playback::AddFolder(program, at(QStringLiteral("top"))), AddOutcome::Finished);
     QObject::disconnect(vanish);
     EXPECT_EQ(entries(),
-              (QStringList{QStringLiteral("top/") + order[0] + QStringLiteral("/f.mp3"),
-                           QStringLiteral("top/") + order[2] + QStringLiteral("/f.mp3")}));
+              (QStringList{QStringLiteral("top/s1/f.mp3"), QStringLiteral("top/s3/f.mp3")}));
 }
 
 TEST_F(AddingMediaFixture, WalkProcessesPendingEventsBeforeEveryEntry) {

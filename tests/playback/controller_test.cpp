@@ -9,9 +9,9 @@
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <functional>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <set>
 

@@ -99,6 +99,16 @@ TEST_F(BindingFixture, ErrorsShowTheirTextOnlyForKnownCodes) {
     }
     notify(66, 0, -100);
     EXPECT_EQ(fakes.messageBoxes->shown.first(), QStringLiteral("错误|内存不足以完成指定的操作！"));
+
+    // A missing file, played for real: the box names it.
+    fakes.messageBoxes->shown.clear();
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("不在了.mp3"));
+    program.playlist().AddItem(missing);
+    program.playlist().setCurrentIndex(0);
+    program.controller().PlayCurrent();
+    ASSERT_TRUE(test::waitUntil([&] { return !fakes.messageBoxes->shown.isEmpty(); }, 10000));
+    EXPECT_EQ(fakes.messageBoxes->shown.first(), QStringLiteral("错误|找不到文件。\n") + missing);
 }
 
 TEST_F(BindingFixture, NetworkProgressTips) {

@@ -42,6 +42,20 @@ TEST_F(CommandLineFixture, MediaPiecesAreAppendedAndPlaybackStartsOnceAtZero) {
     EXPECT_EQ(program.controller().CurrentItem(), QStringLiteral("/old/entry.mp3"));
 }
 
+// A folder on the command line is walked as a dropped one: its media, then its sub-folders'.
+TEST_F(CommandLineFixture, AFolderPieceAddsItsMedia) {
+    QDir(media.path()).mkpath(QStringLiteral("专辑/CD2"));
+    const QString one = file(QStringLiteral("专辑/01 晨曦.mp3"));
+    const QString two = file(QStringLiteral("专辑/02 月光.ogg"));
+    file(QStringLiteral("专辑/cover.jpg"));
+    const QString three = file(QStringLiteral("专辑/CD2/01 雨.mp3"));
+    const QString after = file(QStringLiteral("after.mp3"));
+    shell::OpenCommandLine(program, {media.filePath(QStringLiteral("专辑")), after});
+    EXPECT_EQ(list().paths(), (QStringList{one, two, three, after}));
+    EXPECT_EQ(list().CurrentIndex(), 0);
+    program.controller().StopPlayback(true);
+}
+
 TEST_F(CommandLineFixture, EmptyOrBlankCommandLineDoesNothing) {
     shell::OpenCommandLine(program, {});
     shell::OpenCommandLine(program, {QStringLiteral("  "), QString()});

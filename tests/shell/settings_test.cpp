@@ -11,6 +11,7 @@
 #include "windows/playlist/frmpl.h"
 
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -72,9 +73,19 @@ TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
         const char* name;
         qint32 twips;
     } positions[] = {
-        {"MainLeft", 5618}, {"MainTop", 3150},      {"EQLeft", 5618},  {"EQTop", 3150 + 1740},
-        {"PLLeft", 5618},   {"PLTop", 3150 + 3480}, {"PLWidth", 4125}, {"PLHeight", 1740},
-        {"LSLeft", 5618},   {"LSTop", 3150 - 870},  {"LSWidth", 4125}, {"LSHeight", 1740},
+        {"MainLeft", 5618},
+        {"MainTop", 3150},
+        {"EQLeft", 5618},
+        {"EQTop", 3150 + 1740},
+        {"PLLeft", 5618},
+        {"PLTop", 3150 + 3480},
+        {"PLWidth", 4125},
+        {"PLHeight", 1740},
+        // The lyrics window opens below the three, not over the main window's title and time.
+        {"LSLeft", 5618},
+        {"LSTop", 3150 + 5220},
+        {"LSWidth", 4125},
+        {"LSHeight", 1740},
     };
     for (const auto& pos : positions)
         EXPECT_EQ(dword(s, kPositions, pos.name), quint32(pos.twips)) << pos.name;
@@ -105,7 +116,6 @@ TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
     EXPECT_EQ(text(s, kPaths, "DefaultSkin"), QStringLiteral("True"));
     EXPECT_EQ(text(s, kPaths, "SkinPath"), app + QStringLiteral("Skins/"));
     EXPECT_EQ(text(s, kPaths, "SkinName"), QString());
-    EXPECT_EQ(text(s, kPaths, "SongsPath"), app);
     EXPECT_EQ(text(s, kPaths, "LyricsPath"), app);
     EXPECT_EQ(text(s, kPaths, "LastIndex"), QStringLiteral("-1"));
 
@@ -115,6 +125,25 @@ TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
     EXPECT_EQ(text(s, kLyrics, "LyricsPicture"), QString());
     EXPECT_EQ(dword(s, kLyrics, "ShowPicture"), 0u);
     EXPECT_EQ(dword(s, kLyrics, "CurrentScheme"), 0u);
+}
+
+// The open dialogs first start in the user's music folder when the desktop names one.
+// The open dialogs first start in the user's music folder when the desktop names one that
+// exists, else in the home folder.
+TEST_F(SettingsFixture, SongsAreFirstLookedForInTheMusicFolder) {
+    const QString music = home.dataHome() + QStringLiteral("/我的音乐");
+    for (const bool exists : {true, false}) {
+        if (exists)
+            ASSERT_TRUE(QDir().mkpath(music));
+        else
+            ASSERT_TRUE(QDir(music).removeRecursively());
+        test::writeFile(home.configHome() + QStringLiteral("/user-dirs.dirs"),
+                        "XDG_MUSIC_DIR=\"" + music.toUtf8() + "\"\n");
+        QFile::remove(registryPath); // a first start each time
+        start();
+        EXPECT_EQ(program->paths().SongsPath, (exists ? music : QDir::homePath()) + u'/');
+        EXPECT_EQ(text(saved(), kPaths, "SongsPath"), program->paths().SongsPath);
+    }
 }
 
 TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {

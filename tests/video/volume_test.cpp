@@ -1,6 +1,6 @@
 #include "common/printers.h"
-#include "common/testsupport.h"
 #include "common/testmedia.h"
+#include "common/testsupport.h"
 #include "video/mpvplayer.h"
 
 #include <cmath>

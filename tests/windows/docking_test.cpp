@@ -123,6 +123,49 @@ TEST(Docking, KeptPlaceIsBroughtOntoTheScreenAtStart) {
     }
 }
 
+// The lyrics window is put clear of the main window and the windows under it when it would
+// cover the main window; 1280 x 1024 pixels at 15 twips, the group of three in the middle.
+TEST(Docking, AWindowOverTheMainWindowMovesClearOfTheGroup) {
+    const bw::platform::TwipsRect work{0, 0, 19200, 15360};
+    const auto group = [](int left, int top) {
+        return std::vector<WindowPlace>{{left, top, 4125, 1740},
+                                        {left, top + 1740, 4125, 1740},
+                                        {left, top + 3480, 4125, 1740}};
+    };
+    struct Case {
+        const char* name;
+        std::vector<WindowPlace> group;
+        WindowPlace window, want;
+    };
+    const Case cases[] = {
+        {"the first start's place: below the group",
+         group(7538, 5070),
+         {7538, 4200, 4125, 1740},
+         {7538, 10290, 4125, 1740}},
+        {"over the playlist only: kept",
+         group(7538, 5070),
+         {7538, 9000, 4125, 1740},
+         {7538, 9000, 4125, 1740}},
+        {"elsewhere: kept", group(7538, 5070), {0, 0, 4125, 1740}, {0, 0, 4125, 1740}},
+        {"no room below: right of it",
+         group(7538, 11000),
+         {7538, 10000, 4125, 1740},
+         {11663, 11000, 4125, 1740}},
+        {"in the bottom right corner: left of it",
+         group(15075, 11000),
+         {15075, 10000, 4125, 1740},
+         {10950, 11000, 4125, 1740}},
+        {"as large as the screen: nowhere else to go",
+         group(7538, 5070),
+         {0, 0, 19200, 15360},
+         {0, 0, 19200, 15360}},
+    };
+    for (const Case& c : cases) {
+        const WindowPlace got = placeClearOfGroup(c.window, c.group, work);
+        EXPECT_EQ(got, c.want) << c.name << ": got " << got.left << "," << got.top;
+    }
+}
+
 TEST(Docking, MainWindowDragSnapsItselfAndTheWindowsThatTravelWithIt) {
     // 15 twips per pixel: the main window and the equalizer are 275 x 116 pixels, the screen's
     // work area 1920 x 1080. The main window starts at (10000, 8000); a window docked below it

@@ -109,6 +109,17 @@ TEST(LyricsWindow, SizersCloseButtonMenuAndDocking) {
     ShownLyrics s;
     s.w.resize(290, 116);
     const QPoint sizer(290 - 3, 50);
+    // The sizers show which way they resize.
+    const struct {
+        QPoint at;
+        Qt::CursorShape shape;
+    } hovers[] = {{sizer, Qt::SizeHorCursor},
+                  {QPoint(100, 116 - 2), Qt::SizeVerCursor},
+                  {QPoint(100, 50), Qt::ArrowCursor}};
+    for (const auto& h : hovers) {
+        QTest::mouseMove(&s.w, h.at);
+        EXPECT_EQ(s.w.cursor().shape(), h.shape) << h.at.x() << "," << h.at.y();
+    }
     QTest::mousePress(&s.w, Qt::LeftButton, Qt::NoModifier, sizer);
     QTest::mouseMove(&s.w, sizer + QPoint(40, 0));
     QTest::mouseRelease(&s.w, Qt::LeftButton, Qt::NoModifier, sizer + QPoint(40, 0));

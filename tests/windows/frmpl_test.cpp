@@ -12,10 +12,12 @@
 #include "windows/playlist/listcontrol.h"
 
 #include <QAction>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -164,8 +166,18 @@ TEST(PlaylistWindow, TheGripResizesInStepsAndTheCloseButtonHides) {
         EXPECT_EQ(s.pl.place().width, c.size.width() * 15);
     }
 
-    s.f.main->setSShowPL(true);
+    // Hovering shows which way the grip resizes; the close button tells what it does.
+    s.pl.resize(275, 116);
+    QTest::mouseMove(s.surface(), grip);
+    EXPECT_EQ(s.pl.cursor().shape(), Qt::SizeFDiagCursor);
+    QTest::mouseMove(s.surface(), QPoint(100, 8));
+    EXPECT_EQ(s.pl.cursor().shape(), Qt::ArrowCursor);
     const QPoint close = QRect(s.pl.width() - 11, 3, 9, 9).center();
+    QHelpEvent help(QEvent::ToolTip, close, s.pl.mapToGlobal(close));
+    QCoreApplication::sendEvent(&s.pl, &help);
+    EXPECT_EQ(QToolTip::text(), QStringLiteral("关闭播放列表"));
+
+    s.f.main->setSShowPL(true);
     QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, close);
     QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, close);
     EXPECT_FALSE(s.f.main->sShowPL());

@@ -53,7 +53,7 @@ TEST(VideoEvents, ErrorCodesDecideTheBoxAndTheAdvance) {
         events.activeMovieError(c.code, QStringLiteral("：坏了"));
         QTest::qWait(20);
         EXPECT_EQ(v.f.fakes.messageBoxes->shown,
-                  c.shown ? QStringList{QStringLiteral("Brindlewaves|Windows Media Player：坏了")}
+                  c.shown ? QStringList{QStringLiteral("Brindlewaves|媒体播放器：坏了")}
                           : QStringList{})
             << c.code;
         EXPECT_EQ(v.program.playlist().CurrentIndex(), c.advances ? 1 : 0) << c.code;
@@ -167,12 +167,11 @@ TEST(VideoWindow, APlayerThatCannotLoadIsSaidAndNothingPlays) {
     VideoFixture v;
     UnloadableVideo w(v.program.playback());
     EXPECT_EQ(w.ShowActCtrl(), nullptr);
-    EXPECT_EQ(v.status.sTips(), QStringLiteral("加载 WindowsMedia 控件..."));
+    EXPECT_EQ(v.status.sTips(), QStringLiteral("加载媒体播放器控件..."));
     EXPECT_EQ(w.ShowRealCtrl(), nullptr);
     EXPECT_EQ(v.status.sTips(), QStringLiteral("加载 RealPlayer 控件..."));
     EXPECT_EQ(v.f.fakes.messageBoxes->shown,
-              (QStringList{QStringLiteral("错误|加载 Windows Media Player 失败！请考虑重新安装 "
-                                          "Windows Media Player。"),
+              (QStringList{QStringLiteral("错误|加载媒体播放器失败！请考虑重新安装媒体播放器。"),
                            QStringLiteral("错误|加载 RealPlayer 失败！请考虑重新安装 RealPlayer "
                                           "或 RealOne。")}));
     EXPECT_FALSE(w.LoadActCtrl());
@@ -235,6 +234,10 @@ TEST(VideoWindow, AWholeRoundOfFailuresStopsAndAStopEndsTheSeries) {
         }
         EXPECT_EQ(v.status.sPlayStatus(), 0);
         EXPECT_EQ(v.program.playlist().CurrentIndex(), stopWhileOpen ? 0 : 1);
+        // The reason in the user's language.
+        EXPECT_EQ(boxes.shown.value(0),
+                  QStringLiteral("Brindlewaves|媒体播放器无法播放 %1（无法识别的文件格式）。")
+                      .arg(broken[0]));
     }
 }
 

@@ -169,7 +169,7 @@ Decoder::Decoder() : m_lib(mpg123Library()) {
     int err = MPG123_OK;
     m_handle.reset(m_lib->mpg123_new(nullptr, &err));
     if (!m_handle)
-        throw std::bad_alloc();
+        return; // every open() fails as an internal error
     // The decoder never prints; problems come back as error codes.
     m_lib->mpg123_param(m_handle.get(), MPG123_ADD_FLAGS, MPG123_QUIET | MPG123_GAPLESS, 0.0);
     m_lib->mpg123_param(m_handle.get(), MPG123_VERBOSE, 0, 0.0);

@@ -44,8 +44,9 @@ frmLyrics::frmLyrics(const windows::WindowContext& context, QWidget* owner)
     resize(kMinWidth, kMinHeight);
     m_schemes.fill(parseLyricsScheme(DefaultSchemeText));
     m_controls[Close] = {Close, {}, nullptr, windows::ControlKind::Button};
-    m_controls[HSizer] = {HSizer, {}, nullptr, windows::ControlKind::Other};
-    m_controls[VSizer] = {VSizer, {}, nullptr, windows::ControlKind::Other};
+    m_controls[HSizer] = {HSizer, {}, nullptr, windows::ControlKind::Other, Qt::SizeHorCursor};
+    m_controls[VSizer] = {VSizer, {}, nullptr, windows::ControlKind::Other, Qt::SizeVerCursor};
+    useControlCursors();
     buildMenu();
 }
 

@@ -297,14 +297,20 @@ void MainWindowMouse::releaseSlider(Control control) {
         m_window.setSCaption(m_window.sCaption());
         m_window.setSBalance(m_window.sBalance());
         break;
-    case Control::Progress:
-        if (!progressActive())
-            return;
+    case Control::Progress: {
+        // Let go whatever happened meanwhile: the track may have ended during the drag, and a
+        // thumb left held would show pressed and keep the display from moving on.
+        const bool wasDragging = m_window.SeekDragging || m_window.ProgressPressed;
         m_window.SeekDragging = m_window.ProgressPressed = false;
+        if (!wasDragging)
+            return;
         m_window.setSCaption(m_window.sCaption());
         m_window.setSProgress(m_window.sProgress());
-        m_window.playback().controller().SeekTo(m_window.sProgress());
+        // A seek only where something still plays.
+        if (progressActive() && m_window.sPlayStatus() != 0)
+            m_window.playback().controller().SeekTo(m_window.sProgress());
         break;
+    }
     default:
         break;
     }

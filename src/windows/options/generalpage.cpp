@@ -22,8 +22,8 @@ constexpr BoxSpec kBoxes[GeneralPage::kBoxCount] = {
     {"chkLoop", "循环播放列表中所有歌曲"},
     {"chkShowVideo", "始终显示视频窗口（如果包含视频成分）"},
     {"chkShowLyrics", "始终显示歌词窗口（MPEG Audio文件）"},
-    {"chkScrollTitle", "在Windows任务栏滚动歌曲标题"},
-    {"chkDisScr", "播放视频时禁止Windows屏幕保护程序"},
+    {"chkScrollTitle", "在任务栏滚动歌曲标题"},
+    {"chkDisScr", "播放视频时禁止屏幕保护程序"},
 };
 constexpr int kLeft = 16, kTop = 8, kRowHeight = 26, kBoxWidth = 340, kBoxHeight = 20;
 

@@ -39,6 +39,9 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
     m_listControl->installEventFilter(this);
     m_strip->installEventFilter(this);
     placeControls();
+    // The list covers the window: the hover reaches the grip through it.
+    useControlCursors();
+    m_listControl->setMouseTracking(true);
     m_moveMenu->setObjectName(QStringLiteral("mnuMove"));
     cList& rows = context.playback.playlist();
     m_moveMenu
@@ -80,8 +83,8 @@ void frmPL::placeControls() {
     const QRect close = closeButtonRect(window);
     m_controls = {{
         {Title, QRect(0, 0, close.left(), kTitleBarHeight), "", ControlKind::Drag},
-        {Close, close, "", ControlKind::Button},
-        {Grip, gripRect(window), "调整窗口大小", ControlKind::Other},
+        {Close, close, "关闭播放列表", ControlKind::Button},
+        {Grip, gripRect(window), "调整窗口大小", ControlKind::Other, Qt::SizeFDiagCursor},
         // Its top follows the value: see controlRect.
         {Thumb, QRect(QPoint(thumbLeft(window.width()), 0), kThumbSize), "", ControlKind::Other},
     }};

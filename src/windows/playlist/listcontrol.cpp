@@ -265,7 +265,8 @@ void ListControl::mousePressEvent(QMouseEvent* event) {
 }
 
 void ListControl::mouseMoveEvent(QMouseEvent* event) {
-    if (m_surfacePress) {
+    // Hovering is the host's (its grip's cursor), as is a press on the frame.
+    if (m_surfacePress || event->buttons() == Qt::NoButton) {
         event->ignore();
         return;
     }

@@ -121,9 +121,8 @@ bool frmVideo::showPlayer(HostedControl* other, bool loaded, bool (frmVideo::*lo
 
 ActiveMovieControl* frmVideo::ShowActCtrl() {
     if (!showPlayer(m_realPlayer.get(), m_activeMovie != nullptr, &frmVideo::LoadActCtrl,
-                    QStringLiteral("加载 WindowsMedia 控件..."),
-                    QStringLiteral("加载 Windows Media Player 失败！请考虑重新安装 Windows Media "
-                                   "Player。")))
+                    QStringLiteral("加载媒体播放器控件..."),
+                    QStringLiteral("加载媒体播放器失败！请考虑重新安装媒体播放器。")))
         return nullptr;
     m_activeMovie->setVisible(true);
     m_activeMovie->surface()->raise();

@@ -67,7 +67,7 @@ void VideoEvents::activeMovieError(int code, const QString& description) {
         controller.EntryFailed();
     const quint64 generation = controller.Generation();
     m_playback.messageBoxes().show(
-        m_playback.dialogOwner(), QStringLiteral("Windows Media Player") + description,
+        m_playback.dialogOwner(), QStringLiteral("媒体播放器") + description,
         QStringLiteral("Brindlewaves"), platform::MessageIcon::Exclamation,
         platform::MessageButtons::Ok);
     // A stop (or another play) while the box was open ends the series here.

@@ -172,6 +172,18 @@ TEST(MainWindowMouse, PositionDragClampsAndIgnoresTheMouseWithoutLength) {
     f.press(QPoint(20, 77));
     EXPECT_FALSE(m.SeekDragging);
     f.release(QPoint(20, 77));
+
+    // The track ends during a drag (its length goes to 0): the release still lets the thumb go.
+    m.setSLength(219);
+    m.setSProgress(100);
+    f.press(thumb);
+    ASSERT_TRUE(m.SeekDragging);
+    m.setSLength(0);
+    m.setSProgress(0);
+    f.release(thumb);
+    EXPECT_FALSE(m.SeekDragging);
+    EXPECT_FALSE(m.ProgressPressed);
+    EXPECT_EQ(m.sTips(), QString()) << "the caption is back";
 }
 
 TEST(MainWindowMouse, MarkerReleasedOutsideOnlyRestores) {
