@@ -4,6 +4,7 @@
 #include "platform/mimeapps.h"
 #include "shell/program.h"
 
+#include <QMap>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -94,11 +95,7 @@ QStringList MimeTypesOfExtension(const QString& ext) {
     return {};
 }
 
-void MirrorAssociation(Program& program, const QString& ext, bool take) {
-    const QString extension = ext.toLower();
-    const QStringList types = MimeTypesOfExtension(extension);
-    if (types.isEmpty())
-        return;
+void MirrorAssociations(Program& program, const QStringList& exts, bool take) {
     const QString path = platform::userMimeAppsPath();
     QString error;
     auto list = platform::MimeAppsList::load(path, &error);
@@ -108,63 +105,84 @@ void MirrorAssociation(Program& program, const QString& ext, bool take) {
     }
     const QByteArray before = list->text();
 
+    // What the settings keep, as it will be once every extension of the batch is done: each
+    // extension sees those done before it, as if each had been ticked on its own.
     core::cRegistry kept = registryAt(program, kKeptKey);
     core::cRegistry taken = registryAt(program, kTakenKey);
-    const QStringList keptTypes = kept.EnumerateValues();
-    QStringList heldElsewhere;
-    for (const QString& other : taken.EnumerateValues()) {
-        if (other.compare(extension, Qt::CaseInsensitive) != 0)
-            heldElsewhere += MimeTypesOfExtension(other);
+    QMap<QString, QString> keptNow, takenNow; // by lower-case name
+    for (const QString& type : kept.EnumerateValues()) {
+        kept.setValueKey(type);
+        keptNow.insert(type.toLower(), kept.Value());
     }
+    for (const QString& other : taken.EnumerateValues()) {
+        taken.setValueKey(other);
+        takenNow.insert(other.toLower(), taken.Value());
+    }
+    const QMap<QString, QString> keptBefore = keptNow, takenBefore = takenNow;
 
     const QString ours = ProgramDesktopId();
-    std::vector<std::pair<QString, QString>> toKeep;
-    QStringList toForget;
-    for (const QString& type : types) {
-        QStringList current = list->defaults(type);
-        if (take) {
-            current.removeAll(ours);
-            // The previous choices stay behind ours: the desktop falls back on them should the
-            // program go.
-            list->setDefaults(type, QStringList{ours} + current);
-            if (!containsName(keptTypes, type))
-                toKeep.emplace_back(type, current.join(u';'));
+    for (const QString& ext : exts) {
+        const QString extension = ext.toLower();
+        const QStringList types = MimeTypesOfExtension(extension);
+        if (types.isEmpty())
             continue;
+        QStringList heldElsewhere;
+        for (auto it = takenNow.cbegin(); it != takenNow.cend(); ++it) {
+            if (it.key() != extension)
+                heldElsewhere += MimeTypesOfExtension(it.key());
         }
-        if (containsName(heldElsewhere, type))
-            continue;
-        QStringList previous;
-        if (containsName(keptTypes, type)) {
-            kept.setValueKey(type);
-            previous = kept.Value().split(u';', Qt::SkipEmptyParts);
-            toForget << type;
+        for (const QString& type : types) {
+            QStringList current = list->defaults(type);
+            if (take) {
+                current.removeAll(ours);
+                // The previous choices stay behind ours: the desktop falls back on them should
+                // the program go.
+                list->setDefaults(type, QStringList{ours} + current);
+                if (!keptNow.contains(type.toLower()))
+                    keptNow.insert(type.toLower(), current.join(u';'));
+                continue;
+            }
+            if (containsName(heldElsewhere, type))
+                continue;
+            const QStringList previous =
+                keptNow.take(type.toLower()).split(u';', Qt::SkipEmptyParts);
+            // A choice the user made after the program took the type is theirs to keep.
+            if (!previous.isEmpty() && current.value(0) == ours) {
+                list->setDefaults(type, previous);
+            } else {
+                current.removeAll(ours);
+                list->setDefaults(type, current);
+            }
         }
-        // A choice the user made after the program took the type is theirs to keep.
-        if (!previous.isEmpty() && current.value(0) == ours) {
-            list->setDefaults(type, previous);
-        } else {
-            current.removeAll(ours);
-            list->setDefaults(type, current);
-        }
+        if (take)
+            takenNow.insert(extension, types.join(u';'));
+        else
+            takenNow.remove(extension);
     }
 
+    // The desktop's list is written once for the whole batch; the settings follow only when it
+    // was written.
     if (list->text() != before && !list->save(path, &error)) {
         reportUnchanged(error);
         return;
     }
-    for (const auto& [type, ids] : toKeep) {
-        kept.setValueKey(type);
-        kept.setValue(ids);
-    }
-    for (const QString& type : toForget) {
-        kept.setValueKey(type);
-        kept.DeleteValue();
-    }
-    taken.setValueKey(extension);
-    if (take)
-        taken.setValue(types.join(u';'));
-    else
-        taken.DeleteValue();
+    auto store = [](core::cRegistry& registry, const QMap<QString, QString>& was,
+                    const QMap<QString, QString>& now) {
+        for (auto it = was.cbegin(); it != was.cend(); ++it) {
+            if (!now.contains(it.key())) {
+                registry.setValueKey(it.key());
+                registry.DeleteValue();
+            }
+        }
+        for (auto it = now.cbegin(); it != now.cend(); ++it) {
+            if (was.value(it.key(), QStringLiteral("\n")) != it.value()) {
+                registry.setValueKey(it.key());
+                registry.setValue(it.value());
+            }
+        }
+    };
+    store(kept, keptBefore, keptNow);
+    store(taken, takenBefore, takenNow);
 }
 
 } // namespace bw::shell

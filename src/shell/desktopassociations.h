@@ -14,10 +14,11 @@ QString ProgramDesktopId();
 // any case); none for an extension the database has no type for.
 QStringList MimeTypesOfExtension(const QString& ext);
 
-// Makes the program the user's default application for the MIME types of ext (".mp3",
-// any case) when take, keeping each type's previous default in the settings file; when
-// not take, puts the kept previous default back (or removes ours when there was none).
-// Types of other extensions are never touched; system-wide files never.
-void MirrorAssociation(Program& program, const QString& ext, bool take);
+// Makes the program the user's default application for the MIME types of each of exts
+// (".mp3", any case) when take, keeping each type's previous default in the settings file; when
+// not take, puts the kept previous default back (or removes ours when there was none). Types of
+// other extensions are never touched; system-wide files never. The user's list is read and
+// written once for all of them.
+void MirrorAssociations(Program& program, const QStringList& exts, bool take);
 
 } // namespace bw::shell

@@ -99,9 +99,10 @@ QString ProgramOptions::storedFileType(const QString& ext) {
     return core::StoredFileType(m_program.registryStore(), ext);
 }
 
-void ProgramOptions::setAssociation(const QString& ext, bool take) {
-    core::SetAssociation(m_program.registryStore(), ext, take);
-    MirrorAssociation(m_program, ext, take);
+void ProgramOptions::setAssociations(const QStringList& exts, bool take) {
+    for (const QString& ext : exts)
+        core::SetAssociation(m_program.registryStore(), ext, take);
+    MirrorAssociations(m_program, exts, take);
     // The desktop's defaults have changed already: the kept ones must not wait for the exit,
     // which a crash or a kill would skip.
     WriteSettingsFile(m_program);

@@ -421,7 +421,8 @@ QString MpvPlayer::errorDescription(int mpvError, const QString& source) {
     QString reason;
     switch (mpvError) {
     case MPV_ERROR_LOADING_FAILED:
-        reason = isUrl(source) ? QStringLiteral("无法连接到该网址") : QStringLiteral("无法读取文件");
+        reason =
+            isUrl(source) ? QStringLiteral("无法连接到该网址") : QStringLiteral("无法读取文件");
         break;
     case MPV_ERROR_UNKNOWN_FORMAT:
         reason = QStringLiteral("无法识别的文件格式");

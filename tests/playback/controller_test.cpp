@@ -8,6 +8,7 @@
 #include "playlist/clist.h"
 
 #include <QElapsedTimer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -214,9 +215,15 @@ TEST_F(ControllerFixture, TitlesFromTagsOrFileNames) {
     }
     controller.StopPlayback(true);
 
+    // Nothing to seek in: the engine is not asked (it would announce the seek).
+    QSignalSpy seeks(&main, &playback::StatusModel::seekedTo);
     main.setSLength(0);
-    controller.SeekTo(5); // nothing to seek in
-    EXPECT_EQ(main.sLength(), 0);
+    controller.SeekTo(5);
+    EXPECT_EQ(seeks.count(), 0);
+    main.setSLength(30);
+    controller.SeekTo(5);
+    EXPECT_EQ(seeks.count(), 1) << "the engine of the last MPEG entry takes a seek";
+    controller.StopPlayback(true);
 }
 
 // The real engine playing in real time into the null output.

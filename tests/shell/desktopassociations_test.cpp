@@ -130,11 +130,11 @@ TEST_P(XdgMimeAnswers, TakingAndGivingBack) {
     ASSERT_TRUE(before == "previous.desktop" || before == "system.desktop") << before.toStdString();
     ASSERT_EQ(query("audio/x-wav"), "wavs.desktop");
 
-    shell::MirrorAssociation(program, QString::fromLatin1(c.ext), true);
+    shell::MirrorAssociations(program, {QString::fromLatin1(c.ext)}, true);
     EXPECT_EQ(query(type), shell::ProgramDesktopId());
     EXPECT_EQ(query("audio/x-wav"), "wavs.desktop");
 
-    shell::MirrorAssociation(program, QString::fromLatin1(c.ext), false);
+    shell::MirrorAssociations(program, {QString::fromLatin1(c.ext)}, false);
     EXPECT_EQ(query(type), before);
     EXPECT_EQ(query("audio/x-wav"), "wavs.desktop");
     EXPECT_EQ(test::readFile(system() + "/applications/mimeapps.list"), kSystemList);
@@ -173,7 +173,7 @@ TEST_P(AssociationSequences, LeaveTheListAndTheKeptDefaults) {
             list->setDefaults("audio/mpeg", {step.userChoice});
             ASSERT_TRUE(list->save(listPath()));
         } else {
-            shell::MirrorAssociation(program, step.ext, step.take);
+            shell::MirrorAssociations(program, {step.ext}, step.take);
         }
     }
     for (const auto& [type, ids] : c.defaults)
@@ -244,14 +244,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(AssociationFixture, AListThatCannotBeReadIsLeftAndNothingIsKept) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(listPath()).constData(), 0600), 0);
     test::CapturedStderr err;
-    shell::MirrorAssociation(program, ".mp3", true);
+    shell::MirrorAssociations(program, {QStringLiteral(".mp3")}, true);
     EXPECT_TRUE(QFileInfo(listPath()).exists() && !QFileInfo(listPath()).isFile());
     EXPECT_EQ(kept(), QStringList());
     EXPECT_TRUE(err.text().contains(listPath())) << err.text().toStdString();
 }
 
 TEST_F(AssociationFixture, GivingBackWithoutAListWritesNone) {
-    shell::MirrorAssociation(program, ".mp3", false);
+    shell::MirrorAssociations(program, {QStringLiteral(".mp3")}, false);
     EXPECT_FALSE(QFileInfo::exists(listPath()));
 }
 

@@ -25,6 +25,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -32,8 +33,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 using namespace bw;
 using options::frmOptions;
@@ -256,10 +262,15 @@ TEST_F(OptionsFixture, SkinPageListsPreviewsAndAppliesToEveryWindowAtOnce) {
 
 TEST_F(OptionsFixture, GeneralSwitchesActAtOnceAndTheScrollSwitchResetsTheTaskBarText) {
     mainwindow::frmMain& main = program->mainWindow();
-    dialog->ShowPanel(1);
     options::GeneralPage& page = dialog->generalPage();
-    EXPECT_EQ(page.box(options::GeneralPage::Numbers).isChecked(),
-              program->playlistWindow().sShowNumbers());
+    // The page shows the playlist's switch as it is whenever it is chosen.
+    for (const bool numbers : {false, true, false}) {
+        program->playlistWindow().setSShowNumbers(numbers);
+        dialog->ShowPanel(1);
+        EXPECT_EQ(page.box(options::GeneralPage::Numbers).isChecked(), numbers);
+    }
+    page.box(options::GeneralPage::Numbers).click();
+    EXPECT_TRUE(program->playlistWindow().sShowNumbers());
     page.box(options::GeneralPage::Shuffle).click();
     EXPECT_EQ(main.sShuffle(), page.box(options::GeneralPage::Shuffle).isChecked());
     page.box(options::GeneralPage::TopMost).click();
@@ -337,8 +348,31 @@ TEST_F(OptionsFixture, AssociationsPageTicksWhatIsTakenAndTicksTakeAndGiveBack) 
     auto onDisk = platform::RegistryStore::parse(test::readFile(program->registryPath()));
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(core::StoredFileType(*onDisk, QStringLiteral(".ogg")), core::FileTypeMedia);
-    dialog->associationsPage().setBreather({});
+    // All at once: the settings file and the desktop's list are each written once, not once
+    // an extension (the writes rename a finished file into place).
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    const auto closeWatcher = qScopeGuard([watcher] { ::close(watcher); });
+    for (const QString& folder : {QFileInfo(program->registryPath()).path(),
+                                  QFileInfo(platform::userMimeAppsPath()).path()})
+        ASSERT_GE(inotify_add_watch(watcher, QFile::encodeName(folder).constData(), IN_MOVED_TO),
+                  0);
+    const auto replaced = [watcher] {
+        std::map<std::string, int> count;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watcher, buffer, sizeof buffer)) > 0;) {
+            for (char* p = buffer; p < buffer + n;) {
+                const auto* e = reinterpret_cast<const inotify_event*>(p);
+                if (e->len)
+                    ++count[e->name];
+                p += sizeof(inotify_event) + e->len;
+            }
+        }
+        return count;
+    };
     dialog->associationsPage().tickAll(false);
+    const std::map<std::string, int> writes = replaced();
+    EXPECT_EQ(writes, (std::map<std::string, int>{{"mimeapps.list", 1}, {"registry.reg", 1}}));
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".ogg")), QStringLiteral("vlc.ogg"));
     EXPECT_EQ(oggDefaults(), QStringList{QStringLiteral("vlc.desktop")});
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".m3u")), QString());

@@ -1,8 +1,10 @@
+#include "common/testsupport.h"
 #include "skin/clientimage.h"
 #include "skin/painting.h"
 
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <vector>
 
 using namespace bw::skin;
+namespace test = bw::test;
 
 namespace {
 
@@ -94,13 +97,29 @@ TEST(ClientImage, WidgetShowsItsImagePixelForPixel) {
     EXPECT_EQ(widget.grab().toImage().convertToFormat(QImage::Format_RGB32), widget.client.image());
 }
 
-TEST(ClientImage, UpdaterForAWidgetThatIsGoneDoesNothing) {
-    auto widget = std::make_unique<QWidget>();
+namespace {
+class PaintedRegion : public QWidget {
+public:
+    QRegion painted;
+
+protected:
+    void paintEvent(QPaintEvent* event) override { painted += event->region(); }
+};
+} // namespace
+
+TEST(ClientImage, UpdaterRepaintsItsWidgetWhileItLives) {
+    auto widget = std::make_unique<PaintedRegion>();
+    widget->resize(10, 10);
+    widget->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(widget.get()));
     ClientImage client(QSize(10, 10), ClientImage::updaterFor(widget.get()));
-    client.invalidate(QRect(0, 0, 5, 5));
+    QCoreApplication::processEvents();
+    widget->painted = QRegion();
+    client.invalidate(QRect(6, 6, 3, 3));
+    EXPECT_TRUE(test::waitUntil([&] { return widget->painted.contains(QRect(6, 6, 3, 3)); }, 5000));
+    // A widget that is gone is not touched (the sanitizer build would catch a use after free).
     widget.reset();
-    client.invalidate(QRect(0, 0, 5, 5)); // must not touch the deleted widget
-    SUCCEED();
+    client.invalidate(QRect(0, 0, 5, 5));
 }
 
 TEST(ClientImage, ResizeGivesAFreshImageInBackColor) {

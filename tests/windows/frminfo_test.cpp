@@ -325,15 +325,27 @@ TEST(FileInfoDialog, BoxesRefuseWhatWouldPassTheirByteWidth) {
         EXPECT_EQ(box->text(), c.kept) << c.box;
         s.dialog.hide();
     }
-    // A paste that would not fit is refused whole.
+    // A paste that would not fit is cut at the width, on a character boundary, where it was
+    // put in; what the box held stays.
     s.open(path);
     auto* title = s.child<QLineEdit>("MpegSongname");
-    QApplication::clipboard()->setText(han.repeated(16));
+    title->setText(QStringLiteral("ab"));
+    title->setCursorPosition(1);
+    QApplication::clipboard()->setText(han.repeated(20) + QStringLiteral("尾"));
     title->paste();
-    EXPECT_EQ(title->text(), QString());
-    QApplication::clipboard()->setText(han.repeated(15));
+    EXPECT_EQ(title->text(), QStringLiteral("a") + han.repeated(14) + QStringLiteral("b"));
+    EXPECT_EQ(title->cursorPosition(), 15);
+    // A long paste costs no more than a short one.
+    title->clear();
+    QApplication::clipboard()->setText(QString(1'000'000, QLatin1Char('x')));
     title->paste();
-    EXPECT_EQ(title->text(), han.repeated(15));
+    EXPECT_EQ(title->text(), QString(30, QLatin1Char('x')));
+    // An emoji (two UTF-16 units, four bytes in GB18030) is kept whole or not at all.
+    title->setText(QString(27, QLatin1Char('x')));
+    title->setCursorPosition(27);
+    QApplication::clipboard()->setText(QStringLiteral("\U0001F3B5\U0001F3B5"));
+    title->paste();
+    EXPECT_EQ(title->text(), QString(27, QLatin1Char('x')));
 }
 
 TEST(FileInfoDialog, AMissingFileIsToldAndNoEntryDoesNothing) {

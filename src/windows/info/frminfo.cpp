@@ -51,13 +51,38 @@ constexpr QRect kFileSize{120, 120, 6030, 300};
 const QString kMpegCaption = QStringLiteral("MPEG 文件信息 & ID3 编辑器");
 const QString kOtherCaption = QStringLiteral("文件信息");
 
-// Refuses any edit that would take the text past its byte width in the legacy code page, so a
-// 16th Chinese character cannot be typed into a 30-byte box, nor pasted.
+// Keeps the text within its byte width in the legacy code page: a 16th Chinese character
+// cannot be typed into a 30-byte box, and a paste is cut where it would pass the width, on a
+// character boundary. What an edit put in lies just before the cursor; as little of it as needed
+// is taken away again.
 class LegacyByteLimit final : public QValidator {
 public:
     LegacyByteLimit(int bytes, QObject* parent) : QValidator(parent), m_bytes(bytes) {}
-    State validate(QString& input, int&) const override {
-        return legacyByteCount(input) <= m_bytes ? Acceptable : Invalid;
+    State validate(QString& input, int& pos) const override {
+        if (legacyByteCount(input) <= m_bytes)
+            return Acceptable;
+        // The fewest characters before the cursor whose removal makes the text fit (the count
+        // only falls as more go), found by halving: a pasted megabyte costs a few passes.
+        const QString after = input.mid(pos);
+        auto fitsKeeping = [&](qsizetype kept) {
+            return legacyByteCount(input.left(kept) + after) <= m_bytes;
+        };
+        qsizetype low = 0, high = pos; // the longest prefix that fits lies in [low, high]
+        if (!fitsKeeping(0))
+            return Invalid;
+        while (low < high) {
+            const qsizetype mid = (low + high + 1) / 2;
+            if (fitsKeeping(mid))
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        // Never half of a character made of two UTF-16 units.
+        if (low > 0 && input.at(low - 1).isHighSurrogate())
+            --low;
+        input = input.left(low) + after;
+        pos = int(low);
+        return Acceptable;
     }
 
 private:

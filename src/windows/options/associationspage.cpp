@@ -4,7 +4,6 @@
 #include "windows/options/cbutton.h"
 #include "windows/options/optionshost.h"
 
-#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 
@@ -21,8 +20,7 @@ const QRect kNoteRect(12, 284, 368, 18);
 } // namespace
 
 AssociationsPage::AssociationsPage(OptionsHost& host, bool modernLook, QWidget* parent)
-    : QWidget(parent), m_host(host), m_breathe([] { QCoreApplication::processEvents(); }),
-      m_list(new QListWidget(this)),
+    : QWidget(parent), m_host(host), m_list(new QListWidget(this)),
       m_all(new cButton(QStringLiteral("全选(&A)"), modernLook, this)),
       m_none(new cButton(QStringLiteral("全否(&N)"), modernLook, this)),
       m_note(new QLabel(QStringLiteral("注：使用 RealOne 请取消所有关联。"), this)) {
@@ -47,7 +45,7 @@ AssociationsPage::AssociationsPage(OptionsHost& host, bool modernLook, QWidget* 
             return;
         const QString ext = core::AssociationExtensions().value(m_list->row(item));
         if (!ext.isEmpty())
-            m_host.setAssociation(ext, item->checkState() == Qt::Checked);
+            m_host.setAssociations({ext}, item->checkState() == Qt::Checked);
     });
     connect(m_all, &cButton::Click, this, [this] { tickAll(true); });
     connect(m_none, &cButton::Click, this, [this] { tickAll(false); });
@@ -64,12 +62,21 @@ void AssociationsPage::showTaken() {
 }
 
 void AssociationsPage::tickAll(bool on) {
-    // Every entry's change takes or gives back its extension, as a tick by hand would.
+    // Every entry that changes takes or gives back its extension as a tick by hand would, all
+    // in one go: the settings and the desktop's list are written once, not once an entry.
+    const Qt::CheckState state = on ? Qt::Checked : Qt::Unchecked;
+    const QStringList& exts = core::AssociationExtensions();
+    QStringList changed;
+    m_marking = true;
     for (int i = 0; i < m_list->count(); ++i) {
-        m_list->item(i)->setCheckState(on ? Qt::Checked : Qt::Unchecked);
-        if (m_breathe)
-            m_breathe();
+        if (m_list->item(i)->checkState() == state)
+            continue;
+        m_list->item(i)->setCheckState(state);
+        changed << exts.value(i);
     }
+    m_marking = false;
+    if (!changed.isEmpty())
+        m_host.setAssociations(changed, on);
 }
 
 } // namespace bw::options

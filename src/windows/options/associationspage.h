@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QWidget>
-#include <functional>
 
 class QLabel;
 class QListWidget;
@@ -13,7 +12,7 @@ class cButton;
 
 // The associations page: the extensions in four columns, ticked where the program has taken
 // them; a tick takes an extension, clearing it gives it back. The select-all and select-none
-// buttons tick every entry in turn, letting the interface breathe between entries.
+// buttons tick every entry and take or give back all that changed at once.
 class AssociationsPage : public QWidget {
     Q_OBJECT
 
@@ -24,13 +23,10 @@ public:
     void showTaken();
     QListWidget& list() { return *m_list; }
     void tickAll(bool on);
-    // Runs between entries of tickAll; by default the pending events are processed.
-    void setBreather(std::function<void()> breathe) { m_breathe = std::move(breathe); }
 
 private:
     OptionsHost& m_host;
     bool m_marking = false;
-    std::function<void()> m_breathe;
     // Children; Qt owns them.
     QListWidget* m_list;
     cButton* m_all;

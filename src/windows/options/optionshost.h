@@ -3,6 +3,7 @@
 #include "lyrics/lyricsscheme.h"
 
 #include <QString>
+#include <QStringList>
 #include <array>
 
 namespace bw::options {
@@ -41,9 +42,10 @@ public:
     // The lyrics window's command that chooses the lyrics folder.
     virtual void chooseLyricsFolder() = 0;
 
-    // The file type stored for an extension (".mp3"), and taking or giving it back.
+    // The file type stored for an extension (".mp3"), and taking or giving back extensions
+    // (one ticked by hand, or all at once).
     virtual QString storedFileType(const QString& ext) = 0;
-    virtual void setAssociation(const QString& ext, bool take) = 0;
+    virtual void setAssociations(const QStringList& exts, bool take) = 0;
 };
 
 } // namespace bw::options
