@@ -125,7 +125,11 @@ std::unique_ptr<QProcess> Session::start(const QStringList& arguments) const {
         p->setStandardErrorFile(m_errorFile, QIODevice::Append);
     }
     p->setWorkingDirectory(m_root.path());
-    p->start(QStringLiteral(BRINDLEWAVES_EXE), arguments);
+    if (m_launcher.isEmpty())
+        p->start(QStringLiteral(BRINDLEWAVES_EXE), arguments);
+    else
+        p->start(m_launcher.first(),
+                 m_launcher.mid(1) + QStringList{QStringLiteral(BRINDLEWAVES_EXE)} + arguments);
     p->waitForStarted(5000);
     return p;
 }

@@ -52,6 +52,9 @@ public:
     void useSessionBus(const QString& address) { m_bus = address; }
     // A variable of the environment later starts run in.
     void setEnvironment(const QString& name, const QString& value) { m_extraEnv[name] = value; }
+    // Later starts run the program through this command (the program and its arguments follow
+    // it), for a start in a changed world: a mount namespace, say.
+    void setLauncher(const QStringList& command) { m_launcher = command; }
     // Later starts write their standard error into this file instead of the test's.
     void setErrorFile(const QString& path) { m_errorFile = path; }
 
@@ -107,6 +110,7 @@ private:
     QString m_bus;
     QMap<QString, QString> m_extraEnv;
     QString m_errorFile;
+    QStringList m_launcher;
 };
 
 // The main window's play-status indicator shows status (0 stopped, 1 playing, 2 paused) with

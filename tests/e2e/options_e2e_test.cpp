@@ -22,8 +22,9 @@ TEST(OptionsE2E, F1OpensTheDialogAndTheArrowKeysWalkItsSixPages) {
 
     QList<QImage> pages;
     for (int page = 0; page < 6; ++page) {
-        if (page > 0)
+        if (page > 0) {
             ASSERT_TRUE(session.key(dialog, QStringLiteral("Down")));
+        }
         // The page is shown once the picture changes from the one before and holds still.
         QImage shot;
         EXPECT_TRUE(test::waitUntil(

@@ -2,6 +2,9 @@
 #include "common/testsupport.h"
 #include "e2esupport.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QThread>
 #include <gtest/gtest.h>
 
@@ -105,4 +108,36 @@ TEST_F(PlaybackE2E, TheTitleShowsTagOrFileName) {
     EXPECT_TRUE(
         session.waitForWindowTitle(QStringLiteral("^2．plain name - Brindlewaves \\*\\*\\* $")));
     ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+}
+
+// Without libmpg123 (hidden from the program in a mount namespace of its own) the first MPEG
+// file asks whether to go on without the decoding engine; No ends the player, settings written.
+TEST_F(PlaybackE2E, WithoutTheDecodingLibraryTheUserIsAskedWhetherToGoOn) {
+    QProcess ldconfig;
+    ldconfig.start(QStringLiteral("/sbin/ldconfig"), {QStringLiteral("-p")});
+    ASSERT_TRUE(ldconfig.waitForFinished(10000));
+    QString library;
+    for (const QByteArray& line : ldconfig.readAllStandardOutput().split('\n')) {
+        if (line.trimmed().startsWith("libmpg123.so.0 ") && line.contains("x86-64"))
+            library = QString::fromLocal8Bit(line.mid(line.indexOf("=> ") + 3).trimmed());
+    }
+    ASSERT_FALSE(library.isEmpty()) << "libmpg123 is installed";
+    if (QProcess::execute(QStringLiteral("unshare"),
+                          {QStringLiteral("-m"), QStringLiteral("true")}) != 0)
+        GTEST_SKIP() << "no mount namespaces here (needs root or user namespaces)";
+
+    e2e::Session session(xvfb);
+    session.keepTitleStill();
+    session.setLauncher({QStringLiteral("unshare"), QStringLiteral("-m"), QStringLiteral("sh"),
+                         QStringLiteral("-c"),
+                         QStringLiteral("mount --bind /dev/null \"$0\" && exec \"$@\""), library});
+    const QString song = session.mp3File(QStringLiteral("a.mp3"), 1.0);
+    auto player = session.start({song});
+    const QString box = session.windowId(QStringLiteral("^错误$"));
+    ASSERT_FALSE(box.isEmpty()) << session.visibleWindowTitles().toStdString();
+    QFile::remove(session.registryPath());
+    ASSERT_TRUE(session.key(box, QStringLiteral("Escape"))); // No
+    ASSERT_TRUE(player->waitForFinished(10000)) << "No ends the program";
+    EXPECT_EQ(player->exitCode(), 0);
+    EXPECT_TRUE(QFileInfo::exists(session.registryPath())) << "with its settings written";
 }
