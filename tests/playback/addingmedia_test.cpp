@@ -263,6 +263,7 @@ TEST_F(AddingMediaFixture, ARoadThatReplacesTheListDuringAWalkEndsTheWalk) {
     EXPECT_EQ(list().CurrentIndex(), 0);
     EXPECT_EQ(program.controller().CurrentItem(), at(QStringLiteral("second/y.wav")));
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+    EXPECT_NE(main().sTips(), kSearchingTip) << "the title box no longer says it searches";
 
     // Files still to be added by an open dialog stop too.
     fakes.dialogs->answerOpen({at(QStringLiteral("a.wav")), at(QStringLiteral("b.wav"))});

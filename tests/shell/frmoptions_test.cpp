@@ -401,6 +401,9 @@ TEST_F(OptionsFixture, EveryTextIsChineseOrNamedAndFitsItsControl) {
     };
     for (QLabel* l : dialog->findChildren<QLabel*>())
         fits(l, l->text(), l->width());
+    // This platform's words for the desktop's parts: no "Windows任务栏" or "Windows屏幕保护程序".
+    for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>())
+        EXPECT_FALSE(b->text().contains(QLatin1String("Windows"))) << qPrintable(b->text());
     // Check boxes and option buttons lose their indicator's width and its gap.
     for (QAbstractButton* b : dialog->findChildren<QAbstractButton*>()) {
         const bool indicator = qobject_cast<QCheckBox*>(b) || qobject_cast<QRadioButton*>(b);
