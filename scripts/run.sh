@@ -2,7 +2,7 @@
 # Starts Brindlewaves with the given arguments. When no source has changed since this script last
 # brought the build up to date, the program starts at once; otherwise ninja brings a configured
 # build/ up to date, and a missing or failing build goes through scripts/setup.sh, which installs
-# what is missing, configures and builds.
+# what is missing for the program alone (no test tools), configures and builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 program=build/brindlewaves
@@ -23,7 +23,12 @@ quiet_ninja() {
 mkdir -p build
 touch "$stamp.new"
 if ! [ -x "$program" ] || ! [ -f build/build.ninja ] || ! quiet_ninja; then
-    BUILD_TARGETS=brindlewaves scripts/setup.sh
+    # A build the tests configured keeps its tests; a new one is made without them.
+    tests=OFF
+    if [ -f build/CMakeCache.txt ] && grep -q '^BRINDLEWAVES_TESTS:BOOL=ON' build/CMakeCache.txt; then
+        tests=ON
+    fi
+    BUILD_TARGETS=brindlewaves CMAKE_ARGS="-DBRINDLEWAVES_TESTS=$tests" scripts/setup.sh
 fi
 mv -f "$stamp.new" "$stamp"
 exec "$program" "$@"

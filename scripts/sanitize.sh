@@ -4,7 +4,8 @@
 # program under Xvfb) are left out. Extra arguments go to ctest (for example -R Skin).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-BUILD_DIR=build-sanitize CMAKE_ARGS="-DBRINDLEWAVES_SANITIZE=ON" scripts/setup.sh
+PACKAGES=tests BUILD_DIR=build-sanitize \
+    CMAKE_ARGS="-DBRINDLEWAVES_SANITIZE=ON -DBRINDLEWAVES_TESTS=ON" scripts/setup.sh
 export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d /tmp/bw-runtime.XXXXXX)}
 chmod 700 "$XDG_RUNTIME_DIR"
 # Leaks are left to the fuzz targets' own runs: Qt, fontconfig and libmpv keep caches for the

@@ -1,18 +1,42 @@
 #!/usr/bin/env bash
-# Installs what Brindlewaves needs on Debian 12 (only the packages still missing),
-# then configures and builds into build/. Run as root, or as a user with sudo.
+# Installs what Brindlewaves needs on Debian 12 (only the packages still missing), then
+# configures and builds into build/. Run as root, or as a user with sudo.
+#
+# PACKAGES chooses what is installed, any of (separated by spaces):
+#   program  building and running the player (always)
+#   tests    the test tools: GoogleTest, Xvfb and xdotool, the media tools that make the test
+#            files, D-Bus, the desktop and packaging checkers
+#   fuzz     clang and its sanitizer runtime, for libFuzzer (scripts/fuzz.sh)
+# BUILD_DIR and CMAKE_ARGS let other scripts build variants (scripts/sanitize.sh, fuzz.sh),
+# BUILD_TARGETS only some targets (scripts/run.sh: the program).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(
-    build-essential cmake ninja-build pkg-config git
+program_packages=(
+    build-essential cmake ninja-build pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
     libmpg123-dev mpg123 libmpv-dev libzip-dev libtag1-dev
-    libgtest-dev libgmock-dev clang-14 libclang-rt-14-dev
-    xvfb xauth xdotool lame sox ffmpeg dbus-daemon dbus-bin
     fonts-arphic-uming fonts-liberation2 fontconfig
+)
+test_packages=(
+    libgtest-dev libgmock-dev
+    xvfb xauth xdotool x11-utils lame sox ffmpeg dbus-daemon dbus-bin
     desktop-file-utils appstream xdg-utils lintian file
 )
+fuzz_packages=(clang-14 libclang-rt-14-dev lame sox)
+
+packages=("${program_packages[@]}")
+for group in ${PACKAGES:-}; do
+    case "$group" in
+    program) ;;
+    tests) packages+=("${test_packages[@]}") ;;
+    fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *)
+        echo "setup.sh: unknown package set '$group' (program, tests, fuzz)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
@@ -31,8 +55,6 @@ if ((${#missing[@]})); then
         --no-upgrade "${missing[@]}"
 fi
 
-# BUILD_DIR and CMAKE_ARGS let other scripts build variants (scripts/sanitize.sh), BUILD_TARGETS
-# only some targets (scripts/run.sh: the program).
 build_type=${BUILD_TYPE:-RelWithDebInfo}
 build_dir=${BUILD_DIR:-build}
 read -r -a extra_args <<<"${CMAKE_ARGS:-}"

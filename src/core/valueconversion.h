@@ -19,5 +19,9 @@ std::optional<bool> textToSwitch(const QString& text);
 
 // Rounds halves to the even neighbour: 2.5 -> 2, 3.5 -> 4, -2.5 -> -2.
 double roundHalfEven(double value);
+// The same as a whole number, for pixels and twips.
+inline int roundHalfEvenToInt(double value) {
+    return static_cast<int>(roundHalfEven(value));
+}
 
 } // namespace bw::core

@@ -26,4 +26,4 @@ set(BW_PLATFORM_SERVICE_SOURCES
 )
 set(BW_PLATFORM_SOURCES ${BW_PLATFORM_FILE_SOURCES} ${BW_PLATFORM_SERVICE_SOURCES})
 
-set(BW_SHAREDLIBRARY_SOURCES sharedlibrary.h sharedlibrary.cpp)
+set(BW_SHAREDLIBRARY_SOURCES sharedlibrary.h sharedlibrary.cpp alsamessages.h alsamessages.cpp)

@@ -1,5 +1,6 @@
 #include "video/mpvhandle.h"
 
+#include "platform/alsamessages.h"
 #include "video/mpvlibrary.h"
 
 #include <clocale>
@@ -12,6 +13,9 @@ MpvHandle::MpvHandle() {
     // (zh_CN.UTF-8, even C.utf8, are refused). Nothing of ours formats numbers through the C
     // library, so the C form is set here, on the UI thread, before each core is made.
     std::setlocale(LC_NUMERIC, "C");
+    // Its audio output probes ALSA, which would print to standard error on a machine without
+    // a sound card.
+    platform::quietAlsaMessages();
     if (const MpvLibrary* mpv = mpvLibrary())
         m_handle = mpv->create();
 }

@@ -11,12 +11,6 @@ namespace bw::windows {
 
 using core::WindowPlace;
 
-namespace {
-int nearest(double value) {
-    return static_cast<int>(core::roundHalfEven(value));
-}
-} // namespace
-
 bool isNear(const WindowPlace& r, int left, int top, const WindowPlace& s) {
     return s.left - r.width - kSnapTwips <= left && left <= s.left + s.width + kSnapTwips &&
            s.top - r.height - kSnapTwips <= top && top <= s.top + s.height + kSnapTwips;
@@ -187,8 +181,8 @@ QPoint mainDragPlace(const MainDragInput& in, int nl, int nt) {
 QPoint dragSnapPlace(const DragSnapInput& in) {
     const int width = in.self.width;
     const int height = in.self.height;
-    int l = nearest(in.self.left + in.travelXTwips);
-    int t = nearest(in.self.top + in.travelYTwips);
+    int l = core::roundHalfEvenToInt(in.self.left + in.travelXTwips);
+    int t = core::roundHalfEvenToInt(in.self.top + in.travelYTwips);
     snapToWorkArea(l, t, width, height, in.workArea);
     for (std::size_t i = 0; i < in.others.size(); ++i) {
         const WindowPlace& o = in.others[i];

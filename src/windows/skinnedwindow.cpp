@@ -14,12 +14,6 @@
 
 namespace bw::windows {
 
-namespace {
-int nearest(double value) {
-    return static_cast<int>(core::roundHalfEven(value));
-}
-} // namespace
-
 SkinnedWindow::SkinnedWindow(const platform::Screen& screen, QWidget* owner, QSize clientSize,
                              const QString& name)
     : QWidget(owner, (owner ? Qt::Tool : Qt::Window) | Qt::FramelessWindowHint), m_screen(screen),
@@ -191,8 +185,8 @@ void SkinnedWindow::mouseMoveEvent(QMouseEvent* event) {
         if (!Dragging)
             return;
         const QPointF travel = event->globalPosition() - m_dragStart;
-        dragTo(m_dragOrigin.x() + nearest(travel.x() * twipsPerPixelX()),
-               m_dragOrigin.y() + nearest(travel.y() * twipsPerPixelY()));
+        dragTo(m_dragOrigin.x() + core::roundHalfEvenToInt(travel.x() * twipsPerPixelX()),
+               m_dragOrigin.y() + core::roundHalfEvenToInt(travel.y() * twipsPerPixelY()));
         return;
     }
     if (c->kind == ControlKind::Other)

@@ -19,16 +19,16 @@ namespace {
 
 using bw::test::PrintTo;
 
-struct ReadCase {
+struct MimeReadCase {
     const char* label;
     QByteArray text;
     QStringList expected; // for audio/mpeg
 };
 
-class MimeAppsReads : public testing::TestWithParam<ReadCase> {};
+class MimeAppsReads : public testing::TestWithParam<MimeReadCase> {};
 
 TEST_P(MimeAppsReads, FindsTheDefaultAndWritesBackWhatItRead) {
-    const ReadCase& c = GetParam();
+    const MimeReadCase& c = GetParam();
     const MimeAppsList list = MimeAppsList::fromText(c.text);
     EXPECT_EQ(list.defaults(QStringLiteral("audio/mpeg")), c.expected);
     EXPECT_EQ(list.text(), c.text);
@@ -37,25 +37,25 @@ TEST_P(MimeAppsReads, FindsTheDefaultAndWritesBackWhatItRead) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, MimeAppsReads,
     testing::Values(
-        ReadCase{"SeveralIds",
+        MimeReadCase{"SeveralIds",
                  "[Default Applications]\naudio/mpeg=a.desktop;b.desktop;\n",
                  {"a.desktop", "b.desktop"}},
-        ReadCase{"SpacesAndNoTrailingNewline",
+        MimeReadCase{"SpacesAndNoTrailingNewline",
                  "  [Default Applications]  \naudio/mpeg = a.desktop ; b.desktop",
                  {"a.desktop", "b.desktop"}},
-        ReadCase{
+        MimeReadCase{
             "WindowsLineEnds", "[Default Applications]\r\naudio/mpeg=a.desktop\r\n", {"a.desktop"}},
-        ReadCase{
+        MimeReadCase{
             "TypeInAnotherCase", "[Default Applications]\nAudio/MPEG=a.desktop\n", {"a.desktop"}},
-        ReadCase{"FirstOfTwoEntries",
+        MimeReadCase{"FirstOfTwoEntries",
                  "[Default Applications]\naudio/mpeg=a.desktop\n[Default Applications]\n"
                  "audio/mpeg=b.desktop\n",
                  {"a.desktop"}},
-        ReadCase{"OnlyInOtherSections",
+        MimeReadCase{"OnlyInOtherSections",
                  "[Added Associations]\naudio/mpeg=a.desktop;\n[Default Applications]\n"
                  "#audio/mpeg=b.desktop\naudio/mpeg3=c.desktop\n",
                  {}},
-        ReadCase{"Empty", "", {}}),
+        MimeReadCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
 struct EditCase {

@@ -12,7 +12,6 @@
 #include <vector>
 
 using namespace bw::skin;
-namespace test = bw::test;
 
 namespace {
 
@@ -116,7 +115,8 @@ TEST(ClientImage, UpdaterRepaintsItsWidgetWhileItLives) {
     QCoreApplication::processEvents();
     widget->painted = QRegion();
     client.invalidate(QRect(6, 6, 3, 3));
-    EXPECT_TRUE(test::waitUntil([&] { return widget->painted.contains(QRect(6, 6, 3, 3)); }, 5000));
+    EXPECT_TRUE(
+        bw::test::waitUntil([&] { return widget->painted.contains(QRect(6, 6, 3, 3)); }, 5000));
     // A widget that is gone is not touched (the sanitizer build would catch a use after free).
     widget.reset();
     client.invalidate(QRect(0, 0, 5, 5));

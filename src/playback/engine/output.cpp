@@ -2,13 +2,12 @@
 
 #include "playback/engine/errors.h"
 #include "playback/engine/mpg123library.h"
+#include "platform/alsamessages.h"
 
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <fcntl.h>
 #include <mutex>
-#include <unistd.h>
 #include <utility>
 
 namespace bw::engine {
@@ -31,30 +30,6 @@ void put32(std::uint8_t* p, std::uint32_t v) {
     for (int i = 0; i < 4; ++i)
         p[i] = std::uint8_t(v >> (8 * i));
 }
-
-// Points stderr at /dev/null for as long as it lives: ALSA prints to it, whatever libout123's
-// quiet flag says, when it finds no device.
-class SilencedStderr {
-public:
-    SilencedStderr() : m_saved(::dup(STDERR_FILENO)) {
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (m_saved >= 0 && null >= 0)
-            ::dup2(null, STDERR_FILENO);
-        if (null >= 0)
-            ::close(null);
-    }
-    ~SilencedStderr() {
-        if (m_saved >= 0) {
-            ::dup2(m_saved, STDERR_FILENO);
-            ::close(m_saved);
-        }
-    }
-    SilencedStderr(const SilencedStderr&) = delete;
-    SilencedStderr& operator=(const SilencedStderr&) = delete;
-
-private:
-    int m_saved;
-};
 
 } // namespace
 
@@ -221,7 +196,8 @@ std::optional<std::string> probeAudioDriver() {
         if (!ao)
             return;
         lib->out123_param(ao.get(), OUT123_FLAGS, OUT123_QUIET, 0.0, nullptr);
-        const SilencedStderr quiet;
+        // ALSA's complaints on a machine without a card are no news: no device is the answer.
+        platform::quietAlsaMessages();
         // The sound server first (PipeWire answers as one too), then ALSA. Nothing else from
         // libout123's own default list: JACK, for one, may start a server of its own.
         if (lib->out123_open(ao.get(), "pulse,alsa", nullptr) != OUT123_OK)

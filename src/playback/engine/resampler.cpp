@@ -5,7 +5,7 @@
 namespace bw::engine {
 
 namespace {
-constexpr int Channels = 2;
+constexpr int kResampledChannels = 2;
 } // namespace
 
 void Resampler::HandleDeleter::operator()(syn123_struct* h) const {
@@ -26,15 +26,16 @@ bool Resampler::setup(long inputRate, long outputRate) {
         return false;
     if (!m_handle) {
         int err = SYN123_OK;
-        m_handle.reset(m_lib->syn123_new(outputRate, Channels, MPG123_ENC_FLOAT_32, 0, &err));
+        m_handle.reset(
+            m_lib->syn123_new(outputRate, kResampledChannels, MPG123_ENC_FLOAT_32, 0, &err));
         if (!m_handle)
             return false;
     }
     // Changing anything besides the rates clears the filter history, so a new stream never
     // hears the tail of the one before; clear it explicitly for equal rates too.
     m_lib->syn123_setup_resample(m_handle.get(), 0, 0, 0, 0, 0);
-    if (m_lib->syn123_setup_resample(m_handle.get(), inputRate, outputRate, Channels, 0, 0) !=
-        SYN123_OK)
+    if (m_lib->syn123_setup_resample(m_handle.get(), inputRate, outputRate, kResampledChannels, 0,
+                                     0) != SYN123_OK)
         return false;
     m_inputRate = inputRate;
     m_outputRate = outputRate;
@@ -44,20 +45,21 @@ bool Resampler::setup(long inputRate, long outputRate) {
 std::span<std::int16_t> Resampler::process(std::span<const std::int16_t> interleaved) {
     if (!active())
         return {};
-    const std::size_t frames = interleaved.size() / Channels;
+    const std::size_t frames = interleaved.size() / kResampledChannels;
     m_in.resize(interleaved.size());
     for (std::size_t i = 0; i < interleaved.size(); ++i)
         m_in[i] = float(interleaved[i]) / 32768.0f;
     const std::size_t room = m_lib->syn123_resample_count(m_inputRate, m_outputRate, frames);
-    m_out.resize(room * Channels);
-    m_pcm.resize(room * Channels);
+    m_out.resize(room * kResampledChannels);
+    m_pcm.resize(room * kResampledChannels);
     const std::size_t produced =
         frames ? m_lib->syn123_resample(m_handle.get(), m_out.data(), m_in.data(), frames) : 0;
     std::size_t bytes = 0;
     if (produced == 0 ||
         m_lib->syn123_conv(m_pcm.data(), MPG123_ENC_SIGNED_16, m_pcm.size() * sizeof(std::int16_t),
-                           m_out.data(), MPG123_ENC_FLOAT_32, produced * Channels * sizeof(float),
-                           &bytes, nullptr, nullptr) != SYN123_OK)
+                           m_out.data(), MPG123_ENC_FLOAT_32,
+                           produced * kResampledChannels * sizeof(float), &bytes, nullptr,
+                           nullptr) != SYN123_OK)
         return {};
     return {m_pcm.data(), bytes / sizeof(std::int16_t)};
 }

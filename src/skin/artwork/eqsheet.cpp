@@ -47,7 +47,7 @@ void sliderImage(Canvas& c, int x, int y, int num, int den) {
     c.hline(x + 5, x + 7, y + kThumbMid, mix(qRgb(60, 220, 60), qRgb(255, 255, 255), 1, 2));
 }
 
-void thumb(Canvas& c, int x, int y, bool pressed) {
+void eqThumb(Canvas& c, int x, int y, bool pressed) {
     const QRect r(x, y, 11, 11);
     knobFace(c, r, pressed);
     for (const QPoint& p : {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight()})
@@ -110,8 +110,8 @@ QImage paintEqSheet() {
         }
         eqTitle(c, 134, TitleState::Active);
         eqTitle(c, 149, TitleState::Inactive);
-        thumb(c, 0, 164, false);
-        thumb(c, 0, 176, true);
+        eqThumb(c, 0, 164, false);
+        eqThumb(c, 0, 176, true);
         presetsKey(c, 224, 164, false);
         presetsKey(c, 224, 176, true);
         for (int n = 0; n <= 12; ++n)

@@ -25,7 +25,7 @@ constexpr BoxSpec kBoxes[GeneralPage::kBoxCount] = {
     {"chkScrollTitle", "在任务栏滚动歌曲标题"},
     {"chkDisScr", "播放视频时禁止屏幕保护程序"},
 };
-constexpr int kLeft = 16, kTop = 8, kRowHeight = 26, kBoxWidth = 340, kBoxHeight = 20;
+constexpr int kLeft = 16, kTop = 8, kBoxRowHeight = 26, kBoxWidth = 340, kBoxHeight = 20;
 
 } // namespace
 
@@ -34,7 +34,7 @@ GeneralPage::GeneralPage(OptionsHost& host, core::Options& options, QWidget* par
     for (int i = 0; i < kBoxCount; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kBoxes[i].caption), this);
         box->setObjectName(QString::fromLatin1(kBoxes[i].name));
-        box->setGeometry(kLeft, kTop + i * kRowHeight, kBoxWidth, kBoxHeight);
+        box->setGeometry(kLeft, kTop + i * kBoxRowHeight, kBoxWidth, kBoxHeight);
         connect(box, &QCheckBox::clicked, this, [this, i] { apply(Box(i)); });
         m_boxes[std::size_t(i)] = box;
     }

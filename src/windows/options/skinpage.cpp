@@ -20,7 +20,7 @@ namespace bw::options {
 namespace {
 const QString kDefaultEntry = QStringLiteral("<缺省面板>");
 const QRect kFolderRect(12, 4, 368, 16);
-const QRect kListRect(12, 24, 150, 226);
+const QRect kSkinListRect(12, 24, 150, 226);
 const QRect kPreviewRect(172, 24, 208, 88);
 const QRect kFolderButtonRect(172, 126, 130, 24);
 const QRect kDownloadButtonRect(172, 158, 130, 24);
@@ -55,7 +55,7 @@ SkinPage::SkinPage(OptionsHost& host, const skin::SkinMenuModel& menu, core::Pat
     m_folder->setObjectName(QStringLiteral("lblSkinPath"));
     m_folder->setGeometry(kFolderRect);
     m_list->setObjectName(QStringLiteral("lstSkins"));
-    m_list->setGeometry(kListRect);
+    m_list->setGeometry(kSkinListRect);
     m_preview->setObjectName(QStringLiteral("picPreview"));
     m_preview->setGeometry(kPreviewRect);
     m_preview->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "core/valueconversion.h"
 #include "windows/docking.h"
+#include "windows/playlist/listrows.h"
 #include "windows/playlist/plsprites.h"
 
 #include <algorithm>
@@ -14,8 +15,7 @@ namespace {
 // The two bottom parts leave W - 275 for the filler between them.
 constexpr int kBottomLeftWidth = 125;
 constexpr int kBottomRightWidth = 150;
-// The list area's border: 12 on the left, 20 on the right (the scroll bar), 20 above, 38 below.
-constexpr int kListLeft = 12;
+// The list area's border (kListLeft on the left) has 20 on the right: the scroll bar.
 constexpr int kListRightMargin = 20;
 // The thumb runs H - 76 pixels: the list area less its own 18 pixels.
 constexpr int kThumbTravelMargin = 76;

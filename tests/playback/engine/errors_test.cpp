@@ -174,7 +174,7 @@ TEST(EngineDecodeError, WavFileHoldsTheCleanPart) {
 }
 
 // Ten times real time: the decoder still reaches the damage about 2 s of audio before it is due.
-constexpr double Fast = 10.0;
+constexpr double TenTimes = 10.0;
 
 std::vector<Notification> tail(const std::vector<Notification>& seen, std::size_t count) {
     return {seen.end() - long(std::min(count, seen.size())), seen.end()};
@@ -183,7 +183,7 @@ std::vector<Notification> tail(const std::vector<Notification>& seen, std::size_
 // A seek while the error waits for the audio before it is heard drops the error with that
 // audio: playing on from the target reaches the damage anew, after the clean part once more.
 TEST(EngineDecodeError, SeekWhileTheErrorWaitsPlaysOnFromTheTarget) {
-    EngineRun run(Fast);
+    EngineRun run(TenTimes);
     run.engine().open(fixture(QStringLiteral("damaged44.mp3")));
     run.engine().play();
     ASSERT_TRUE(run.waitFor(NotificationCode::Position, Notification::position(1).wParam));
@@ -199,7 +199,7 @@ TEST(EngineDecodeError, SeekWhileTheErrorWaitsPlaysOnFromTheTarget) {
 // A stop while the error waits is answered, and the error is gone with it: played
 // again, the file reaches its damage after the whole clean part.
 TEST(EngineDecodeError, StopWhileTheErrorWaitsCancelsIt) {
-    EngineRun run(Fast);
+    EngineRun run(TenTimes);
     run.engine().open(fixture(QStringLiteral("damaged44.mp3")));
     run.engine().play();
     ASSERT_TRUE(run.waitFor(NotificationCode::Position, Notification::position(1).wParam));
