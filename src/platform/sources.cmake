@@ -14,6 +14,7 @@ set(BW_PLATFORM_SERVICE_SOURCES
     environment.cpp
     heaparenas.cpp
     keychords.cpp
+    messagelog.cpp
     instancechannel.cpp
     messagebox.cpp
     mprisservice.cpp

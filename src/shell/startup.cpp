@@ -6,6 +6,7 @@
 #include "platform/environment.h"
 #include "platform/heaparenas.h"
 #include "platform/instancechannel.h"
+#include "platform/messagelog.h"
 #include "platform/terminationsignals.h"
 #include "playback/enginebinding.h"
 #include "shell/commandline.h"
@@ -113,6 +114,7 @@ int StartProgram(int argc, char** argv) {
     }
 
     platform::preferX11WindowSystem();
+    platform::installQuietMessageHandler();
     QApplication app(argc, argv);
     // From here a termination request waits in the event queue for the orderly shutdown.
     platform::TerminationSignals terminationSignals;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
@@ -194,4 +195,41 @@ TEST_F(E2E, EveryWindowCarriesTheProgramsIcon) {
                 << window.toStdString() << " lacks " << size << ": " << icon.left(80).toStdString();
     }
     EXPECT_TRUE(e2e::Session::terminate(*player, 10000));
+}
+
+// A start that goes well says nothing on standard error: not the sound library's complaints on
+// a machine without a card (the outputs are the real ones here: the hosted player's for a WAV,
+// the engine's for an MP3), nor a platform plugin's notes (a second start raises the first,
+// which a screen without a window system cannot do).
+TEST_F(E2E, AStartThatGoesWellSaysNothing) {
+    QTemporaryDir scratch;
+    for (const char* platform : {"xcb", "offscreen"}) {
+        const QString errors =
+            scratch.filePath(QString::fromLatin1(platform) + QStringLiteral(".txt"));
+        e2e::Session session(xvfb);
+        session.keepTitleStill();
+        session.setErrorFile(errors);
+        session.setEnvironment(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("auto"));
+        session.setEnvironment(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(platform));
+        const QString mp3 = session.mp3File(QStringLiteral("a.mp3"), 1.0);
+        const QString wav = scratch.filePath(QStringLiteral("b.wav"));
+        ASSERT_EQ(QProcess::execute(QStringLiteral("sox"),
+                                    {QStringLiteral("-q"), QStringLiteral("-n"), wav,
+                                     QStringLiteral("synth"), QStringLiteral("1"),
+                                     QStringLiteral("sine"), QStringLiteral("440")}),
+                  0);
+        // Under X the MP3 plays once the WAV has ended; offscreen, where no title can be
+        // watched, the start plays nothing.
+        const bool x11 = QLatin1String(platform) == QLatin1String("xcb");
+        auto player = session.start(x11 ? QStringList{wav, mp3} : QStringList{});
+        ASSERT_TRUE(session.waitUntilListening());
+        if (x11) {
+            ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^2．a - ")));
+        }
+        auto again = session.start();
+        ASSERT_TRUE(again->waitForFinished(10000));
+        EXPECT_EQ(again->exitCode(), 0);
+        ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+        EXPECT_EQ(QString::fromUtf8(test::readFile(errors)), QString()) << platform;
+    }
 }
