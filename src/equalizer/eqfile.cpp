@@ -6,7 +6,6 @@
 #include "platform/fileprobe.h"
 
 #include <QList>
-#include <cstdio>
 
 namespace bw::equalizer {
 
@@ -78,13 +77,8 @@ std::optional<BandLevels> readEqFile(const QString& path) {
     return parseEqFile(*head);
 }
 
-bool writeEqFile(const QString& path, const BandLevels& levels) {
-    QString error;
-    if (platform::writeFileAtomically(path, eqFileText(levels), &error))
-        return true;
-    std::fprintf(stderr, "brindlewaves: could not save the equalizer to %s: %s\n", qPrintable(path),
-                 qPrintable(error));
-    return false;
+bool writeEqFile(const QString& path, const BandLevels& levels, QString* error) {
+    return platform::writeFileAtomically(path, eqFileText(levels), error);
 }
 
 } // namespace bw::equalizer

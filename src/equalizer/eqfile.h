@@ -19,8 +19,8 @@ QByteArray eqFileText(const BandLevels& levels);
 
 // The levels of the file at path; nothing when it is not an existing regular file.
 std::optional<BandLevels> readEqFile(const QString& path);
-// Writes the file in place of any old one, never leaving half a file; false (said on standard
-// error) when it could not be written.
-bool writeEqFile(const QString& path, const BandLevels& levels);
+// Writes the file in place of any old one, never leaving half a file; false when it could not
+// be written, with the reason in error.
+bool writeEqFile(const QString& path, const BandLevels& levels, QString* error = nullptr);
 
 } // namespace bw::equalizer

@@ -50,7 +50,7 @@ std::optional<QString> readLyricsFile(const QString& path) {
         platform::readWholeFile(path, platform::kMostTextFileBytes);
     if (!bytes)
         return std::nullopt;
-    return platform::decodeText(*bytes);
+    return platform::decodeTextFile(*bytes);
 }
 } // namespace
 

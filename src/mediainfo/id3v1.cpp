@@ -44,20 +44,32 @@ QString decodeField(const QByteArray& record, Field field) {
            (platform::isValidUtf8(head) ? QString::fromUtf8(tail) : platform::decodeLegacy(tail));
 }
 
+// The whole field: the text, NULs after it.
 void putField(QByteArray& record, Field field, const QString& text) {
     const QByteArray bytes = platform::encodeLegacyFixed(text, field.width);
-    record.replace(field.offset, bytes.size(), bytes);
+    record.replace(field.offset, field.width, bytes.leftJustified(field.width, '\0'));
 }
 
-QByteArray buildRecord(const QString& artist, const QString& title, const QString& album,
-                       const QString& comment, const QString& year, quint8 genre) {
-    QByteArray record(kId3v1TagSize, '\0');
+// The record to write: the fields the editor shows, over the tag the file has (or a new one).
+// What the editor does not show stays: an ID3v1.1 track number (a NUL and the number in the
+// comment's last two bytes) is kept while the comment leaves them free.
+QByteArray buildRecord(const QByteArray& existing, const QString& artist, const QString& title,
+                       const QString& album, const QString& comment, const QString& year,
+                       quint8 genre) {
+    QByteArray record = isTag(existing) ? existing : QByteArray(kId3v1TagSize, '\0');
     record.replace(0, 3, kMarker);
     putField(record, kTitle, title);
     putField(record, kArtist, artist);
     putField(record, kAlbum, album);
     putField(record, kYear, year);
-    putField(record, kComment, comment);
+    const int trackAt = kComment.offset + kId3v1TextWidth - 1;
+    const bool hasTrack = record[trackAt - 1] == '\0' && record[trackAt] != '\0';
+    constexpr Field kShortComment{kComment.offset, kId3v1TextWidth - 2};
+    if (hasTrack &&
+        platform::encodeLegacyFixed(comment, kId3v1TextWidth).size() <= kShortComment.width)
+        putField(record, kShortComment, comment);
+    else
+        putField(record, kComment, comment);
     record[kGenreOffset] = static_cast<char>(genre);
     return record;
 }
@@ -102,7 +114,6 @@ bool WriteId3v1(platform::MessageBoxes& boxes, const QString& path, const QStrin
                 const QString& year, quint8 genre, QWidget* parent) {
     if (!core::FileExists(path))
         return false;
-    const QByteArray record = buildRecord(artist, title, album, comment, year, genre);
 
     QFile file(path);
     // Unbuffered, so a failed write is seen here and not in a silent flush at close.
@@ -112,9 +123,13 @@ bool WriteId3v1(platform::MessageBoxes& boxes, const QString& path, const QStrin
     }
     const qint64 length = file.size();
     qint64 at = length;
-    if (length >= kId3v1TagSize && file.seek(length - kId3v1TagSize) &&
-        isTag(file.read(kId3v1TagSize)))
-        at = length - kId3v1TagSize;
+    QByteArray existing;
+    if (length >= kId3v1TagSize && file.seek(length - kId3v1TagSize)) {
+        existing = file.read(kId3v1TagSize);
+        if (isTag(existing))
+            at = length - kId3v1TagSize;
+    }
+    const QByteArray record = buildRecord(existing, artist, title, album, comment, year, genre);
     // A file without a tag gets one appended; the bytes before it are audio.
     const bool written = file.seek(at) && file.write(record) == record.size() && file.flush();
     if (!written) {

@@ -15,6 +15,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <functional>
+#include <poll.h>
 #include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -109,12 +110,14 @@ void setSendTimeout(int fd, int timeoutMs) {
     ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof(limit));
 }
 
+} // namespace
+
 // One accepted peer: reads what it sends until it ends the connection, then hands the bytes on;
 // nothing when the peer sent more than any command line or went silent for kPeerIdleMs.
 // Deletes itself when done.
 class PeerReader : public QObject {
 public:
-    using Done = std::function<void(const std::optional<QByteArray>&)>;
+    using Done = std::function<void(PeerReader*, const std::optional<QByteArray>&)>;
 
     PeerReader(int fd, Clock& clock, Done done, QObject* parent)
         : QObject(parent), m_fd(fd), m_clock(clock), m_done(std::move(done)),
@@ -122,6 +125,15 @@ public:
           m_lastHeard(clock.milliseconds()) {
         connect(m_notifier, &QSocketNotifier::activated, this, [this] { readAvailable(); });
         armIdleCheck(InstanceChannel::kPeerIdleMs);
+    }
+    // When the peer last sent anything (or connected), on the channel's clock.
+    qint64 lastHeard() const { return m_lastHeard; }
+    // Reads what has come; a peer that has sent its whole message ends here.
+    void start() { readAvailable(); }
+    // Drops the peer, its message unheard.
+    void drop() {
+        if (!m_finished)
+            finish(std::nullopt);
     }
     ~PeerReader() override {
         // The notifier goes before the descriptor it watches.
@@ -178,7 +190,7 @@ private:
         deleteLater();
         // Last, and from a local: the receiver may do anything, even end the channel.
         const Done done = std::move(m_done);
-        done(message);
+        done(this, message);
     }
 
     int m_fd;
@@ -190,8 +202,6 @@ private:
     bool m_finished = false;
     QByteArray m_bytes;
 };
-
-} // namespace
 
 bool peerIsSameUser(qintptr socketDescriptor) {
     struct ucred cred {};
@@ -323,7 +333,11 @@ bool InstanceChannel::isListening() const {
 }
 
 void InstanceChannel::acceptPending() {
-    while (m_listenFd >= 0 && m_peers < kMaxPeers) {
+    while (m_listenFd >= 0 && !m_acceptPaused) {
+        // Full: a start waiting behind the peers takes the place of the one that has kept quiet
+        // longest, once that one has been quiet for kPeerPatienceMs.
+        if (int(m_readers.size()) >= kMaxPeers && (!connectionWaiting() || !dropStalestPeer()))
+            break;
         const int fd = ::accept4(m_listenFd, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
         if (fd < 0) {
             if (errno == EINTR || errno == ECONNABORTED)
@@ -343,17 +357,42 @@ void InstanceChannel::acceptPending() {
             ::close(fd);
             continue;
         }
-        ++m_peers;
-        new PeerReader(
-            fd, *m_clock, [this](const std::optional<QByteArray>& message) { peerEnded(message); },
+        auto* reader = new PeerReader(
+            fd, *m_clock,
+            [this](PeerReader* done, const std::optional<QByteArray>& message) {
+                peerEnded(done, message);
+            },
             this);
+        m_readers.push_back(reader);
         Q_EMIT activationRequested();
+        // A start sends its arguments as soon as it is connected: usually they are all here.
+        reader->start();
     }
     updateAccepting();
 }
 
-void InstanceChannel::peerEnded(const std::optional<QByteArray>& message) {
-    --m_peers;
+bool InstanceChannel::connectionWaiting() const {
+    pollfd listening{m_listenFd, POLLIN, 0};
+    return ::poll(&listening, 1, 0) > 0 && (listening.revents & POLLIN);
+}
+
+PeerReader* InstanceChannel::quietestPeer() const {
+    const auto quietest = std::min_element(
+        m_readers.begin(), m_readers.end(),
+        [](const PeerReader* a, const PeerReader* b) { return a->lastHeard() < b->lastHeard(); });
+    return quietest == m_readers.end() ? nullptr : *quietest;
+}
+
+bool InstanceChannel::dropStalestPeer() {
+    PeerReader* quietest = quietestPeer();
+    if (!quietest || m_clock->milliseconds() - quietest->lastHeard() < kPeerPatienceMs)
+        return false;
+    quietest->drop();
+    return true;
+}
+
+void InstanceChannel::peerEnded(PeerReader* reader, const std::optional<QByteArray>& message) {
+    m_readers.erase(std::remove(m_readers.begin(), m_readers.end(), reader), m_readers.end());
     updateAccepting();
     if (!message)
         return;
@@ -362,11 +401,25 @@ void InstanceChannel::peerEnded(const std::optional<QByteArray>& message) {
         Q_EMIT argumentsReceived(*arguments);
 }
 
-// Past kMaxPeers the rest wait in the socket's backlog (their senders are done as soon as their
-// bytes are queued there) until a reader ends.
+// With kMaxPeers peers read at once, the listening socket is watched only while one of them has
+// been quiet for kPeerPatienceMs (a start that connects then takes its place); until then the
+// next start waits in the backlog, and the watch comes back when the quietest may be dropped.
 void InstanceChannel::updateAccepting() {
+    m_evictCheck.reset();
+    bool watch = !m_acceptPaused;
+    if (int(m_readers.size()) >= kMaxPeers) {
+        const qint64 wait =
+            kPeerPatienceMs - (m_clock->milliseconds() - quietestPeer()->lastHeard());
+        if (wait > 0) {
+            watch = false;
+            m_evictCheck = m_clock->after(int(wait), [this] {
+                QMetaObject::invokeMethod(
+                    this, [this] { updateAccepting(); }, Qt::QueuedConnection);
+            });
+        }
+    }
     if (m_acceptNotifier)
-        m_acceptNotifier->setEnabled(!m_acceptPaused && m_peers < kMaxPeers);
+        m_acceptNotifier->setEnabled(watch);
 }
 
 InstanceConnection::~InstanceConnection() {

@@ -4,10 +4,13 @@
 #include <QStringList>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QSocketNotifier;
 
 namespace bw::platform {
+
+class PeerReader;
 
 class Clock;
 class ClockAlarm;
@@ -84,8 +87,11 @@ public:
     static QByteArray encodeArguments(const QStringList& arguments);
     static std::optional<QStringList> decodeArguments(const QByteArray& bytes);
 
-    // At most this many peers are read at once; more wait in the socket's backlog.
+    // At most this many peers are read at once; more wait in the socket's backlog, each until a
+    // peer ends or one has sent nothing for kPeerPatienceMs and is dropped to make room (a start
+    // sends its arguments at once: a peer that trickles bytes must not hold later starts up).
     static constexpr int kMaxPeers = 16;
+    static constexpr int kPeerPatienceMs = 500;
     // A peer that sends nothing for this long is dropped.
     static constexpr int kPeerIdleMs = 5000;
 
@@ -97,7 +103,11 @@ Q_SIGNALS:
 
 private:
     void acceptPending();
-    void peerEnded(const std::optional<QByteArray>& message);
+    bool connectionWaiting() const;
+    PeerReader* quietestPeer() const;
+    // Drops the peer quiet longest if it has been quiet for kPeerPatienceMs.
+    bool dropStalestPeer();
+    void peerEnded(PeerReader* reader, const std::optional<QByteArray>& message);
     void updateAccepting();
 
     std::unique_ptr<Clock> m_ownClock;
@@ -106,9 +116,10 @@ private:
     QString m_lockPath;
     int m_lockFd = -1;
     int m_listenFd = -1;
-    int m_peers = 0;
+    std::vector<PeerReader*> m_readers; // children, each ends itself
     bool m_acceptPaused = false;
     std::unique_ptr<ClockAlarm> m_acceptResume;
+    std::unique_ptr<ClockAlarm> m_evictCheck;
     QSocketNotifier* m_acceptNotifier = nullptr; // a child
 };
 

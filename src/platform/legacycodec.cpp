@@ -199,4 +199,25 @@ QString decodeText(const QByteArray& bytes) {
     return decodeLegacy(bytes);
 }
 
+QString decodeTextFile(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+        bytes.startsWith("\xFE\xFF") || bytes.size() < 2)
+        return decodeText(bytes);
+    // The zero bytes of the first few hundred characters: Latin and CJK punctuation of UTF-16
+    // put them in the high byte of most characters.
+    const qsizetype looked = std::min<qsizetype>(bytes.size() & ~qsizetype(1), 1024);
+    qsizetype evenZeros = 0, oddZeros = 0;
+    for (qsizetype i = 0; i < looked; i += 2) {
+        evenZeros += bytes[i] == '\0';
+        oddZeros += bytes[i + 1] == '\0';
+    }
+    const qsizetype pairs = looked / 2;
+    // (A few characters, such as 一 U+4E00, have a zero low byte.)
+    if (oddZeros * 3 >= pairs && evenZeros * 4 < oddZeros)
+        return decodeUtf16(bytes, QStringConverter::Utf16LE);
+    if (evenZeros * 3 >= pairs && oddZeros * 4 < evenZeros)
+        return decodeUtf16(bytes, QStringConverter::Utf16BE);
+    return decodeText(bytes);
+}
+
 } // namespace bw::platform

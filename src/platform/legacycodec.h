@@ -13,6 +13,9 @@ namespace bw::platform {
 // Decodes text of unknown origin: UTF-8, UTF-16 LE or UTF-16 BE when a byte-order mark says so
 // (the mark is dropped), UTF-8 when the bytes are valid UTF-8, otherwise the legacy code page.
 QString decodeText(const QByteArray& bytes);
+// A whole text file (lyrics): as decodeText, and UTF-16 without a byte-order mark as well, told
+// by its zero bytes in every other place (no other text holds a NUL byte).
+QString decodeTextFile(const QByteArray& bytes);
 
 // The legacy code page both ways. Bytes that are not valid in it decode to U+FFFD, except a
 // character cut short at the end of the text or of a line (a lead byte without its trail byte,

@@ -4,6 +4,8 @@
 #include "platform/atomicfile.h"
 #include "platform/fileprobe.h"
 
+#include <QFileInfo>
+
 namespace bw::platform {
 
 namespace {
@@ -65,6 +67,14 @@ QByteArray MimeAppsList::text() const {
 }
 
 bool MimeAppsList::save(const QString& path, QString* error) const {
+    // A list the user marked read-only is theirs to keep as it is (a rename would replace it
+    // whatever its mode, and root may write anything).
+    const QFileInfo existing(path);
+    if (existing.exists() && !(existing.permissions() & QFileDevice::WriteOwner)) {
+        if (error)
+            *error = path + QStringLiteral(": the file is marked read-only");
+        return false;
+    }
     return writeFileAtomically(path, text(), error);
 }
 
@@ -87,11 +97,12 @@ QStringList MimeAppsList::defaults(const QString& mimeType) const {
 }
 
 void MimeAppsList::setDefaults(const QString& mimeType, const QStringList& desktopIds) {
+    // Only the type's first entry changes (readers take the first): entries of later groups of
+    // the same name stay as they are, and every line not changed keeps its bytes (a "\r" too).
     const QByteArray entry = desktopIds.isEmpty()
                                  ? QByteArray()
                                  : mimeType.toUtf8() + '=' + desktopIds.join(u';').toUtf8() + ';';
     bool inDefaults = false;
-    bool written = entry.isEmpty();
     qsizetype firstGroup = -1;
     for (qsizetype i = 0; i < m_lines.size(); ++i) {
         if (const auto group = groupOf(m_lines[i])) {
@@ -99,15 +110,14 @@ void MimeAppsList::setDefaults(const QString& mimeType, const QStringList& deskt
             if (inDefaults && firstGroup < 0)
                 firstGroup = i;
         } else if (inDefaults && isEntryOf(m_lines[i], mimeType)) {
-            // Later entries of the type go, so no reader is left to see an older choice.
-            if (written)
-                m_lines.removeAt(i--);
+            if (entry.isEmpty())
+                m_lines.removeAt(i);
             else
-                m_lines[i] = entry;
-            written = true;
+                m_lines[i] = entry + (m_lines[i].endsWith('\r') ? "\r" : "");
+            return;
         }
     }
-    if (written)
+    if (entry.isEmpty())
         return;
     if (firstGroup < 0) {
         if (!m_lines.isEmpty() && !m_lines.last().trimmed().isEmpty())
@@ -117,13 +127,13 @@ void MimeAppsList::setDefaults(const QString& mimeType, const QStringList& deskt
         return;
     }
     // After the group's last line that is not blank, before the blank lines that part it from
-    // the next group.
+    // the next group; with the group's line ends.
     qsizetype after = firstGroup;
     for (qsizetype i = firstGroup + 1; i < m_lines.size() && !groupOf(m_lines[i]); ++i) {
         if (!m_lines[i].trimmed().isEmpty())
             after = i;
     }
-    m_lines.insert(after + 1, entry);
+    m_lines.insert(after + 1, entry + (m_lines[firstGroup].endsWith('\r') ? "\r" : ""));
     if (after + 1 == m_lines.size() - 1)
         m_endsWithNewline = true;
 }

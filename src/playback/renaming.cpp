@@ -30,10 +30,13 @@ std::optional<QString> RenamedPath(const QString& path, NamePattern pattern, con
         name = artist + QLatin1Char('_') + title;
         break;
     }
-    if (name == QLatin1String(".") || name == QLatin1String(".."))
+    // A leading dot would hide the file from the user's own folder view ("." and ".." among
+    // such names).
+    if (name.startsWith(QLatin1Char('.')))
         return std::nullopt;
+    // Control characters (a tab, an escape) make names that break listings and shells.
     for (const QChar c : name) {
-        if (c.isNull() || kForbidden.contains(c))
+        if (c.category() == QChar::Other_Control || kForbidden.contains(c))
             return std::nullopt;
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));

@@ -5,7 +5,6 @@
 #include "shell/program.h"
 
 #include <QMap>
-#include <cstdio>
 #include <utility>
 #include <vector>
 
@@ -75,11 +74,6 @@ bool containsName(const QStringList& names, const QString& name) {
     return names.contains(name, Qt::CaseInsensitive);
 }
 
-void reportUnchanged(const QString& error) {
-    std::fprintf(stderr, "brindlewaves: %s; the default applications are left as they were\n",
-                 qPrintable(error));
-}
-
 } // namespace
 
 QString ProgramDesktopId() {
@@ -95,14 +89,11 @@ QStringList MimeTypesOfExtension(const QString& ext) {
     return {};
 }
 
-void MirrorAssociations(Program& program, const QStringList& exts, bool take) {
+bool MirrorAssociations(Program& program, const QStringList& exts, bool take, QString* error) {
     const QString path = platform::userMimeAppsPath();
-    QString error;
-    auto list = platform::MimeAppsList::load(path, &error);
-    if (!list) {
-        reportUnchanged(error);
-        return;
-    }
+    auto list = platform::MimeAppsList::load(path, error);
+    if (!list)
+        return false;
     const QByteArray before = list->text();
 
     // What the settings keep, as it will be once every extension of the batch is done: each
@@ -162,10 +153,8 @@ void MirrorAssociations(Program& program, const QStringList& exts, bool take) {
 
     // The desktop's list is written once for the whole batch; the settings follow only when it
     // was written.
-    if (list->text() != before && !list->save(path, &error)) {
-        reportUnchanged(error);
-        return;
-    }
+    if (list->text() != before && !list->save(path, error))
+        return false;
     auto store = [](core::cRegistry& registry, const QMap<QString, QString>& was,
                     const QMap<QString, QString>& now) {
         for (auto it = was.cbegin(); it != was.cend(); ++it) {
@@ -183,6 +172,7 @@ void MirrorAssociations(Program& program, const QStringList& exts, bool take) {
     };
     store(kept, keptBefore, keptNow);
     store(taken, takenBefore, takenNow);
+    return true;
 }
 
 } // namespace bw::shell

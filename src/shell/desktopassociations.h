@@ -18,7 +18,9 @@ QStringList MimeTypesOfExtension(const QString& ext);
 // (".mp3", any case) when take, keeping each type's previous default in the settings file; when
 // not take, puts the kept previous default back (or removes ours when there was none). Types of
 // other extensions are never touched; system-wide files never. The user's list is read and
-// written once for all of them.
-void MirrorAssociations(Program& program, const QStringList& exts, bool take);
+// written once for all of them. False, with the reason in error, when the list could not be
+// read or written: then nothing has changed, on the desktop or in the settings.
+bool MirrorAssociations(Program& program, const QStringList& exts, bool take,
+                        QString* error = nullptr);
 
 } // namespace bw::shell

@@ -17,7 +17,9 @@
 
 #include <QFileInfo>
 #include <QUrl>
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace bw::shell {
 
@@ -29,13 +31,24 @@ bool isAddress(const QString& entry) {
 }
 } // namespace
 
+SeekStep seekStepFor(int timeSeconds, int lengthSeconds, qint64 offsetMicroseconds) {
+    // In whole seconds of 64 bits: a client may send any offset at all.
+    const qint64 target = timeSeconds + offsetMicroseconds / kMicroseconds;
+    if (lengthSeconds > 0 && target > lengthSeconds)
+        return {true, 0};
+    return {false, int(std::clamp<qint64>(target, 0, std::max(lengthSeconds, 0)))};
+}
+
 QString openUriRefusal(const QString& uri) {
     const QUrl url(uri);
     if (!url.isLocalFile())
         return {};
     const QString path = url.toLocalFile();
+    const QFileInfo info(path);
+    if (!info.exists())
+        return QStringLiteral("No such file: ") + path;
     // A folder would replace the list with everything under it: one medium is asked for.
-    if (QFileInfo(path).isDir())
+    if (info.isDir())
         return QStringLiteral("Not a file but a folder: ") + path;
     if (core::ClassifyMedia(path).kind == core::MediaKind::Unsupported)
         return QStringLiteral("Not a kind of file the player plays: ") + path;
@@ -124,48 +137,69 @@ void MediaControls::connectRequests() {
     playback::Controller& controller = program.controller();
     playback::StatusModel& status = program.status();
     MprisService* service = m_service.get();
+    // Every request is carried out from the event loop once the bus call has been answered: a
+    // call never waits for what the request opens (a message box, a folder walk).
+    const auto queued = [this, service](auto signal, auto action) {
+        connect(service, signal, this, action, Qt::QueuedConnection);
+    };
     auto app = [&program](AppCommand command) {
         return [&program, command] { RunAppCommand(program, command); };
     };
-    connect(service, &MprisService::playPauseRequested, this, app(AppCommand::PlayPause));
-    connect(service, &MprisService::stopRequested, this, app(AppCommand::Stop));
-    connect(service, &MprisService::nextRequested, this, app(AppCommand::NextTrack));
-    connect(service, &MprisService::previousRequested, this, app(AppCommand::PreviousTrack));
-    connect(service, &MprisService::quitRequested, this, app(AppCommand::Close));
-    connect(service, &MprisService::raiseRequested, this,
-            [&program] { program.mainWindow().raiseAndActivate(); });
-    connect(service, &MprisService::playRequested, this, [&status, &controller] {
+    queued(&MprisService::playPauseRequested, app(AppCommand::PlayPause));
+    queued(&MprisService::stopRequested, app(AppCommand::Stop));
+    queued(&MprisService::nextRequested, app(AppCommand::NextTrack));
+    queued(&MprisService::previousRequested, app(AppCommand::PreviousTrack));
+    queued(&MprisService::quitRequested, app(AppCommand::Close));
+    queued(&MprisService::raiseRequested, [&program] { program.mainWindow().raiseAndActivate(); });
+    queued(&MprisService::playRequested, [&status, &controller] {
         if (status.sPlayStatus() == 0)
             controller.PlayCurrent();
         else if (status.sPlayStatus() == 2)
             controller.TogglePause();
     });
-    connect(service, &MprisService::pauseRequested, this, [&status, &controller] {
+    queued(&MprisService::pauseRequested, [&status, &controller] {
         if (status.sPlayStatus() == 1)
             controller.TogglePause();
     });
-    connect(service, &MprisService::seekRequested, this, [&status, &controller](qint64 offset) {
-        controller.SeekTo(status.sTime() + int(std::lround(double(offset) / kMicroseconds)));
+    queued(&MprisService::seekRequested, [&program](qint64 offset) {
+        playback::StatusModel& now = program.status();
+        const SeekStep step = seekStepFor(now.sTime(), now.sLength(), offset);
+        if (step.next)
+            RunAppCommand(program, AppCommand::NextTrack);
+        else
+            program.controller().SeekTo(step.second);
     });
-    connect(service, &MprisService::setPositionRequested, this, [&controller](qint64 position) {
+    queued(&MprisService::setPositionRequested, [&controller](qint64 position) {
         controller.SeekTo(int(std::lround(double(position) / kMicroseconds)));
     });
-    connect(service, &MprisService::openUriRequested, this, [&playback](const QString& uri) {
-        const QUrl url(uri);
-        if (url.isLocalFile())
-            playback::DropFiles(playback, {url.toLocalFile()});
-        else
-            playback::PlayAddress(playback, uri);
-    });
-    connect(service, &MprisService::volumeRequested, this, [&program, &playback](double volume) {
+    queued(&MprisService::openUriRequested, [this](const QString& uri) { openUri(uri); });
+    queued(&MprisService::volumeRequested, [&program, &playback](double volume) {
         program.mainWindow().setSVolume(int(std::lround(volume * 100)));
         playback.binding().ApplyVolume();
     });
-    connect(service, &MprisService::shuffleRequested, this,
-            [&program](bool on) { program.mainWindow().setSShuffle(on); });
-    connect(service, &MprisService::loopStatusRequested, this, [&program](const QString& loop) {
+    queued(&MprisService::shuffleRequested,
+           [&program](bool on) { program.mainWindow().setSShuffle(on); });
+    queued(&MprisService::loopStatusRequested, [&program](const QString& loop) {
         program.mainWindow().setSLoop(loop != QStringLiteral("None"));
     });
+}
+
+void MediaControls::openUri(const QString& uri) {
+    // Each address replaces the list, so of many that come while one is being opened (its
+    // walk or its error box lets events run) only the newest is worth opening next.
+    m_pendingUri = uri;
+    if (m_opening)
+        return;
+    m_opening = true;
+    while (!m_pendingUri.isEmpty() && !m_program.values().ShuttingDown) {
+        const QString next = std::exchange(m_pendingUri, QString());
+        const QUrl url(next);
+        if (url.isLocalFile())
+            playback::DropFiles(m_program.playback(), {url.toLocalFile()});
+        else
+            playback::PlayAddress(m_program.playback(), next);
+    }
+    m_opening = false;
 }
 
 void MediaControls::observePlayback() {

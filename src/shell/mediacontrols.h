@@ -27,9 +27,19 @@ platform::MprisState describePlayback(const playback::StatusModel& status,
 // its ID3v2 tag; nothing for an Internet address.
 mediainfo::Id3v1Tag readShownTags(const QString& path);
 
-// Why an address handed in from the desktop's media controls is not opened: a local folder, or
-// a local file of a kind the player does not take. Empty when it is opened.
+// Why an address handed in from the desktop's media controls is not opened: a local file that
+// is not there, a local folder, or a local file of a kind the player does not take. Empty when
+// it is opened.
 QString openUriRefusal(const QString& uri);
+
+// Where a relative seek of the media controls goes: a second of the entry (clamped to it), or
+// on to the next entry when it passes the end, as the media controls' rules say.
+struct SeekStep {
+    bool next = false;
+    int second = 0;
+    bool operator==(const SeekStep&) const = default;
+};
+SeekStep seekStepFor(int timeSeconds, int lengthSeconds, qint64 offsetMicroseconds);
 
 // The player on the desktop's media controls (media keys, applets, playerctl): the MPRIS
 // service fed from the playback status, its requests carried out as the multimedia keys' are.
@@ -46,6 +56,7 @@ private:
     platform::MprisState state();
     void connectRequests();
     void observePlayback();
+    void openUri(const QString& uri);
 
     Program& m_program;
     std::unique_ptr<platform::MprisService> m_service;
@@ -53,6 +64,9 @@ private:
     QTimer m_refresh;
     QString m_taggedPath;
     mediainfo::Id3v1Tag m_tag;
+    // The newest address asked for while one is being opened.
+    QString m_pendingUri;
+    bool m_opening = false;
 };
 
 } // namespace bw::shell

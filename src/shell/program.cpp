@@ -253,11 +253,14 @@ void Program::hideWindows() {
     }
 }
 
+void Program::saveDefaultPlaylist() {
+    if (m_pl)
+        m_pl->unload();
+}
+
 void Program::unloadWindows() {
     if (m_video)
         m_video->unload();
-    if (m_pl)
-        m_pl->unload();
 }
 
 } // namespace bw::shell

@@ -131,7 +131,9 @@ public:
 
     // Hides every window that exists.
     void hideWindows();
-    // The windows' last steps, in the shutdown order (the playlist saves Demo.m3u).
+    // Writes the playlist to Demo.m3u (when the playlist window exists).
+    void saveDefaultPlaylist();
+    // The windows' last steps, in the shutdown order (the players stop).
     void unloadWindows();
 
 private:

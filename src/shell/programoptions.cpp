@@ -99,13 +99,25 @@ QString ProgramOptions::storedFileType(const QString& ext) {
     return core::StoredFileType(m_program.registryStore(), ext);
 }
 
-void ProgramOptions::setAssociations(const QStringList& exts, bool take) {
+bool ProgramOptions::setAssociations(const QStringList& exts, bool take) {
+    platform::RegistryStore& store = m_program.registryStore();
+    const platform::RegistryStore before = store;
     for (const QString& ext : exts)
-        core::SetAssociation(m_program.registryStore(), ext, take);
-    MirrorAssociations(m_program, exts, take);
+        core::SetAssociation(store, ext, take);
+    QString error;
+    if (!MirrorAssociations(m_program, exts, take, &error)) {
+        // The desktop's list is as it was: so are the settings, and the boxes say so.
+        store = before;
+        m_program.messageBoxes().show(&m_program.optionsDialog(),
+                                      QStringLiteral("不能更改文件关联！\r\n\r\n%1").arg(error),
+                                      QStringLiteral("错误"), platform::MessageIcon::Exclamation,
+                                      platform::MessageButtons::Ok);
+        return false;
+    }
     // The desktop's defaults have changed already: the kept ones must not wait for the exit,
     // which a crash or a kill would skip.
     WriteSettingsFile(m_program);
+    return true;
 }
 
 } // namespace bw::shell

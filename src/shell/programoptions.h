@@ -26,7 +26,7 @@ public:
     void redrawLyrics() override;
     void chooseLyricsFolder() override;
     QString storedFileType(const QString& ext) override;
-    void setAssociations(const QStringList& exts, bool take) override;
+    bool setAssociations(const QStringList& exts, bool take) override;
 
 private:
     Program& m_program;

@@ -89,6 +89,9 @@ void ShutDownProgram(Program& program) {
     values.ShuttingDown = true;
     core::RestoreOpenCommands(program.registryStore(), values.ExePath);
     SaveSettings(program);
+    // The playlist is written before anything waits for a player to stop: whatever happens
+    // then, nothing the user made is lost.
+    program.saveDefaultPlaylist();
     program.hideWindows();
     program.binding().StopEngine();
     program.releaseInstanceChannel();

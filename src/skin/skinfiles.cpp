@@ -137,40 +137,44 @@ SkinFiles SkinFiles::openFolder(const QString& folder) {
     return files;
 }
 
-SkinFiles SkinFiles::openArchive(const QString& archivePath) {
-    SkinFiles rejected;
-    ZipArchive archive(archivePath);
-    if (!archive.get())
-        return rejected;
-    const zip_int64_t count = zipLibrary()->get_num_entries(archive.get(), 0);
-    if (count < 0 || count > kMaxArchiveEntries)
-        return rejected;
+namespace {
 
+// What an archive's directory tells, without unpacking anything: its entries and the folder the
+// skin lies in (the top, or the one sub-folder that holds a main sheet). Nothing when the archive
+// is not a skin or not one to trust (too many entries, a name leaving the folder, an entry
+// larger than any sheet).
+struct ArchiveListing {
     std::vector<ArchiveEntry> entries;
+    QString root;
+};
+
+std::optional<ArchiveListing> listArchive(zip_t* archive) {
+    const zip_int64_t count = zipLibrary()->get_num_entries(archive, 0);
+    if (count < 0 || count > kMaxArchiveEntries)
+        return std::nullopt;
+    ArchiveListing listing;
     for (zip_int64_t i = 0; i < count; ++i) {
         zip_stat_t st;
         zipLibrary()->stat_init(&st);
-        if (zipLibrary()->stat_index(archive.get(), zip_uint64_t(i), 0, &st) != 0 || !st.name ||
+        if (zipLibrary()->stat_index(archive, zip_uint64_t(i), 0, &st) != 0 || !st.name ||
             !(st.valid & ZIP_STAT_SIZE))
-            return rejected;
+            return std::nullopt;
         // Archives made on Windows may separate folders with "\".
         QString name = QString::fromUtf8(st.name).replace(QLatin1Char('\\'), QLatin1Char('/'));
         if (isPathTrick(name) || st.size > zip_uint64_t(kMaxSkinFileBytes))
-            return rejected;
+            return std::nullopt;
         if (name.endsWith(QLatin1Char('/')))
             continue;
         const QStringList parts = name.split(QLatin1Char('/'));
         if (parts.size() > 2)
             continue; // deeper than one sub-folder: never part of the skin
-        entries.push_back({zip_uint64_t(i), parts.size() == 2 ? parts[0] : QString(),
-                           parts.last().toLower(), qint64(st.size)});
+        listing.entries.push_back({zip_uint64_t(i), parts.size() == 2 ? parts[0] : QString(),
+                                   parts.last().toLower(), qint64(st.size)});
     }
 
-    // The skin is at the top, or else inside the one sub-folder that holds a main sheet.
-    QString root;
     bool found = false;
     QSet<QString> subFolders;
-    for (const ArchiveEntry& e : entries) {
+    for (const ArchiveEntry& e : listing.entries) {
         if (isMainSheet(e.baseName)) {
             if (e.folder.isEmpty())
                 found = true;
@@ -180,21 +184,44 @@ SkinFiles SkinFiles::openArchive(const QString& archivePath) {
     }
     if (!found) {
         if (subFolders.size() != 1)
-            return rejected;
-        root = *subFolders.begin();
+            return std::nullopt;
+        listing.root = *subFolders.begin();
     }
+    return listing;
+}
+
+} // namespace
+
+SkinFiles SkinFiles::openArchive(const QString& archivePath) {
+    SkinFiles rejected;
+    ZipArchive archive(archivePath);
+    if (!archive.get())
+        return rejected;
+    const std::optional<ArchiveListing> listing = listArchive(archive.get());
+    if (!listing)
+        return rejected;
 
     const QSet<QString> wanted = wantedNames();
+    std::vector<const ArchiveEntry*> chosen;
+    QSet<QString> names;
+    qint64 total = 0;
+    for (const ArchiveEntry& e : listing->entries) {
+        if (e.folder != listing->root || !wanted.contains(e.baseName) || names.contains(e.baseName))
+            continue;
+        names.insert(e.baseName);
+        chosen.push_back(&e);
+        total += e.size;
+    }
+    // What all the sheets of a skin unpack to, at most: a skin is a few hundred kilobytes.
+    if (total > kMaxSkinBytes)
+        return rejected;
     SkinFiles files;
     files.m_kind = Kind::Archive;
-    for (const ArchiveEntry& e : entries) {
-        if (e.folder != root || !wanted.contains(e.baseName) ||
-            files.m_entries.contains(e.baseName))
-            continue;
-        std::optional<QByteArray> bytes = readEntry(archive.get(), e);
+    for (const ArchiveEntry* e : chosen) {
+        std::optional<QByteArray> bytes = readEntry(archive.get(), *e);
         if (!bytes)
             return rejected;
-        files.m_entries.insert(e.baseName, *bytes);
+        files.m_entries.insert(e->baseName, *bytes);
     }
     return files;
 }
@@ -262,8 +289,9 @@ bool folderIsSkin(const QString& folder) {
 }
 
 bool archiveIsSkin(const QString& archivePath) {
-    return !pictureFileName(SkinFiles::openArchive(archivePath), QStringLiteral("main.bmp"))
-                .isEmpty();
+    // Its directory only: the skin menu lists every archive at each start, and unpacks none.
+    ZipArchive archive(archivePath);
+    return archive.get() && listArchive(archive.get()).has_value();
 }
 
 } // namespace bw::skin

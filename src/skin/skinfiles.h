@@ -9,6 +9,8 @@ namespace bw::skin {
 
 // Largest skin file read; the biggest sheet needs well under a megabyte even at 32 bits.
 inline constexpr qint64 kMaxSkinFileBytes = 4 * 1024 * 1024;
+// The most all of a skin archive's sheets together may unpack to.
+inline constexpr qint64 kMaxSkinBytes = 16 * 1024 * 1024;
 
 // The files of one skin, from a folder or from a .wsz (zip) archive. Names are looked up without
 // regard to case. An archive is checked and read completely when opened: one that is not a zip,

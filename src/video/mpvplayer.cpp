@@ -273,6 +273,21 @@ void MpvPlayer::command(std::initializer_list<const char*> args) {
 
 void MpvPlayer::load(const QString& source) {
     m_source = source;
+    // A named pipe or a device called like a clip would block the core's opening of it for
+    // good, and with it every stop and the program's end: such a source fails as an unreadable
+    // file does, reported the same way, after whatever played before has been stopped.
+    const QFileInfo local(source);
+    if (!isUrl(source) && local.exists() && !local.isFile()) {
+        command({"stop"});
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                Q_EMIT fileEnded(EndReason::Error, MPV_ERROR_LOADING_FAILED);
+                Q_EMIT finished();
+            },
+            Qt::QueuedConnection);
+        return;
+    }
     const QByteArray utf8 = source.toUtf8();
     command({"loadfile", utf8.constData(), "replace"});
 }
@@ -416,7 +431,7 @@ void MpvPlayer::applyVolume(quint16 left, quint16 right) {
 }
 
 QString MpvPlayer::errorDescription(int mpvError, const QString& source) {
-    if (mpvError == MPV_ERROR_LOADING_FAILED && !isUrl(source) && !QFileInfo(source).isFile())
+    if (mpvError == MPV_ERROR_LOADING_FAILED && !isUrl(source) && !QFileInfo::exists(source))
         return QStringLiteral("找不到文件 %1。").arg(source);
     QString reason;
     switch (mpvError) {

@@ -77,3 +77,36 @@ TEST(LyricsE2E, TheLineOfThePlayingSecondShowsAndFollowsASeek) {
         << "two characters " << one << " px wide, after the seek " << after;
     EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
 }
+
+// A lyrics line of a megabyte: the lyrics window widens to the screen and no further, and the
+// player keeps answering (a second start is taken at once).
+TEST(LyricsE2E, AHugeLineNeitherFreezesThePlayerNorWidensPastTheScreen) {
+    e2e::Xvfb xvfb;
+    ASSERT_FALSE(xvfb.display().isEmpty());
+    e2e::Session session(xvfb);
+    const QString song = session.mp3File(QStringLiteral("song.mp3"), 30.0, 440);
+    const QString folder = session.dataHome() + QStringLiteral("/lyrics/");
+    test::writeFile(folder + QStringLiteral("song.lrc"),
+                    "[00:00.00]" + QByteArray(1 << 20, 'w') + "\r\n[00:20.00]end\r\n");
+    test::writeFile(session.registryPath(),
+                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+                    "\"sShowLyrics\"=dword:00000001\n\"sScrollTitle\"=dword:00000000\n\n"
+                    "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Paths]\n\"LyricsPath\"=\"" +
+                        folder.toUtf8() + "\"\n");
+    auto player = session.start({song});
+    const QString lyricsWindow = session.windowId(QStringLiteral("^歌词窗口$"));
+    ASSERT_FALSE(lyricsWindow.isEmpty()) << session.visibleWindowTitles().toStdString();
+    QRect place;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            place = session.geometry(lyricsWindow);
+            return place.width() > 275;
+        },
+        10000));
+    EXPECT_LE(place.width(), session.grabScreen().width());
+    // A frozen player would leave the later start waiting out its ten seconds and failing.
+    auto again = session.start();
+    ASSERT_TRUE(again->waitForFinished(15000));
+    EXPECT_EQ(again->exitCode(), 0) << "the player did not answer";
+    EXPECT_TRUE(e2e::Session::terminate(*player, 10000));
+}

@@ -6,6 +6,7 @@
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCall>
 #include <QDBusVariant>
 #include <QThread>
 #include <QUrl>
@@ -143,3 +144,50 @@ TEST_F(MediaControlsE2E, TheDesktopsMediaControlsDriveThePlayer) {
 }
 
 #include "mediacontrols_e2e_test.moc"
+
+// A flood of OpenUri calls of files that cannot play: every call is answered at once, one error
+// box at most is open, and the player still answers the bus. Files that are not there are
+// refused by the call itself.
+TEST_F(MediaControlsE2E, AFloodOfFailingAddressesOpensOneBox) {
+    e2e::Session session(xvfb);
+    session.useSessionBus(bus.address());
+    session.keepTitleStill();
+    QStringList broken;
+    for (int i = 0; i < 20; ++i)
+        broken << session.mediaFile(QStringLiteral("broken%1.mp3").arg(i));
+    test::BusConnection client(bus.address(), QStringLiteral("client"));
+    auto player = session.start();
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return client.bus().interface()->isServiceRegistered(kService).value(); }, 10000));
+
+    auto openUri = [&](const QString& path) {
+        QDBusMessage call =
+            QDBusMessage::createMethodCall(kService, kPath, kPlayer, QStringLiteral("OpenUri"));
+        call << QUrl::fromLocalFile(path).toString();
+        return client.bus().asyncCall(call, 5000);
+    };
+    QList<QDBusPendingCall> calls;
+    for (int i = 0; i < 1000; ++i)
+        calls << openUri(broken[i % broken.size()]);
+    for (QDBusPendingCall& call : calls) {
+        call.waitForFinished();
+        EXPECT_FALSE(call.isError()) << call.error().message().toStdString();
+    }
+    QDBusPendingCall missing = openUri(session.appFolder() + QStringLiteral("gone.mp3"));
+    missing.waitForFinished();
+    EXPECT_TRUE(missing.isError()) << "a file that is not there is refused";
+
+    // The first error's box, and no other.
+    ASSERT_FALSE(session.windowId(QStringLiteral("^错误$")).isEmpty())
+        << session.visibleWindowTitles().toStdString();
+    QDBusMessage get =
+        QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
+    get << kPlayer << QStringLiteral("PlaybackStatus");
+    const QDBusMessage reply = client.bus().call(get, QDBus::Block, 5000);
+    EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << "the player answers the bus";
+    int boxes = 0;
+    for (const QString& title : session.visibleWindowTitles().split(u'\n'))
+        boxes += title.endsWith(QStringLiteral(": 错误"));
+    EXPECT_EQ(boxes, 1) << session.visibleWindowTitles().toStdString();
+    EXPECT_TRUE(e2e::Session::terminate(*player, 10000));
+}

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace bw;
 using platform::Hive;
@@ -231,5 +233,32 @@ TEST_F(E2E, AStartThatGoesWellSaysNothing) {
         EXPECT_EQ(again->exitCode(), 0);
         ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
         EXPECT_EQ(QString::fromUtf8(test::readFile(errors)), QString()) << platform;
+    }
+}
+
+// A named pipe called like a song (an MP3 for the engine, an Ogg file for the hosted player)
+// locks nothing: its error is said, and SIGTERM ends the player within 3 s, the playlist written.
+TEST_F(E2E, ANamedPipeCalledLikeASongLocksNothing) {
+    for (const char* name : {"pipe.mp3", "pipe.ogg"}) {
+        QTemporaryDir folder;
+        const QString pipe = folder.filePath(QString::fromLatin1(name));
+        ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+        e2e::Session session(xvfb);
+        session.keepTitleStill();
+        auto player = session.start({pipe});
+        ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．pipe - ")))
+            << name << "\n"
+            << session.visibleWindowTitles().toStdString();
+        // The engine's box is titled 错误, the hosted player's with the program's name (which
+        // the main window no longer bears).
+        const QString box = session.windowId(QStringLiteral("^(错误|Brindlewaves)$"));
+        EXPECT_FALSE(box.isEmpty()) << name << "\n" << session.visibleWindowTitles().toStdString();
+        QElapsedTimer ending;
+        ending.start();
+        ASSERT_TRUE(e2e::Session::terminate(*player, 3000)) << name << ": still running";
+        EXPECT_LT(ending.elapsed(), 3000);
+        const QString demo =
+            QString::fromUtf8(test::readFile(session.appFolder() + QStringLiteral("Demo.m3u")));
+        EXPECT_TRUE(demo.contains(pipe)) << name << ": " << qPrintable(demo);
     }
 }

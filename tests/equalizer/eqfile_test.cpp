@@ -60,13 +60,13 @@ TEST(EqFile, NothingIsReadFromWhatIsNotARegularFile) {
     EXPECT_FALSE(readEqFile(fifo).has_value());
 }
 
-TEST(EqFile, AFailedSaveIsSaidOnStandardError) {
+TEST(EqFile, AFailedSaveGivesItsReason) {
     QTemporaryDir dir;
     // A file where the folder should be: no one can save there, not even root.
     const QString notAFolder = dir.filePath(QStringLiteral("plain"));
     test::writeFile(notAFolder, "x");
-    test::CapturedStderr err;
-    EXPECT_FALSE(writeEqFile(notAFolder + QStringLiteral("/eq.ceq"), BandLevels{}));
-    EXPECT_TRUE(err.text().contains(QStringLiteral("eq.ceq"))) << err.text().toStdString();
+    QString error;
+    EXPECT_FALSE(writeEqFile(notAFolder + QStringLiteral("/eq.ceq"), BandLevels{}, &error));
+    EXPECT_FALSE(error.isEmpty());
     EXPECT_EQ(test::readFile(notAFolder), "x");
 }

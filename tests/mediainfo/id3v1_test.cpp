@@ -148,6 +148,8 @@ TEST(ReadId3v1, NothingWhereThereIsNoFile) {
 TEST(WriteId3v1, Cases) {
     QTemporaryDir dir;
     const QByteArray otherTag = tagBytes("Old", "Old", "Old", "1980", "Old", 9);
+    const QByteArray v11Tag =
+        tagBytes("Old", "Old", "Old", "1980", QByteArray("Old").leftJustified(29, '\0') + '\7', 9);
     const struct {
         const char* label;
         QByteArray before;     // the file as it was
@@ -184,6 +186,15 @@ TEST(WriteId3v1, Cases) {
         {"empty file", "", "", "", "T", "", "", "", 4, tagBytes("T", "", "", "", "", 4)},
         {"file of exactly one tag", otherTag, "", "", "T", "", "", "", 5,
          tagBytes("T", "", "", "", "", 5)},
+        // ID3v1.1: the comment's last two bytes are a NUL and the track number.
+        {"a track number survives a new title", kAudio + v11Tag, kAudio, "Old", "New", "Old", "Old",
+         "1980", 9,
+         tagBytes("New", "Old", "Old", "1980", QByteArray("Old").leftJustified(29, '\0') + '\7',
+                  9)},
+        {"and a comment of 28 bytes", kAudio + v11Tag, kAudio, "", "", "", QString(28, u'c'), "", 9,
+         tagBytes("", "", "", "", QByteArray(28, 'c') + QByteArray("\0\7", 2), 9)},
+        {"a longer comment takes its place", kAudio + v11Tag, kAudio, "", "", "", QString(30, u'c'),
+         "", 9, tagBytes("", "", "", "", QByteArray(30, 'c'), 9)},
     };
     int n = 0;
     for (const auto& c : cases) {

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/dialogs_fake.h"
 #include "platform/dialogtexts.h"
+#include "platform/messagebox.h"
 #include "platform/qtdialogs.h"
 
 #include <QApplication>
@@ -519,3 +520,54 @@ TEST(ScriptedDialogs, AnswersInOrderThenCancels) {
 }
 
 } // namespace
+
+// --- Message boxes ----------------------------------------------------------------------------
+
+// Messages that come while a box is open join its text (the first few in full, the rest counted)
+// instead of opening boxes inside the box; the box closes with one answer.
+TEST(MessageBoxes, OnlyOneBoxAtATime) {
+    QtMessageBoxes boxes;
+    QString shownText;
+    int nestedAnswers = 0;
+    QTimer::singleShot(0, [&] {
+        for (int i = 1; i <= 8; ++i) {
+            const auto answer =
+                boxes.show(nullptr, QStringLiteral("第 %1 个错误").arg(i), QStringLiteral("错误"),
+                           MessageIcon::Exclamation, MessageButtons::Ok);
+            nestedAnswers += answer == MessageResult::Ok;
+        }
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        shownText = box->text();
+        box->accept();
+    });
+    EXPECT_EQ(boxes.show(nullptr, QStringLiteral("第 0 个错误"), QStringLiteral("错误"),
+                         MessageIcon::Exclamation, MessageButtons::Ok),
+              MessageResult::Ok);
+    EXPECT_EQ(nestedAnswers, 8) << "answered at once, without a box of their own";
+    EXPECT_TRUE(shownText.startsWith(QStringLiteral("第 0 个错误\n\n第 1 个错误")))
+        << qPrintable(shownText);
+    EXPECT_TRUE(shownText.contains(QStringLiteral("第 5 个错误")));
+    EXPECT_FALSE(shownText.contains(QStringLiteral("第 6 个错误")));
+    EXPECT_TRUE(shownText.endsWith(QStringLiteral("……另有 3 条消息。"))) << qPrintable(shownText);
+}
+
+// A path of thousands of characters keeps its start and end; the box fits on the screen.
+TEST(MessageBoxes, ALongPathIsShortenedInTheMiddle) {
+    const QString path =
+        QStringLiteral("/music/") + QString(10000, u'x') + QStringLiteral("/尾.mp3");
+    const QString text = boxText(QStringLiteral("找不到文件。\n") + path);
+    const QStringList lines = text.split(u'\n');
+    ASSERT_EQ(lines.size(), 2);
+    EXPECT_EQ(lines[0], QStringLiteral("找不到文件。"));
+    EXPECT_LE(lines[1].size(), 160);
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("/music/xxx")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral("xxx/尾.mp3")));
+    EXPECT_TRUE(lines[1].contains(QChar(0x2026)));
+    const auto box = QtMessageBoxes::makeBox(nullptr, QStringLiteral("找不到文件。\n") + path,
+                                             QStringLiteral("错误"), MessageIcon::Exclamation,
+                                             MessageButtons::Ok);
+    box->show();
+    EXPECT_LE(box->width(), box->screen()->availableGeometry().width());
+    box->hide();
+}

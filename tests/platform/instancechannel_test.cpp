@@ -448,9 +448,10 @@ TEST(InstanceChannel, APeerThatKeepsSendingIsHeardOut) {
     EXPECT_EQ(received.first().first().toStringList(), arguments);
 }
 
-// Past the cap, later starts wait in the socket's backlog: their arguments come when a place
-// frees, never lost.
-TEST(InstanceChannel, PeersBeyondTheCapWaitTheirTurn) {
+// Past the cap a later start waits in the socket's backlog only until the quietest peer has sent
+// nothing for kPeerPatienceMs: then it takes that peer's place. Sixteen peers that trickle
+// bytes cannot hold a start up for longer.
+TEST(InstanceChannel, AStartBeyondTheCapTakesTheQuietestPeersPlace) {
     Listening f;
     ASSERT_TRUE(f.first.claim());
     ASSERT_TRUE(f.first.listen());
@@ -462,16 +463,22 @@ TEST(InstanceChannel, PeersBeyondTheCapWaitTheirTurn) {
         ASSERT_TRUE(silent.back());
     }
     ASSERT_TRUE(waitUntil([&] { return raised.count() == InstanceChannel::kMaxPeers; }, 3000));
+    // All but the first keep sending a byte now and then.
+    clock.advance(InstanceChannel::kPeerPatienceMs / 2);
+    for (std::size_t i = 1; i < silent.size(); ++i)
+        ASSERT_TRUE(sendBytes(*silent[i], "B"));
+    QTest::qWait(50);
     InstanceChannel later(kTag, in(runtime));
     ASSERT_EQ(later.handOver({QStringLiteral("/late.mp3")}, 1000), Handover::Delivered);
-    QTest::qWait(200);
-    EXPECT_EQ(raised.count(), InstanceChannel::kMaxPeers);
-    EXPECT_EQ(received.count(), 0);
+    QTest::qWait(100);
+    EXPECT_EQ(received.count(), 0) << "every peer has been heard from lately";
 
-    silent.front().reset();
+    clock.advance(InstanceChannel::kPeerPatienceMs / 2);
     ASSERT_TRUE(received.wait(3000));
     EXPECT_EQ(received.first().first().toStringList(), QStringList{QStringLiteral("/late.mp3")});
     EXPECT_EQ(raised.count(), InstanceChannel::kMaxPeers + 1);
+    EXPECT_FALSE(stillOpen(*silent.front())) << "the quietest was dropped";
+    EXPECT_TRUE(stillOpen(*silent.back()));
 }
 
 // A first instance that has used up its descriptors cannot accept: it must rest between tries

@@ -45,6 +45,24 @@ INSTANTIATE_TEST_SUITE_P(
                                    QStringLiteral("[ti:中文]")}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A whole lyrics file may be UTF-16 without a byte-order mark: its zero bytes tell which order.
+TEST(DecodeTextFile, FindsUtf16WithoutAMark) {
+    const QString lyrics = QStringLiteral("[00:01.00]一月亮代表我的心\r\n[00:02.50]second\r\n");
+    QByteArray le, be;
+    for (const QChar c : lyrics) {
+        le += char(c.unicode() & 0xff);
+        le += char(c.unicode() >> 8);
+        be += char(c.unicode() >> 8);
+        be += char(c.unicode() & 0xff);
+    }
+    EXPECT_EQ(decodeTextFile(le), lyrics);
+    EXPECT_EQ(decodeTextFile(be), lyrics);
+    // What decodeText reads stays as it reads it.
+    EXPECT_EQ(decodeTextFile(kZhongWenGb), QStringLiteral("中文"));
+    EXPECT_EQ(decodeTextFile("\xEF\xBB\xBF[ti:x]"), QStringLiteral("[ti:x]"));
+    EXPECT_EQ(decodeTextFile("[00:01]a"), QStringLiteral("[00:01]a"));
+}
+
 TEST(Utf8Validation, AcceptsOnlyWellFormedUtf8) {
     const struct {
         QByteArray bytes;

@@ -38,23 +38,23 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, MimeAppsReads,
     testing::Values(
         MimeReadCase{"SeveralIds",
-                 "[Default Applications]\naudio/mpeg=a.desktop;b.desktop;\n",
-                 {"a.desktop", "b.desktop"}},
+                     "[Default Applications]\naudio/mpeg=a.desktop;b.desktop;\n",
+                     {"a.desktop", "b.desktop"}},
         MimeReadCase{"SpacesAndNoTrailingNewline",
-                 "  [Default Applications]  \naudio/mpeg = a.desktop ; b.desktop",
-                 {"a.desktop", "b.desktop"}},
+                     "  [Default Applications]  \naudio/mpeg = a.desktop ; b.desktop",
+                     {"a.desktop", "b.desktop"}},
         MimeReadCase{
             "WindowsLineEnds", "[Default Applications]\r\naudio/mpeg=a.desktop\r\n", {"a.desktop"}},
         MimeReadCase{
             "TypeInAnotherCase", "[Default Applications]\nAudio/MPEG=a.desktop\n", {"a.desktop"}},
         MimeReadCase{"FirstOfTwoEntries",
-                 "[Default Applications]\naudio/mpeg=a.desktop\n[Default Applications]\n"
-                 "audio/mpeg=b.desktop\n",
-                 {"a.desktop"}},
+                     "[Default Applications]\naudio/mpeg=a.desktop\n[Default Applications]\n"
+                     "audio/mpeg=b.desktop\n",
+                     {"a.desktop"}},
         MimeReadCase{"OnlyInOtherSections",
-                 "[Added Associations]\naudio/mpeg=a.desktop;\n[Default Applications]\n"
-                 "#audio/mpeg=b.desktop\naudio/mpeg3=c.desktop\n",
-                 {}},
+                     "[Added Associations]\naudio/mpeg=a.desktop;\n[Default Applications]\n"
+                     "#audio/mpeg=b.desktop\naudio/mpeg3=c.desktop\n",
+                     {}},
         MimeReadCase{"Empty", "", {}}),
     [](const auto& info) { return std::string(info.param.label); });
 
@@ -130,11 +130,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"ours.desktop"},
                  "[Added Associations]\ntext/plain=e.desktop\n\n[Default Applications]\n"
                  "audio/mpeg=ours.desktop;\n"},
-        EditCase{"LeavesNoSecondEntry",
+        // Readers take the first entry; the user's line in a second group stays as it is.
+        EditCase{"KeepsASecondGroupsEntry",
                  "[Default Applications]\naudio/mpeg=a.desktop\n[Default Applications]\n"
                  "audio/mpeg=b.desktop\n",
                  {"ours.desktop"},
-                 "[Default Applications]\naudio/mpeg=ours.desktop;\n[Default Applications]\n"},
+                 "[Default Applications]\naudio/mpeg=ours.desktop;\n[Default Applications]\n"
+                 "audio/mpeg=b.desktop\n"},
+        EditCase{"ReplacesKeepingTheLineEnds",
+                 "[Default Applications]\r\naudio/mpeg=old.desktop;\r\ntext/plain=e.desktop\r\n",
+                 {"ours.desktop"},
+                 "[Default Applications]\r\naudio/mpeg=ours.desktop;\r\ntext/plain=e.desktop\r\n"},
+        EditCase{"AddsWithTheGroupsLineEnds",
+                 "[Default Applications]\r\ntext/plain=e.desktop\r\n",
+                 {"ours.desktop"},
+                 "[Default Applications]\r\ntext/plain=e.desktop\r\naudio/mpeg=ours.desktop;\r\n"},
         EditCase{"RemovingWhatIsNotThere",
                  "[Default Applications]\r\ntext/plain=e.desktop\r\n",
                  {},
@@ -191,3 +201,19 @@ TEST(MimeAppsPath, FollowsXdgConfigHome) {
 }
 
 } // namespace
+
+// A list the user marked read-only is left as it is, and the caller told why.
+TEST(MimeAppsList, AReadOnlyListIsNotReplaced) {
+    QTemporaryDir dir;
+    const QString path = dir.path() + QStringLiteral("/mimeapps.list");
+    const QByteArray before = "[Default Applications]\naudio/mpeg=a.desktop\n";
+    writeFile(path, before);
+    ASSERT_TRUE(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadGroup));
+    auto list = MimeAppsList::load(path);
+    ASSERT_TRUE(list);
+    list->setDefaults(QStringLiteral("audio/mpeg"), {QStringLiteral("ours.desktop")});
+    QString error;
+    EXPECT_FALSE(list->save(path, &error));
+    EXPECT_TRUE(error.contains(QStringLiteral("read-only"))) << error.toStdString();
+    EXPECT_EQ(readFile(path), before);
+}

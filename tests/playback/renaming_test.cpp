@@ -29,6 +29,13 @@ TEST(Renaming, TheNewPathByPattern) {
         {"/m/a.mp3", NamePattern::TitleArtist, "AC", "DC/Band", std::nullopt},
         {"/m/a.mp3", NamePattern::Title, "a:b", "Y", std::nullopt},
         {"/m/a.mp3", NamePattern::Title, "..", "Y", std::nullopt},
+        // Hidden files and control characters are refused; a dot inside is fine.
+        {"/m/a.mp3", NamePattern::Title, ".hidden", "Y", std::nullopt},
+        {"/m/a.mp3", NamePattern::ArtistTitle, "T", ".Y", std::nullopt},
+        {"/m/a.mp3", NamePattern::Title, "tab\there", "Y", std::nullopt},
+        {"/m/a.mp3", NamePattern::Title, "esc\x1b[31m", "Y", std::nullopt},
+        {"/m/a.mp3", NamePattern::Title, "del\x7f", "Y", std::nullopt},
+        {"/m/a.mp3", NamePattern::Title, "Mr. X", "Y", "/m/Mr. X.mp3"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(playback::RenamedPath(QString::fromUtf8(c.path), c.pattern,

@@ -243,11 +243,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(AssociationFixture, AListThatCannotBeReadIsLeftAndNothingIsKept) {
     ASSERT_EQ(::mkfifo(QFile::encodeName(listPath()).constData(), 0600), 0);
-    test::CapturedStderr err;
-    shell::MirrorAssociations(program, {QStringLiteral(".mp3")}, true);
+    QString error;
+    EXPECT_FALSE(shell::MirrorAssociations(program, {QStringLiteral(".mp3")}, true, &error));
     EXPECT_TRUE(QFileInfo(listPath()).exists() && !QFileInfo(listPath()).isFile());
     EXPECT_EQ(kept(), QStringList());
-    EXPECT_TRUE(err.text().contains(listPath())) << err.text().toStdString();
+    EXPECT_TRUE(error.contains(listPath())) << error.toStdString();
 }
 
 TEST_F(AssociationFixture, GivingBackWithoutAListWritesNone) {

@@ -39,6 +39,7 @@
 #include <map>
 #include <string>
 #include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace bw;
@@ -379,6 +380,22 @@ TEST_F(OptionsFixture, AssociationsPageTicksWhatIsTakenAndTicksTakeAndGiveBack) 
     dialog->associationsPage().tickAll(true);
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".m3u")), core::FileTypePlaylist);
     EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".ogm")), core::FileTypeMedia);
+
+    // A desktop list that cannot be written: the user is told, and the boxes and the settings
+    // show what is true (nothing changed).
+    dialog->associationsPage().tickAll(false);
+    QFile::remove(platform::userMimeAppsPath());
+    ASSERT_EQ(::mkfifo(QFile::encodeName(platform::userMimeAppsPath()).constData(), 0600), 0);
+    fakes.messageBoxes->shown.clear();
+    list.findItems(QStringLiteral("*.ogg"), Qt::MatchExactly)[0]->setCheckState(Qt::Checked);
+    ASSERT_EQ(fakes.messageBoxes->shown.size(), 1);
+    EXPECT_TRUE(
+        fakes.messageBoxes->shown.first().startsWith(QStringLiteral("错误|不能更改文件关联！")));
+    EXPECT_FALSE(ticked(QStringLiteral("*.ogg")));
+    EXPECT_EQ(core::StoredFileType(store, QStringLiteral(".ogg")), QStringLiteral("vlc.ogg"));
+    dialog->associationsPage().tickAll(true);
+    EXPECT_EQ(fakes.messageBoxes->shown.size(), 2);
+    EXPECT_FALSE(ticked(QStringLiteral("*.mp3")));
 }
 
 TEST_F(OptionsFixture, EveryTextIsChineseOrNamedAndFitsItsControl) {

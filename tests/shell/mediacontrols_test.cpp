@@ -17,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <limits>
 
 using namespace bw;
 
@@ -179,6 +180,7 @@ TEST(MediaControls, OpenUriRefusesWhatThePlayerDoesNotTake) {
         bool refused;
     } cases[] = {
         {QUrl::fromLocalFile(text).toString(), true},
+        {QUrl::fromLocalFile(media.filePath(QStringLiteral("gone.mp3"))).toString(), true},
         {QUrl::fromLocalFile(media.path()).toString(), true},
         {QStringLiteral("file:///"), true},
         {QStringLiteral("ftp://host.example/a.mp3"), true},
@@ -199,4 +201,26 @@ TEST(MediaControls, OpenUriRefusesWhatThePlayerDoesNotTake) {
             EXPECT_EQ(program.playlist().paths(), QStringList{song});
     }
     program.controller().StopPlayback(true);
+}
+
+// A relative seek from the media controls is worked out in 64 bits; past the end it goes to the
+// next entry, before the start to the start.
+TEST(MediaControls, RelativeSeeksOfAnySize) {
+    const struct {
+        int time, length;
+        qint64 offset;
+        shell::SeekStep step;
+    } cases[] = {
+        {3, 600, 5'000'000, {false, 8}},
+        {3, 600, -10'000'000, {false, 0}},
+        {3, 600, 597'000'000, {false, 600}},
+        {3, 600, 598'000'000, {true, 0}},
+        {3, 600, 2'147'483'647'000'000, {true, 0}},
+        {3, 600, 4'294'967'296'000'000, {true, 0}},
+        {3, 600, std::numeric_limits<qint64>::max(), {true, 0}},
+        {3, 600, std::numeric_limits<qint64>::min(), {false, 0}},
+        {0, 0, 5'000'000, {false, 0}}, // nothing with a length plays
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(shell::seekStepFor(c.time, c.length, c.offset), c.step) << c.offset;
 }

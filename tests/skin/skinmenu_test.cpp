@@ -1,4 +1,5 @@
 #include "common/testsupport.h"
+#include "skin/skinfiles.h"
 #include "skin/skinmenu.h"
 #include "skinfixtures.h"
 
@@ -130,4 +131,36 @@ TEST_F(SkinMenuTest, ChoosingAnIndexMovesTheCheckMark) {
 }
 
 } // namespace
+} // namespace bw::skin
+
+namespace bw::skin {
+
+// The menu is made from the archives' directories: nothing is unpacked at start. An archive
+// whose sheets are damaged inside is listed (it is opened, and refused, only when chosen), and
+// one whose sheets would unpack past the skins' budget is refused when opened.
+TEST(SkinMenu, ArchivesAreListedFromTheirDirectoryAndOpenedWithinABudget) {
+    QTemporaryDir dir;
+    const QString root = dir.path() + QLatin1Char('/');
+    const QByteArray bmp = test::makeBmp(QSize(32, 32), 24, qRgb(10, 20, 30));
+    test::writeZip(root + "damaged.wsz", {{"main.bmp", bmp}});
+    QByteArray zip = bw::test::readFile(root + "damaged.wsz");
+    const qsizetype data = 30 + 8; // the first local header and its name
+    for (qsizetype i = data; i < data + 16; ++i)
+        zip[i] = char(~zip[i]);
+    bw::test::writeFile(root + "damaged.wsz", zip);
+    const QByteArray huge(kMaxSkinFileBytes, '\0');
+    test::writeZip(root + "heavy.wsz", {{"main.bmp", huge},
+                                        {"cbuttons.bmp", huge},
+                                        {"titlebar.bmp", huge},
+                                        {"numbers.bmp", huge},
+                                        {"posbar.bmp", huge}});
+    test::writeZip(root + "fine.wsz", {{"main.bmp", bmp}});
+
+    EXPECT_EQ(ScanSkinFolder(root, {}, true).SkinList,
+              QStringList({"damaged.wsz", "fine.wsz", "heavy.wsz"}));
+    EXPECT_FALSE(SkinFiles::openArchive(root + "damaged.wsz").exists("main.bmp"));
+    EXPECT_FALSE(SkinFiles::openArchive(root + "heavy.wsz").exists("main.bmp"));
+    EXPECT_EQ(SkinFiles::openArchive(root + "fine.wsz").read("main.bmp"), bmp);
+}
+
 } // namespace bw::skin

@@ -183,6 +183,15 @@ TEST(EqualizerWindow, LoadAndSaveCommandsWithTheirDialogs) {
               "30\r\n35\r\n40\r\n40\r\n20\r\n5\r\n0\r\n-10\r\n-10\r\n-10\r\n");
     ASSERT_EQ(dialogs.calls.size(), 1);
     EXPECT_EQ(dialogs.calls.first().title, QStringLiteral("保存均衡设置"));
+    // A save that fails is said (a file where the folder should be: not even root writes there).
+    test::writeFile(dir.filePath(QStringLiteral("plain")), "x");
+    dialogs.answerSave(dir.filePath(QStringLiteral("plain/eq.ceq")));
+    s.eq.mnuSave();
+    ASSERT_EQ(s.f.fakes.messageBoxes->shown.size(), 1);
+    EXPECT_TRUE(s.f.fakes.messageBoxes->shown.first().startsWith(
+        QStringLiteral("写入文件错误！|不能写文件,操作失败！")));
+    EXPECT_TRUE(s.f.fakes.messageBoxes->shown.first().contains(QStringLiteral("plain/eq.ceq")));
+    dialogs.calls.clear();
 
     test::writeFile(dir.filePath(QStringLiteral("flat.txt")), "0\r\n");
     test::writeFile(dir.filePath(QStringLiteral("flat.CEQ")), "0\r\n");

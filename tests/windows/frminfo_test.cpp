@@ -259,18 +259,21 @@ TEST(FileInfoDialog, AnMp3ShowsItsTagAndFrameHeader) {
     EXPECT_FALSE(s.child("MpegSongnameV2")->isVisible()) << "no ID3v2 reader, no notes";
 }
 
-TEST(FileInfoDialog, GenresWithoutANameShowOtherAndSavingWritesTheListEntry) {
+// A genre without a name shows as "Other" and stays the number it was unless another is chosen.
+TEST(FileInfoDialog, GenresWithoutANameShowOtherAndStayAsTheyWere) {
     InfoFixture s;
     const struct {
         const char* name;
         QByteArray tag; // empty: none
         const char* shown;
+        const char* chosen; // null: left as shown
         quint8 saved;
         bool byEnter; // Enter goes to the default button
     } cases[] = {
-        {"g255.mp3", tagRecord("Old", "Band", 255), "Other", 12, false},
-        {"g17.mp3", tagRecord("Old", "Band", 17), "Rock", 17, true},
-        {"none.mp3", {}, "Blues", 0, false},
+        {"g255.mp3", tagRecord("Old", "Band", 255), "Other", nullptr, 255, false},
+        {"g200.mp3", tagRecord("Old", "Band", 200), "Other", "Rock", 17, false},
+        {"g17.mp3", tagRecord("Old", "Band", 17), "Rock", nullptr, 17, true},
+        {"none.mp3", {}, "Blues", nullptr, 0, false},
     };
     for (const auto& c : cases) {
         const QByteArray audio = s.toneBytes();
@@ -283,6 +286,8 @@ TEST(FileInfoDialog, GenresWithoutANameShowOtherAndSavingWritesTheListEntry) {
                  {"MpegSongname", "MpegArtist", "MpegAlbum", "MpegComment", "MpegYear"})
                 EXPECT_EQ(s.text(box), QString()) << box;
         }
+        if (c.chosen)
+            s.child<QComboBox>("MpegGenre")->setCurrentText(QString::fromLatin1(c.chosen));
         type(s.child("MpegSongname"), QStringLiteral("新"));
         if (c.byEnter)
             QTest::keyClick(s.child("MpegSongname"), Qt::Key_Return);
@@ -346,6 +351,22 @@ TEST(FileInfoDialog, BoxesRefuseWhatWouldPassTheirByteWidth) {
     QApplication::clipboard()->setText(QStringLiteral("\U0001F3B5\U0001F3B5"));
     title->paste();
     EXPECT_EQ(title->text(), QString(27, QLatin1Char('x')));
+}
+
+// A file deleted while its dialog is open: the update says so and the dialog keeps the edits.
+TEST(FileInfoDialog, AFileGoneMeanwhileIsToldOnUpdate) {
+    InfoFixture s;
+    const QString path = s.file(QStringLiteral("soon-gone.mp3"), s.toneBytes());
+    s.open(path);
+    ASSERT_TRUE(s.dialog.isVisible());
+    type(s.child("MpegSongname"), QStringLiteral("新"));
+    ASSERT_TRUE(QFile::remove(path));
+    s.save();
+    EXPECT_EQ(s.f.fakes.messageBoxes->shown,
+              QStringList{QStringLiteral("信息|文件“") + path + QStringLiteral("”不存在。")});
+    EXPECT_TRUE(s.dialog.isVisible());
+    EXPECT_EQ(s.text("MpegSongname"), QStringLiteral("新"));
+    EXPECT_FALSE(QFileInfo::exists(path)) << "nothing was written in its place";
 }
 
 TEST(FileInfoDialog, AMissingFileIsToldAndNoEntryDoesNothing) {

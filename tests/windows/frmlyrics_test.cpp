@@ -105,6 +105,17 @@ TEST(LyricsWindow, WidensToTheTextAndNeverShrinksFromIt) {
     EXPECT_EQ(s.w.place().width, wide * 15);
 }
 
+// A line of a megabyte widens the window to the work area and no further, and is laid out as
+// quickly as a short one (only what can be seen of it).
+TEST(LyricsWindow, AHugeLineWidensTheWindowOnlyToTheWorkArea) {
+    ShownLyrics s;
+    s.w.setSLyrics(QString(1 << 20, QChar(u'长')));
+    EXPECT_EQ(s.w.width(), 1024) << "the fake screen's work area";
+    EXPECT_EQ(s.w.place().width, 1024 * 15);
+    s.w.setSLyrics(QStringLiteral("短"));
+    EXPECT_EQ(s.w.width(), 1024);
+}
+
 TEST(LyricsWindow, SizersCloseButtonMenuAndDocking) {
     ShownLyrics s;
     s.w.resize(290, 116);

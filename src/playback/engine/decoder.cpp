@@ -183,7 +183,9 @@ Decoder::~Decoder() {
 
 int Decoder::openFile(const std::string& path) {
     close();
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Never waiting in open(): a named pipe called "x.mp3" would block until a writer came, and
+    // the engine's thread with it. Only a regular file is read, and its reads never block.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return errorForOpenErrno(errno);
     auto source = std::make_unique<FileSource>(fd);

@@ -1,8 +1,8 @@
 #include "playback/engine/output.h"
 
+#include "platform/alsamessages.h"
 #include "playback/engine/errors.h"
 #include "playback/engine/mpg123library.h"
-#include "platform/alsamessages.h"
 
 #include <algorithm>
 #include <array>

@@ -4,6 +4,7 @@
 #include "equalizer/eqfile.h"
 #include "platform/dialogs.h"
 #include "platform/dialogtexts.h"
+#include "platform/messagebox.h"
 #include "platform/screen.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
@@ -134,7 +135,14 @@ void frmEQ::LoadEQ(const QString& path) {
 }
 
 void frmEQ::SaveEQ(const QString& path) {
-    writeEqFile(path, m_state.levels());
+    QString error;
+    if (writeEqFile(path, m_state.levels(), &error))
+        return;
+    // The user chose where to keep the settings: a save that failed is said, as a tag's is.
+    m_context.playback.messageBoxes().show(
+        this, QStringLiteral("不能写文件,操作失败！\r\n\r\n%1\r\n（%2）").arg(path, error),
+        QStringLiteral("写入文件错误！"), platform::MessageIcon::Exclamation,
+        platform::MessageButtons::Ok);
 }
 
 void frmEQ::mnuLoad() {

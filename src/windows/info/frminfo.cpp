@@ -207,6 +207,12 @@ void frmInfo::buildControls() {
     m_picOther->hide();
 }
 
+void frmInfo::tellMissing(QWidget* owner, const QString& path) {
+    m_playback.messageBoxes().show(
+        owner, QStringLiteral("文件“") + path + QStringLiteral("”不存在。"), QStringLiteral("信息"),
+        platform::MessageIcon::Information, platform::MessageButtons::Ok);
+}
+
 void frmInfo::ShowFileInfo(int index) {
     const QString path = m_playback.playlist().List(index);
     if (path.isEmpty())
@@ -219,10 +225,7 @@ void frmInfo::ShowFileInfo(int index) {
         return;
     }
     if (!core::FileExists(path)) {
-        m_playback.messageBoxes().show(m_playback.dialogOwner(),
-                                       QStringLiteral("文件“") + path + QStringLiteral("”不存在。"),
-                                       QStringLiteral("信息"), platform::MessageIcon::Information,
-                                       platform::MessageButtons::Ok);
+        tellMissing(m_playback.dialogOwner(), path);
         return;
     }
     fillMpeg(path);
@@ -237,6 +240,7 @@ void frmInfo::fillMpeg(const QString& path) {
     m_year->setText(core::CleanText(tag.Year));
     m_comment->setText(core::CleanText(tag.Comment));
     m_genre->setCurrentIndex(genreListIndex(tag.Genre));
+    m_loadedGenre = tag.Genre;
 
     const MpegLabelTexts texts = mpegLabelTexts(mediainfo::ReadMpegInfo(path));
     m_bitrate->setText(texts.bitrate);
@@ -316,11 +320,20 @@ void frmInfo::Save() {
         hide();
         return;
     }
+    // Gone since the dialog opened: the tag cannot be written, which the user must know (the
+    // writer itself only answers false for a file that is not there).
+    if (!core::FileExists(path)) {
+        tellMissing(this, path);
+        return; // the edits stay, should the file come back
+    }
     const QString artist = m_artist->text();
     const QString title = m_songname->text();
+    // A genre the list has no entry for shows as the list's "Other"; unless the user chose
+    // another, it stays the number it was.
+    const int shown = m_genre->currentIndex();
+    const quint8 genre = shown == genreListIndex(m_loadedGenre) ? m_loadedGenre : quint8(shown);
     if (!mediainfo::WriteId3v1(m_playback.messageBoxes(), path, artist, title, m_album->text(),
-                               m_comment->text(), m_year->text(), quint8(m_genre->currentIndex()),
-                               this))
+                               m_comment->text(), m_year->text(), genre, this))
         return; // the edits stay for another try
     m_playback.playlist().UpdateItem(m_index);
     playback::Controller& controller = m_playback.controller();

@@ -51,6 +51,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The message for a file that is not there.
+    void tellMissing(QWidget* owner, const QString& path);
     void buildControls();
     void fillMpeg(const QString& path);
     void showModernNotes(const QString& path);
@@ -63,6 +65,8 @@ private:
     ModernTagReader m_modernTags = mediainfo::ReadId3v2;
     bool m_showsModally = true;
     int m_index = -1;
+    // The genre byte of the tag shown, which the list may show only as "Other".
+    quint8 m_loadedGenre = 0;
     int m_panel = 0;
 
     // Children of the dialog; Qt owns them.

@@ -133,20 +133,34 @@ QFont frmLyrics::schemeFont() const {
     return font;
 }
 
+int frmLyrics::widestWidth() const {
+    const platform::TwipsRect work = m_context.screen.workArea();
+    return std::max(kMinWidth, (work.right - work.left) / m_context.screen.twipsPerPixelX());
+}
+
+QString frmLyrics::shownPart(const QString& line) const {
+    // No character is narrower than a pixel, and the window is never wider than the work area:
+    // the rest of a line can never be seen, and laying out a line of a megabyte took minutes.
+    return line.left(widestWidth());
+}
+
 void frmLyrics::setSLyrics(const QString& text) {
-    m_current = core::CleanText(text);
+    m_current = shownPart(core::CleanText(text));
     // A hidden window draws when it is shown: no font work at start for a window nobody sees.
     if (!isVisible())
         return;
     if (!m_resizing) {
         const QFontMetrics metrics(schemeFont());
         const QString spaces = QStringLiteral("  ");
-        const int needed = std::max(metrics.horizontalAdvance(m_current + spaces),
-                                    metrics.horizontalAdvance(m_lyrics.nextLine() + spaces)) +
-                           kTextMargin;
-        // Widened to the text, never narrowed by it.
-        if (width() < needed)
-            resize(needed, height());
+        const int needed =
+            std::max(metrics.horizontalAdvance(m_current + spaces),
+                     metrics.horizontalAdvance(shownPart(m_lyrics.nextLine()) + spaces)) +
+            kTextMargin;
+        // Widened to the text, never narrowed by it, and never wider than the work area (the
+        // painting cuts what does not fit, as it cuts any line).
+        const int wanted = std::min(needed, widestWidth());
+        if (width() < wanted)
+            resize(wanted, height());
     }
     drawText();
 }
@@ -161,7 +175,7 @@ void frmLyrics::drawText() {
     const LyricsScheme& scheme = m_schemes[std::size_t(m_currentScheme)];
     skin::OutlinedTextRequest request;
     request.outlined = m_current;
-    request.plain = m_lyrics.nextLine();
+    request.plain = shownPart(m_lyrics.nextLine());
     request.align = skin::TextAlign(std::clamp<int>(scheme.Align, 0, 2));
     request.textColor = colorOf(scheme.NormalColor);
     request.outlineColor = colorOf(scheme.CurrentColor);

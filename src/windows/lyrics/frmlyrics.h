@@ -92,6 +92,10 @@ private:
     void showLine(const LrcLyrics::Display& display);
     void drawText();
     QFont schemeFont() const;
+    // The work area's width in pixels: the widest the window grows to fit its text.
+    int widestWidth() const;
+    // What of a line can ever be seen: no more characters than the widest window has pixels.
+    QString shownPart(const QString& line) const;
     void loadPicture();
     void choosePicture();
 

@@ -44,8 +44,8 @@ AssociationsPage::AssociationsPage(OptionsHost& host, bool modernLook, QWidget* 
         if (m_marking)
             return;
         const QString ext = core::AssociationExtensions().value(m_list->row(item));
-        if (!ext.isEmpty())
-            m_host.setAssociations({ext}, item->checkState() == Qt::Checked);
+        if (!ext.isEmpty() && !m_host.setAssociations({ext}, item->checkState() == Qt::Checked))
+            showTaken();
     });
     connect(m_all, &cButton::Click, this, [this] { tickAll(true); });
     connect(m_none, &cButton::Click, this, [this] { tickAll(false); });
@@ -75,8 +75,8 @@ void AssociationsPage::tickAll(bool on) {
         changed << exts.value(i);
     }
     m_marking = false;
-    if (!changed.isEmpty())
-        m_host.setAssociations(changed, on);
+    if (!changed.isEmpty() && !m_host.setAssociations(changed, on))
+        showTaken();
 }
 
 } // namespace bw::options

@@ -43,9 +43,10 @@ public:
     virtual void chooseLyricsFolder() = 0;
 
     // The file type stored for an extension (".mp3"), and taking or giving back extensions
-    // (one ticked by hand, or all at once).
+    // (one ticked by hand, or all at once); false when that failed (the user has been told) and
+    // nothing changed.
     virtual QString storedFileType(const QString& ext) = 0;
-    virtual void setAssociations(const QStringList& exts, bool take) = 0;
+    virtual bool setAssociations(const QStringList& exts, bool take) = 0;
 };
 
 } // namespace bw::options
