@@ -20,4 +20,13 @@ struct MediaClass {
 // Tells which player a playlist text goes to, from its extension or address.
 MediaClass ClassifyMedia(const QString& text);
 
+// A kind some player plays: not a list, not a kind nothing plays.
+inline bool IsPlayable(MediaKind kind) {
+    return kind == MediaKind::Mpeg || kind == MediaKind::Real || kind == MediaKind::Other;
+}
+// MPEG audio, the files with ID3v1 tags and frame headers.
+inline bool IsMpegAudio(const QString& text) {
+    return ClassifyMedia(text).kind == MediaKind::Mpeg;
+}
+
 } // namespace bw::core

@@ -28,10 +28,6 @@ const QString kSearchingTip = QStringLiteral("正在搜索，请稍候……");
 // Shorter replies are the untouched "http://" or a slip of the hand.
 constexpr int kShortestAddress = 10;
 
-bool isPlayable(MediaKind kind) {
-    return kind == MediaKind::Mpeg || kind == MediaKind::Real || kind == MediaKind::Other;
-}
-
 // Notices the playlist being emptied while pending events run: another road has replaced it,
 // so what this road still holds would land in the wrong list.
 class EmptiedWatch {
@@ -69,7 +65,7 @@ void clearForReplace(playlist::cList& list) {
 
 void addByKind(playlist::cList& list, const QString& path) {
     const MediaKind kind = ClassifyMedia(path).kind;
-    if (isPlayable(kind))
+    if (core::IsPlayable(kind))
         list.AddItem(path);
     else if (kind == MediaKind::Playlist)
         playlist::LoadM3u(list, path);
@@ -125,7 +121,7 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
             // M3U files found in folders are not read.
             const QString path = dir + name;
             if (info.isFile() && core::CleanText(path) == path &&
-                isPlayable(ClassifyMedia(path).kind))
+                core::IsPlayable(ClassifyMedia(path).kind))
                 names << name;
         }
         core::SortNamesNaturally(names);

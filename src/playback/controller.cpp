@@ -1,22 +1,16 @@
 #include "playback/controller.h"
 
 #include "core/texthelpers.h"
-#include "mediainfo/id3v2.h"
 #include "platform/clock.h"
 #include "platform/screensaver.h"
-#include "playback/enginebinding.h"
+#include "playback/backends.h"
 #include "playback/playback.h"
-#include "playback/videohost.h"
 #include "playlist/clist.h"
-#include "video/activemoviecontrol.h"
-#include "video/realplayercontrol.h"
 
 #include <QEventLoop>
 #include <QTimer>
 
 namespace bw::playback {
-
-using core::MediaKind;
 
 namespace {
 constexpr int kStopAnswerMs = 5000;
@@ -30,8 +24,7 @@ bool NextEntryKeepsVideo(const QStringList& entries, int currentIndex, bool loop
         next = 0;
     if (next < 0 || next >= entries.size())
         return false;
-    const MediaKind kind = core::ClassifyMedia(entries.at(next)).kind;
-    return kind == MediaKind::Real || kind == MediaKind::Other;
+    return PlaysInVideoWindow(core::ClassifyMedia(entries.at(next)).kind);
 }
 
 QString MpegTitleName(const QString& path, const QString& artist, const QString& title) {
@@ -70,49 +63,8 @@ void Controller::PlayCurrent() {
     status.restartTitle();
     status.showRow(list.CurrentIndex());
 
-    QString name;
-    switch (m_currentKind) {
-    case MediaKind::Mpeg: {
-        status.setVideoAvailable(false);
-        EngineBinding& binding = m_playback.binding();
-        if (!binding.hasEngine())
-            binding.StartEngine();
-        if (!binding.hasEngine())
-            return;
-        binding.EngineOpen(m_currentItem);
-        binding.EnginePlay();
-        const mediainfo::Id3v2Texts shown = mediainfo::ReadShownTexts(m_currentItem);
-        name = MpegTitleName(m_currentItem, shown.Artist, shown.Title);
-        Q_EMIT status.lyricsCleared();
-        Q_EMIT status.lyricsSongStarted(m_currentItem);
-        status.setLyricsAvailable(true);
-        break;
-    }
-    case MediaKind::Real: {
-        m_isStream = false;
-        m_userStopped = false;
-        VideoHost* host = m_playback.videoHost();
-        m_playback.lendOpenCommands();
-        if (video::RealPlayerControl* real = host ? host->ShowRealCtrl() : nullptr) {
-            real->SetSource(m_currentItem);
-            real->DoPlay();
-        }
-        name = core::FileTitleFromPath(m_currentItem, false);
-        break;
-    }
-    case MediaKind::Other: {
-        m_isStream = false;
-        m_userStopped = false;
-        VideoHost* host = m_playback.videoHost();
-        if (video::ActiveMovieControl* movie = host ? host->ShowActCtrl() : nullptr) {
-            movie->setFileName(m_currentItem);
-            movie->Run();
-        }
-        name = core::FileTitleFromPath(m_currentItem, false);
-        break;
-    }
-    case MediaKind::Playlist:
-    case MediaKind::Unsupported: {
+    MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
+    if (!backend) {
         // Skipped by the end-of-track rule, from the event loop rather than from here: a list of
         // nothing playable steps on for as long as it runs, and must not deepen the stack.
         const quint64 generation = m_generation;
@@ -122,9 +74,13 @@ void Controller::PlayCurrent() {
         });
         return;
     }
-    }
+    // Only the engine plays an address live, without a length to seek in.
+    m_isStream = media.isStream && backend == &m_playback.backends().engine();
+    const std::optional<QString> name = backend->play(m_currentItem);
+    if (!name)
+        return;
     ShowTitle(QString::number(m_playback.values().PlaylistCurrentIndex + 1) + QStringLiteral("．") +
-              name);
+              *name);
 }
 
 void Controller::StopPlayback(bool hideVideo) {
@@ -133,38 +89,18 @@ void Controller::StopPlayback(bool hideVideo) {
     if (m_playback.values().ShuttingDown || m_currentItem.trimmed().isEmpty())
         return;
     StatusModel& status = m_playback.status();
-    EngineBinding& binding = m_playback.binding();
-    const bool engineStops = m_currentKind == MediaKind::Mpeg && binding.hasEngine();
-    bool playerStops = false;
-    if (engineStops) {
-        binding.EngineStop();
-    } else if (m_currentKind == MediaKind::Real) {
-        video::RealPlayerControl* real = realPlayer();
-        if (!real) {
-            ResetDisplay();
-            return;
-        }
-        m_userStopped = true;
-        real->DoStop();
-        real->SetSource(QString());
-        playerStops = true;
-    } else if (m_currentKind == MediaKind::Other) {
-        video::ActiveMovieControl* movie = activeMovie();
-        if (!movie) {
-            ResetDisplay();
-            return;
-        }
-        m_userStopped = true;
-        movie->Stop();
-        movie->MediaPlayer().Stop();
-        movie->setFileName(QString());
-        playerStops = true;
+    MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
+    const MediaBackend::Stopping stopping =
+        backend ? backend->stop() : MediaBackend::Stopping::Nothing;
+    if (stopping == MediaBackend::Stopping::NoPlayer) {
+        ResetDisplay();
+        return;
     }
     if (hideVideo) {
         status.setVideoAvailable(false);
         status.setSShowVideo(false);
     }
-    if (engineStops || playerStops) {
+    if (stopping == MediaBackend::Stopping::Reported) {
         waitForStop();
         if (m_playback.values().ShuttingDown)
             return;
@@ -191,59 +127,38 @@ void Controller::TogglePause() {
     const int status = m_playback.status().sPlayStatus();
     if (status == 0)
         return;
-    EngineBinding& binding = m_playback.binding();
-    if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
-        if (status == 2)
-            binding.EnginePlay();
-        else
-            binding.EnginePause();
-    } else if (video::RealPlayerControl* real = realPlayer()) {
-        if (status == 2)
-            real->DoPlayPause();
-        else
-            real->DoPause();
-    } else if (video::ActiveMovieControl* movie = activeMovie()) {
-        if (status == 2)
-            movie->Run();
-        else
-            movie->Pause();
-    }
+    if (MediaBackend* backend = m_playback.backends().forKind(m_currentKind))
+        backend->togglePause(status == 2);
 }
 
 void Controller::SeekTo(int seconds) {
     StatusModel& status = m_playback.status();
     if (status.sLength() == 0)
         return;
-    const int t = std::clamp(seconds, 0, status.sLength());
-    EngineBinding& binding = m_playback.binding();
-    if (video::RealPlayerControl* real = realPlayer()) {
-        real->SetPosition(qint64(t) * 1000);
-    } else if (video::ActiveMovieControl* movie = activeMovie()) {
-        movie->setCurrentPosition(t);
-    } else if (m_currentKind == MediaKind::Mpeg && binding.hasEngine()) {
-        if (status.sPlayStatus() == 2)
-            TogglePause();
-        binding.EngineSeek(t, status.sLength());
-        Q_EMIT status.seekedTo(t);
-    }
+    if (MediaBackend* backend = m_playback.backends().forKind(m_currentKind))
+        backend->seek(std::clamp(seconds, 0, status.sLength()), status.sLength());
 }
 
-bool Controller::realPlayerMoves(bool forward) {
-    video::RealPlayerControl* real = realPlayer();
-    if (!real)
-        return false;
-    // A Real playlist moves within itself before the program's list moves on.
-    if (forward ? !real->HasNextEntry() : !real->HasPrevEntry())
-        return false;
-    if (forward)
-        real->DoNextItem();
-    else
-        real->DoPrevEntry();
-    return true;
+void Controller::SetOutputChannels(int n) {
+    // With nothing current the engine takes the choice, as it plays the next MPEG song.
+    MediaBackend* backend = m_currentItem.trimmed().isEmpty()
+                                ? &m_playback.backends().engine()
+                                : m_playback.backends().forKind(m_currentKind);
+    if (backend) {
+        backend->setOutputChannels(n);
+        return;
+    }
+    m_playback.status().setSBalance(n == 1 ? 0 : n == 2 ? 100 : 50);
+    m_playback.binding().ApplyVolume();
+}
+
+bool Controller::movesWithin(bool forward) {
+    MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
+    return backend && backend->moveWithin(forward);
 }
 
 void Controller::PlayPrevious() {
-    if (realPlayerMoves(false))
+    if (movesWithin(false))
         return;
     playlist::cList& list = m_playback.playlist();
     int n = list.CurrentIndex() - 1;
@@ -254,7 +169,7 @@ void Controller::PlayPrevious() {
 }
 
 void Controller::PlayNext() {
-    if (realPlayerMoves(true))
+    if (movesWithin(true))
         return;
     if (m_playback.status().sShuffle()) {
         PlayRandom();
@@ -269,7 +184,7 @@ void Controller::PlayNext() {
 }
 
 void Controller::PlayRandom() {
-    if (realPlayerMoves(true))
+    if (movesWithin(true))
         return;
     playlist::cList& list = m_playback.playlist();
     if (list.ListCount() == 0)
@@ -310,24 +225,6 @@ void Controller::TrackEnded() {
     if (!status.sLoop() && list.ListCount() == list.CurrentIndex() + 1)
         return;
     PlayNext();
-}
-
-video::RealPlayerControl* Controller::realPlayer() const {
-    if (m_currentKind != MediaKind::Real)
-        return nullptr;
-    VideoHost* host = m_playback.videoHost();
-    video::RealPlayerControl* real = host ? host->realPlayer() : nullptr;
-    // Whoever asks for the player gives it a command next.
-    if (real)
-        m_playback.lendOpenCommands();
-    return real;
-}
-
-video::ActiveMovieControl* Controller::activeMovie() const {
-    if (m_currentKind != MediaKind::Other)
-        return nullptr;
-    VideoHost* host = m_playback.videoHost();
-    return host ? host->activeMovie() : nullptr;
 }
 
 void Controller::ResetDisplay() {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/mediakind.h"
-#include "playback/videohost.h"
 
 #include <QString>
 #include <random>
@@ -10,8 +9,8 @@ namespace bw::playback {
 
 class Playback;
 
-// Plays playlist entries by their media kind and moves through the playlist. MPEG audio goes
-// to the engine; the hosted players for other media join when the video window exists.
+// Plays playlist entries through the backend of their kind (playback/backends.h) and moves
+// through the playlist.
 class Controller {
 public:
     explicit Controller(Playback& playback);
@@ -24,6 +23,8 @@ public:
     void TogglePause();
     // Seeks to a second of the current item, clamped to its length; seeking resumes playback.
     void SeekTo(int seconds);
+    // The output channels (0 stereo, 1 left, 2 right, 3 mixed), for what plays or plays next.
+    void SetOutputChannels(int n);
     void PlayNext();
     void PlayPrevious();
     void PlayRandom();
@@ -47,17 +48,16 @@ public:
     core::MediaKind CurrentKind() const { return m_currentKind; }
     bool IsStream() const { return m_isStream; }
     bool AdvancePending() const { return m_advancePending; }
+    // A hosted player's stop was asked for (its report is no end of the entry).
     bool UserStopped() const { return m_userStopped; }
+    void setUserStopped(bool stopped) { m_userStopped = stopped; }
 
     // The random generator for shuffle, seeded once when the playlist is made.
     void seedRandom(quint32 seed) { m_random.seed(seed); }
 
 private:
-    bool realPlayerMoves(bool forward);
-    // The video window's player for the current item's kind; null when it is another kind or
-    // the player is missing.
-    video::RealPlayerControl* realPlayer() const;
-    video::ActiveMovieControl* activeMovie() const;
+    // A playlist inside the current medium moves first: true when it moved.
+    bool movesWithin(bool forward);
     // Waits, without spinning, for the player to report the stop.
     void waitForStop();
 

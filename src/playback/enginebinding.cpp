@@ -4,12 +4,10 @@
 #include "platform/messagebox.h"
 #include "playback/controller.h"
 #include "playback/playback.h"
-#include "playback/videohost.h"
 #include "video/mpvplayer.h"
 
 namespace bw::playback {
 
-using core::MediaKind;
 using engine::NotificationCode;
 using engine::PlayerState;
 
@@ -130,31 +128,6 @@ void EngineBinding::SendEqualizer(const engine::EqualizerRecord& bands) {
     m_equalizer = bands;
     if (m_engine)
         m_engine->setEqualizer(bands);
-}
-
-void EngineBinding::SetOutputChannels(int n) {
-    StatusModel& status = m_playback.status();
-    Controller& controller = m_playback.controller();
-    const bool engineItem =
-        controller.CurrentKind() == MediaKind::Mpeg || controller.CurrentItem().trimmed().isEmpty();
-    if (engineItem) {
-        StartEngine();
-        if (!m_engine)
-            return;
-        m_engine->setOutputChannels(n);
-        status.setSBalance(50);
-    } else {
-        // The hosted player of the item's kind takes the balance; it must exist for that.
-        VideoHost* host = m_playback.videoHost();
-        const MediaKind kind = controller.CurrentKind();
-        const bool loaded = kind == MediaKind::Real    ? host && host->LoadRealCtrl()
-                            : kind == MediaKind::Other ? host && host->LoadActCtrl()
-                                                       : true;
-        if (!loaded)
-            return;
-        status.setSBalance(n == 1 ? 0 : n == 2 ? 100 : 50);
-    }
-    ApplyVolume();
 }
 
 void EngineBinding::ApplyVolume() {

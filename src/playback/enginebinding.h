@@ -48,9 +48,6 @@ public:
     void SendEqualizer(const engine::EqualizerRecord& bands);
     // The record last given, which an engine started later also gets.
     const engine::EqualizerRecord& equalizer() const { return m_equalizer; }
-    // n: 0 stereo, 1 left, 2 right, 3 mixed. The hosted players have no channel choice: for them
-    // the balance stands in for it.
-    void SetOutputChannels(int n);
     // Sends the volume and balance of the status to every output and keeps them for the next run.
     void ApplyVolume();
     // The volume and balance the last run left, into the status and the players.

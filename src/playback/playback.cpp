@@ -1,5 +1,6 @@
 #include "playback/playback.h"
 
+#include "playback/backends.h"
 #include "playback/controller.h"
 #include "playback/engine/engine.h"
 #include "playback/engine/mpg123library.h"
@@ -22,9 +23,11 @@ Playback::Playback(PlaybackContext context) : m_context(std::move(context)) {
         m_context.engineFactory = systemEngineFactory();
     m_binding = std::make_unique<EngineBinding>(*this);
     m_controller = std::make_unique<Controller>(*this);
+    m_backends = std::make_unique<Backends>(*this);
 }
 
 Playback::~Playback() {
+    m_backends.reset();
     m_binding.reset();
     m_controller.reset();
 }

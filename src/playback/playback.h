@@ -24,6 +24,7 @@ class Engine;
 
 namespace bw::playback {
 
+class Backends;
 class Controller;
 class EngineBinding;
 class VideoHost;
@@ -75,6 +76,7 @@ public:
 
     Controller& controller() { return *m_controller; }
     EngineBinding& binding() { return *m_binding; }
+    Backends& backends() { return *m_backends; }
     // The video window, asked for only when a hosted player is needed; null without one.
     VideoHost* videoHost() const { return m_videoHost ? m_videoHost() : nullptr; }
     void setVideoHost(VideoHostSource source) { m_videoHost = std::move(source); }
@@ -106,6 +108,7 @@ private:
     std::function<void()> m_giveBackOpenCommands;
     std::unique_ptr<EngineBinding> m_binding;
     std::unique_ptr<Controller> m_controller;
+    std::unique_ptr<Backends> m_backends;
 };
 
 } // namespace bw::playback

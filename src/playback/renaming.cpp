@@ -60,7 +60,7 @@ void RenameSelectedFromTag(Playback& playback, NamePattern pattern) {
         return say("这个文件正在播放,暂时不能改名.");
     if (old.contains(QStringLiteral("://")))
         return say("非本地磁盘文件,不能改名.");
-    if (core::ClassifyMedia(old).kind != core::MediaKind::Mpeg)
+    if (!core::IsMpegAudio(old))
         return say("这个文件不是 MPEG 文件,不能改名.");
     const char* failed = "重新命名文件时出错,命名失败.";
     const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(old);

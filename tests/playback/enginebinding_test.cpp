@@ -199,7 +199,7 @@ TEST_F(BindingFixture, VolumeIsKeptForTheNextRunAndMissingOneIsFullAndCentred) {
 
 TEST_F(BindingFixture, ChannelChoiceGoesToTheEngineOrToTheBalance) {
     main.setSBalance(20);
-    binding.SetOutputChannels(1); // no item yet: the engine takes it and the balance centres
+    program.controller().SetOutputChannels(1); // no item yet: the engine takes it and the balance centres
     EXPECT_TRUE(binding.hasEngine());
     EXPECT_EQ(main.sBalance(), 50);
 
@@ -207,7 +207,7 @@ TEST_F(BindingFixture, ChannelChoiceGoesToTheEngineOrToTheBalance) {
     program.playlist().setCurrentIndex(0);
     program.controller().PlayCurrent();
     for (const auto& [n, balance] : {std::pair{1, 0}, {2, 100}, {0, 50}, {3, 50}}) {
-        binding.SetOutputChannels(n);
+        program.controller().SetOutputChannels(n);
         EXPECT_EQ(main.sBalance(), balance) << n;
     }
     engine::Engine::setOutputVolume(0xffff, 0xffff);

@@ -2,6 +2,7 @@
 
 #include "core/programvalues.h"
 #include "playback/addingmedia.h"
+#include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
 #include "playback/statusmodel.h"
@@ -341,7 +342,7 @@ int frmMain::sOutputChannels() const {
 void frmMain::setSOutputChannels(int channels) {
     m_status.setSOutputChannels(channels);
     // The binding sets the balance in the status where the players have no channel choice.
-    m_context.playback.binding().SetOutputChannels(m_status.sOutputChannels());
+    m_context.playback.controller().SetOutputChannels(m_status.sOutputChannels());
 }
 int frmMain::sPlayStatus() const {
     return m_status.sPlayStatus();

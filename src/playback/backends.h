@@ -1,0 +1,35 @@
+#pragma once
+
+#include "core/mediakind.h"
+#include "playback/mediabackend.h"
+
+#include <memory>
+
+namespace bw::playback {
+
+class Playback;
+
+// The three ways media play, made once with the playback services: the one place that knows
+// which kind of entry plays through which.
+class Backends {
+public:
+    explicit Backends(Playback& playback);
+    ~Backends();
+    Backends(const Backends&) = delete;
+    Backends& operator=(const Backends&) = delete;
+
+    // The backend of an entry's kind; null for a playlist or a kind nothing plays.
+    MediaBackend* forKind(core::MediaKind kind);
+    // The MPEG engine's, which also takes the channel choice while nothing is current.
+    MediaBackend& engine() { return *m_engine; }
+
+private:
+    std::unique_ptr<MediaBackend> m_engine;
+    std::unique_ptr<MediaBackend> m_general;
+    std::unique_ptr<MediaBackend> m_real;
+};
+
+// Entries of this kind play in the video window (through a hosted player).
+bool PlaysInVideoWindow(core::MediaKind kind);
+
+} // namespace bw::playback
