@@ -214,8 +214,10 @@ MediaBackend* Backends::forKind(MediaKind kind) {
     return nullptr;
 }
 
-bool PlaysInVideoWindow(MediaKind kind) {
-    return kind == MediaKind::Real || kind == MediaKind::Other;
+HostedPlayerKind HostedPlayerFor(MediaKind kind) {
+    return kind == MediaKind::Real    ? HostedPlayerKind::Real
+           : kind == MediaKind::Other ? HostedPlayerKind::General
+                                      : HostedPlayerKind::None;
 }
 
 } // namespace bw::playback

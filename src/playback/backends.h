@@ -29,7 +29,12 @@ private:
     std::unique_ptr<MediaBackend> m_real;
 };
 
+// Which hosted player plays entries of a kind, if one does.
+enum class HostedPlayerKind { None, General, Real };
+HostedPlayerKind HostedPlayerFor(core::MediaKind kind);
 // Entries of this kind play in the video window (through a hosted player).
-bool PlaysInVideoWindow(core::MediaKind kind);
+inline bool PlaysInVideoWindow(core::MediaKind kind) {
+    return HostedPlayerFor(kind) != HostedPlayerKind::None;
+}
 
 } // namespace bw::playback

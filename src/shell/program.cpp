@@ -4,6 +4,7 @@
 #include "platform/qtdialogs.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
+#include "playback/hostedplayers.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/keycommands.h"
@@ -51,7 +52,10 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
                      [this](int, int index) { m_values.PlaylistCurrentIndex = index; });
     QObject::connect(&binding(), &playback::EngineBinding::shutdownRequested, &binding(),
                      [this] { ShutDownProgram(*this); });
-    m_playback->setVideoHost([this]() -> playback::VideoHost* { return &videoWindow(); });
+    m_playback->setVideoHost([this]() -> playback::VideoHost* {
+        videoWindow();
+        return m_hostedPlayers.get();
+    });
 }
 
 std::unique_ptr<playback::Playback> Program::makePlayback() {
@@ -69,6 +73,8 @@ Program::~Program() {
     m_optionsDialog.reset();
     m_optionsHost.reset();
     m_info.reset();
+    // The players' pictures are children of the video window: they go first.
+    m_hostedPlayers.reset();
     m_video.reset();
     m_lyrics.reset();
     m_pl.reset();
@@ -164,6 +170,9 @@ video::frmVideo& Program::videoWindow() {
     mainwindow::frmMain& main = mainWindow();
     m_video = std::make_unique<video::frmVideo>(*m_playback);
     video::frmVideo* videoWindow = m_video.get();
+    // The hosted players draw into the window; the playback services drive them.
+    m_hostedPlayers = std::make_unique<playback::HostedPlayers>(*m_playback, videoWindow);
+    videoWindow->attachPlayers(*m_hostedPlayers);
     videoWindow->setTopMost(main.sTopMost());
     QObject::connect(&main, &mainwindow::frmMain::topMostApplied, videoWindow,
                      [videoWindow](bool on) { videoWindow->setTopMost(on); });
@@ -259,6 +268,8 @@ void Program::saveDefaultPlaylist() {
 }
 
 void Program::unloadWindows() {
+    if (m_hostedPlayers)
+        m_hostedPlayers->unload();
     if (m_video)
         m_video->unload();
 }

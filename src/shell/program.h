@@ -36,6 +36,9 @@ class frmLyrics;
 namespace bw::video {
 class frmVideo;
 }
+namespace bw::playback {
+class HostedPlayers;
+}
 namespace bw::info {
 class frmInfo;
 }
@@ -108,9 +111,11 @@ public:
     playback::Playback& playback() { return *m_playback; }
     playback::Controller& controller() { return m_playback->controller(); }
     playback::EngineBinding& binding() { return m_playback->binding(); }
-    // The video window, made the first time a hosted player is needed.
+    // The video window, made the first time a hosted player is needed, with the players that
+    // draw into it.
     video::frmVideo& videoWindow();
     video::frmVideo* videoWindowIfMade() { return m_video.get(); }
+    playback::HostedPlayers* hostedPlayersIfMade() { return m_hostedPlayers.get(); }
     // The file information dialog, made the first time an entry's information is asked for.
     info::frmInfo& infoDialog();
     // The options dialog, made the first time it is opened.
@@ -167,6 +172,7 @@ private:
     std::unique_ptr<playlist::frmPL> m_pl;
     std::unique_ptr<lyrics::frmLyrics> m_lyrics;
     std::unique_ptr<video::frmVideo> m_video;
+    std::unique_ptr<playback::HostedPlayers> m_hostedPlayers;
     std::unique_ptr<info::frmInfo> m_info;
     std::unique_ptr<options::OptionsHost> m_optionsHost;
     std::unique_ptr<options::frmOptions> m_optionsDialog;

@@ -2,11 +2,12 @@
 #include "common/testmedia.h"
 #include "main/mainwindowfixture.h"
 #include "playback/controller.h"
+#include "playback/hostedplayers.h"
+#include "playback/videoevents.h"
 #include "playlist/clist.h"
 #include "video/activemoviecontrol.h"
 #include "video/realplayercontrol.h"
 #include "windows/video/frmvideo.h"
-#include "windows/video/videoevents.h"
 
 #include <QAction>
 #include <QCursor>
@@ -16,7 +17,7 @@
 #include <gtest/gtest.h>
 
 using namespace bw;
-using video::PictureStep;
+using playback::PictureStep;
 
 namespace {
 
@@ -49,7 +50,7 @@ TEST(VideoEvents, ErrorCodesDecideTheBoxAndTheAdvance) {
         VideoFixture v;
         // The next entry is one nothing plays: an advance only moves the current index.
         v.setList({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.txt")}, 0);
-        video::VideoEvents events(v.program.playback());
+        playback::VideoEvents events(v.program.playback());
         events.activeMovieError(c.code, QStringLiteral("：坏了"));
         QTest::qWait(20);
         EXPECT_EQ(v.f.fakes.messageBoxes->shown,
@@ -62,7 +63,7 @@ TEST(VideoEvents, ErrorCodesDecideTheBoxAndTheAdvance) {
 
 TEST(VideoEvents, ThePlayingStateFitsAPictureOrHidesAWindowWithout) {
     VideoFixture v;
-    video::VideoEvents events(v.program.playback());
+    playback::VideoEvents events(v.program.playback());
     int givenBack = 0;
     v.program.playback().setOpenCommandHooks({}, [&] { ++givenBack; });
     const struct {
@@ -94,7 +95,7 @@ TEST(VideoEvents, ThePlayingStateFitsAPictureOrHidesAWindowWithout) {
 
 TEST(VideoEvents, PassingTipsWaitForASliderDragButHostTipsDoNot) {
     VideoFixture v;
-    video::VideoEvents events(v.program.playback());
+    playback::VideoEvents events(v.program.playback());
     events.realBuffering(40);
     EXPECT_EQ(v.status.sTips(), QStringLiteral("缓冲：40%"));
     v.status.SliderPressed = true;
@@ -116,7 +117,7 @@ TEST(VideoEvents, PassingTipsWaitForASliderDragButHostTipsDoNot) {
 
 TEST(VideoEvents, PositionsRoundToSecondsAndTheSliderTrailsUnlessDragged) {
     VideoFixture v;
-    video::VideoEvents events(v.program.playback());
+    playback::VideoEvents events(v.program.playback());
     events.realPosition(2500, 9500); // halves to even: 2 of 10
     EXPECT_EQ(v.status.sTime(), 2);
     EXPECT_EQ(v.status.sLength(), 10);
@@ -137,7 +138,7 @@ TEST(VideoEvents, TitleAndAuthorMakeThePlayingTitle) {
     VideoFixture v;
     v.setList({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.avi"), QStringLiteral("/v/c.avi")},
               2);
-    video::VideoEvents events(v.program.playback());
+    playback::VideoEvents events(v.program.playback());
     events.activeMovieOpenComplete(61.5, QStringLiteral(" 片名 "), QStringLiteral(" 作者"));
     EXPECT_EQ(v.status.title(), QStringLiteral("3．作者：片名"));
     EXPECT_EQ(v.status.sLength(), 62);
@@ -150,22 +151,13 @@ TEST(VideoEvents, TitleAndAuthorMakeThePlayingTitle) {
 
 // The window over the real players, playing files made for the test.
 
-namespace {
-
-class UnloadableVideo : public video::frmVideo {
-public:
-    using frmVideo::frmVideo;
-
-protected:
-    std::unique_ptr<video::ActiveMovieControl> makeActiveMovie() override { return nullptr; }
-    std::unique_ptr<video::RealPlayerControl> makeRealPlayer() override { return nullptr; }
-};
-
-} // namespace
-
 TEST(VideoWindow, APlayerThatCannotLoadIsSaidAndNothingPlays) {
     VideoFixture v;
-    UnloadableVideo w(v.program.playback());
+    QWidget window;
+    playback::HostedPlayers w(
+        v.program.playback(), &window,
+        {[](QWidget*) { return std::unique_ptr<video::ActiveMovieControl>(); },
+         [](QWidget*) { return std::unique_ptr<video::RealPlayerControl>(); }});
     EXPECT_EQ(w.ShowActCtrl(), nullptr);
     EXPECT_EQ(v.status.sTips(), QStringLiteral("加载媒体播放器控件..."));
     EXPECT_EQ(w.ShowRealCtrl(), nullptr);

@@ -1,4 +1,5 @@
 #include "common/printers.h"
+#include "playback/videoevents.h"
 #include "windows/video/videolayout.h"
 
 #include <gtest/gtest.h>
@@ -71,9 +72,9 @@ TEST(VideoLayout, ThePointerHidesAfterThreeStillTicksInTheForeground) {
 }
 
 TEST(VideoLayout, PlayingTitle) {
-    EXPECT_EQ(
-        videoTitle(2, QStringLiteral("作者"), QStringLiteral("片名"), QStringLiteral("/v/a.avi")),
-        QStringLiteral("3．作者：片名"));
-    EXPECT_EQ(videoTitle(0, QString(), QString(), QStringLiteral("/v/clip.name.avi")),
+    EXPECT_EQ(bw::playback::videoTitle(2, QStringLiteral("作者"), QStringLiteral("片名"),
+                                       QStringLiteral("/v/a.avi")),
+              QStringLiteral("3．作者：片名"));
+    EXPECT_EQ(bw::playback::videoTitle(0, QString(), QString(), QStringLiteral("/v/clip.name.avi")),
               QStringLiteral("1．clip.name"));
 }

@@ -1,23 +1,19 @@
 #include "windows/video/frmvideo.h"
 
 #include "core/programvalues.h"
-#include "platform/messagebox.h"
 #include "platform/screensaver.h"
+#include "playback/backends.h"
 #include "playback/controller.h"
+#include "playback/hostedplayers.h"
 #include "playback/playback.h"
 #include "video/activemoviecontrol.h"
-#include "video/mpvplayer.h"
 #include "video/realplayercontrol.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QCursor>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScreen>
-#include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
 
@@ -25,7 +21,7 @@ namespace bw::video {
 
 namespace {
 
-using core::MediaKind;
+using playback::PictureStep;
 
 // The client size the window is made with, before a clip gives it its own.
 constexpr QSize kDesignClient(320, 240);
@@ -38,7 +34,7 @@ const QString kRestoreText = QStringLiteral("还原窗口(&O)");
 frmVideo::frmVideo(playback::Playback& playback)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
-      m_playback(playback), m_events(playback), m_pointerTimer(new QTimer(this)) {
+      m_playback(playback), m_pointerTimer(new QTimer(this)), m_input(*this) {
     setObjectName(QStringLiteral("frmVideo"));
     setWindowTitle(QStringLiteral("Brindlewaves 视频窗口"));
     QPalette black = palette();
@@ -61,14 +57,25 @@ frmVideo::~frmVideo() {
 
 void frmVideo::unload() {
     m_pointerTimer->stop();
-    if (m_realPlayer) {
-        m_realPlayer->DoStop();
-        m_realPlayer.reset();
-    }
-    if (m_activeMovie) {
-        m_activeMovie->Stop();
-        m_activeMovie.reset();
-    }
+}
+
+void frmVideo::attachPlayers(playback::HostedPlayers& players) {
+    using playback::HostedPlayers;
+    m_players = &players;
+    connect(&players, &HostedPlayers::pictureStep, this, &frmVideo::doPictureStep);
+    connect(&players, &HostedPlayers::stopped, this, [this] { m_fullScreenClick = false; });
+    connect(&players, &HostedPlayers::pictureLoaded, this, [this](QWidget* picture) {
+        picture->installEventFilter(this);
+        layoutPictures();
+    });
+    connect(&players, &HostedPlayers::clipOpened, this, [this] { m_sized = false; });
+    connect(&players, &HostedPlayers::pointerMoved, this, &frmVideo::showPointer);
+    connect(&players, &HostedPlayers::leftPressed, this, [this] { m_input.armMove(); });
+    connect(&players, &HostedPlayers::leftReleased, this, [this] {
+        if (isFullScreen())
+            flipFullScreenClick();
+    });
+    connect(&players, &HostedPlayers::playerMenuShown, this, [this] { m_fullScreenClick = true; });
 }
 
 void frmVideo::buildMenu() {
@@ -86,223 +93,17 @@ void frmVideo::buildMenu() {
     }
     m_menu->addSeparator();
     m_menu->addAction(QStringLiteral("选项(&S)..."), this, [this] {
-        if (m_playback.controller().CurrentKind() == MediaKind::Real && m_realPlayer)
-            m_realPlayer->EditPreferences();
-        else if (m_activeMovie)
-            m_activeMovie->MediaPlayer().ShowDialog(2);
+        if (m_players)
+            m_players->showOptions();
     });
     m_menu->addAction(QStringLiteral("统计信息(&I)..."), this, [this] {
-        if (m_playback.controller().CurrentKind() == MediaKind::Real && m_realPlayer)
-            m_realPlayer->SetShowStatistics(true);
-        else if (m_activeMovie)
-            m_activeMovie->MediaPlayer().ShowDialog(1);
+        if (m_players)
+            m_players->showStatistics();
     });
-}
-
-// Loading and showing the players.
-
-bool frmVideo::showPlayer(HostedControl* other, bool loaded, bool (frmVideo::*load)(),
-                          const QString& loadingTip, const QString& failure) {
-    if (other)
-        other->setVisible(false);
-    if (loaded)
-        return true;
-    playback::StatusModel& status = m_playback.status();
-    status.setSTips(loadingTip);
-    if (!(this->*load)()) {
-        m_playback.messageBoxes().show(m_playback.dialogOwner(), failure, QStringLiteral("错误"),
-                                       platform::MessageIcon::Exclamation,
-                                       platform::MessageButtons::Ok);
-        return false;
-    }
-    status.setSCaption(status.sCaption());
-    return true;
-}
-
-ActiveMovieControl* frmVideo::ShowActCtrl() {
-    if (!showPlayer(m_realPlayer.get(), m_activeMovie != nullptr, &frmVideo::LoadActCtrl,
-                    QStringLiteral("加载媒体播放器控件..."),
-                    QStringLiteral("加载媒体播放器失败！请考虑重新安装媒体播放器。")))
-        return nullptr;
-    m_activeMovie->setVisible(true);
-    m_activeMovie->surface()->raise();
-    return m_activeMovie.get();
-}
-
-RealPlayerControl* frmVideo::ShowRealCtrl() {
-    if (!showPlayer(m_activeMovie.get(), m_realPlayer != nullptr, &frmVideo::LoadRealCtrl,
-                    QStringLiteral("加载 RealPlayer 控件..."),
-                    QStringLiteral("加载 RealPlayer 失败！请考虑重新安装 RealPlayer 或 RealOne。")))
-        return nullptr;
-    m_realPlayer->setVisible(true);
-    m_realPlayer->surface()->raise();
-    return m_realPlayer.get();
-}
-
-std::unique_ptr<ActiveMovieControl> frmVideo::makeActiveMovie() {
-    auto control = std::make_unique<ActiveMovieControl>(this);
-    return control->player().isValid() ? std::move(control) : nullptr;
-}
-
-std::unique_ptr<RealPlayerControl> frmVideo::makeRealPlayer() {
-    auto control = std::make_unique<RealPlayerControl>(this);
-    return control->player().isValid() ? std::move(control) : nullptr;
-}
-
-bool frmVideo::LoadActCtrl() {
-    // A loaded player stays: making it again would cut off what it plays.
-    if (m_activeMovie)
-        return true;
-    std::unique_ptr<ActiveMovieControl> control = makeActiveMovie();
-    if (!control)
-        return false;
-    ActiveMovieControl::MediaPlayerObject& mp = control->MediaPlayer();
-    mp.setClickToPlay(false);
-    control->setEnableContextMenu(false);
-    control->setShowAudioControls(false);
-    control->setShowCaptioning(false);
-    control->setShowControls(false);
-    control->setShowDisplay(false);
-    control->setShowGotoBar(false);
-    control->setShowPositionControls(false);
-    control->setShowStatusBar(false);
-    control->setShowTracker(false);
-    control->setAutoStart(true);
-    control->setAutoRewind(false);
-    control->setDisplayMode(0);
-    mp.setSendKeyboardEvents(false);
-    mp.setSendMouseMoveEvents(true);
-    mp.setVideoBorder3D(false);
-    mp.setDisplaySize(4);
-    mp.setAllowChangeDisplaySize(false);
-    mp.setVolume(0);
-    m_activeMovie = std::move(control);
-    connectActiveMovie();
-    layoutPlayers();
-    return true;
-}
-
-bool frmVideo::LoadRealCtrl() {
-    if (m_realPlayer)
-        return true;
-    std::unique_ptr<RealPlayerControl> control = makeRealPlayer();
-    if (!control)
-        return false;
-    control->SetControls(QStringLiteral("IMAGEWINDOW"));
-    control->SetEnableContextMenu(false);
-    control->SetEnableMessageBox(true);
-    control->SetWantErrors(false);
-    control->SetWantKeyboardEvents(false);
-    control->SetWantMouseEvents(true);
-    m_realPlayer = std::move(control);
-    connectRealPlayer();
-    layoutPlayers();
-    return true;
-}
-
-void frmVideo::connectActiveMovie() {
-    ActiveMovieControl* c = m_activeMovie.get();
-    c->surface()->installEventFilter(this);
-    connect(c, &ActiveMovieControl::StateChange, this, [this, c](int, int newState) {
-        if (newState == ActiveMovieControl::amvStopped)
-            m_fullScreenClick = false;
-        doPictureStep(m_events.activeMovieState(newState, clipSize()));
-    });
-    connect(c, &ActiveMovieControl::Error, this,
-            [this](int code, const QString& text) { m_events.activeMovieError(code, text); });
-    connect(c, &ActiveMovieControl::OpenComplete, this, [this, c] {
-        c->MediaPlayer().setDisplaySize(4);
-        m_sized = false;
-        m_events.activeMovieOpenComplete(c->Duration(), c->MediaPlayer().GetMediaInfoString(8),
-                                         c->MediaPlayer().GetMediaInfoString(9));
-    });
-    connect(c, &ActiveMovieControl::Timer, this,
-            [this, c] { m_events.activeMovieTimer(c->Duration(), c->CurrentPosition()); });
-    connect(c, &ActiveMovieControl::MouseMove, this, [this] { showPointer(); });
-    connect(c, &ActiveMovieControl::MouseDown, this, [this](int button, int, int, int) {
-        if (button == ActiveMovieControl::LeftButton && !isFullScreen()) {
-            m_moveArmed = true;
-            m_moveFrom = QCursor::pos();
-        }
-    });
-    connect(c, &ActiveMovieControl::MouseUp, this, [this, c](int button, int, int, int) {
-        if (button == ActiveMovieControl::LeftButton && isFullScreen()) {
-            flipFullScreenClick();
-        } else if (button > ActiveMovieControl::RightButton) {
-            c->setEnableContextMenu(true);
-            c->MediaPlayer().ShowDialog(3);
-            c->setEnableContextMenu(false);
-            m_fullScreenClick = true;
-        }
-    });
-}
-
-void frmVideo::connectRealPlayer() {
-    RealPlayerControl* c = m_realPlayer.get();
-    c->surface()->installEventFilter(this);
-    connect(c, &RealPlayerControl::OnPlayStateChange, this, [this](int state) {
-        if (state == RealPlayerControl::rpStopped)
-            m_fullScreenClick = false;
-        doPictureStep(m_events.realState(state, clipSize()));
-    });
-    connect(c, &RealPlayerControl::OnContacting, this, [this] { m_events.realContacting(); });
-    connect(c, &RealPlayerControl::OnBuffering, this,
-            [this](int, int percentage) { m_events.realBuffering(percentage); });
-    connect(c, &RealPlayerControl::OnPositionChange, this,
-            [this](qint64 position, qint64 length) { m_events.realPosition(position, length); });
-    connect(c, &RealPlayerControl::OnTitleChange, this,
-            [this](const QString& title) { m_events.realTitle(title); });
-    connect(c, &RealPlayerControl::OnAuthorChange, this,
-            [this](const QString& author) { m_events.realAuthor(author); });
-    connect(c, &RealPlayerControl::OnClipOpened, this, [this, c] {
-        m_sized = false;
-        m_events.realClipOpened(c->GetStereoState());
-    });
-    // The player asks for its own message box: a failed source is said, not only skipped.
-    connect(c, &RealPlayerControl::OnErrorMessage, this, [this, c](int, const QString& text) {
-        // The stop that follows moves on, unless the whole list has failed meanwhile.
-        m_playback.controller().EntryFailed();
-        if (c->GetEnableMessageBox() && !m_playback.values().ShuttingDown)
-            m_playback.messageBoxes().show(
-                m_playback.dialogOwner(), text, QStringLiteral("RealPlayer"),
-                platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
-    });
-    connect(c, &RealPlayerControl::OnMouseMove, this, [this] { showPointer(); });
-    connect(c, &RealPlayerControl::OnLButtonDown, this, [this] {
-        if (!isFullScreen()) {
-            m_moveArmed = true;
-            m_moveFrom = QCursor::pos();
-        }
-    });
-    connect(c, &RealPlayerControl::OnLButtonUp, this, [this] {
-        if (isFullScreen())
-            flipFullScreenClick();
-    });
-}
-
-HostedControl* frmVideo::currentPlayer() const {
-    switch (m_playback.controller().CurrentKind()) {
-    case MediaKind::Real:
-        return m_realPlayer.get();
-    case MediaKind::Other:
-        return m_activeMovie.get();
-    default:
-        return nullptr;
-    }
 }
 
 QSize frmVideo::clipSize() const {
-    switch (m_playback.controller().CurrentKind()) {
-    case MediaKind::Real:
-        return m_realPlayer ? QSize(m_realPlayer->GetClipWidth(), m_realPlayer->GetClipHeight())
-                            : QSize(0, 0);
-    case MediaKind::Other:
-        return m_activeMovie
-                   ? QSize(m_activeMovie->ImageSourceWidth(), m_activeMovie->ImageSourceHeight())
-                   : QSize(0, 0);
-    default:
-        return {0, 0};
-    }
+    return m_players ? m_players->clipSize() : QSize(0, 0);
 }
 
 // Showing, sizing and full screen.
@@ -340,7 +141,7 @@ void frmVideo::pResize() {
         showMinimized();
         hide();
     }
-    layoutPlayers();
+    layoutPictures();
 }
 
 void frmVideo::setShown(bool on) {
@@ -357,8 +158,8 @@ void frmVideo::setShown(bool on) {
 }
 
 void frmVideo::setSSizeMode(int mode) {
-    const MediaKind kind = m_playback.controller().CurrentKind();
-    if (mode < 0 || mode > 5 || (kind != MediaKind::Real && kind != MediaKind::Other))
+    if (mode < 0 || mode > 5 ||
+        !playback::PlaysInVideoWindow(m_playback.controller().CurrentKind()))
         return;
     m_sizeMode = mode;
     const auto sizeMode = static_cast<SizeMode>(mode);
@@ -412,17 +213,18 @@ void frmVideo::resizeByProgram(QSize size) {
     m_lastGeometry = geometry();
 }
 
-void frmVideo::layoutPlayers() {
+void frmVideo::layoutPictures() {
     m_fullScreenAction->setText(isFullScreen() ? kRestoreText : kFullScreenText);
     if (!isFullScreen())
         showPointer();
+    if (!m_players)
+        return;
     const QRect client = rect();
-    if (m_activeMovie)
-        m_activeMovie->surface()->setGeometry(client);
-    if (m_realPlayer) {
-        const QSize clip(m_realPlayer->GetClipWidth(), m_realPlayer->GetClipHeight());
-        m_realPlayer->surface()->setGeometry(clip.isEmpty() ? client
-                                                            : letterbox(client.size(), clip));
+    if (ActiveMovieControl* movie = m_players->activeMovie())
+        movie->surface()->setGeometry(client);
+    if (RealPlayerControl* real = m_players->realPlayer()) {
+        const QSize clip(real->GetClipWidth(), real->GetClipHeight());
+        real->surface()->setGeometry(clip.isEmpty() ? client : letterbox(client.size(), clip));
     }
 }
 
@@ -433,28 +235,7 @@ void frmVideo::lockAspect() {
     if (m_programResize || isFullScreen() || isMinimized() || isMaximized() || clip.width() == 0 ||
         clip.height() == 0 || !before.isValid() || now.size() == before.size())
         return;
-    // The border dragged is the one that moved while the opposite one stayed.
-    const bool left = now.left() != before.left() && now.right() == before.right();
-    const bool right = now.right() != before.right() && now.left() == before.left();
-    const bool top = now.top() != before.top() && now.bottom() == before.bottom();
-    const bool bottom = now.bottom() != before.bottom() && now.top() == before.top();
-    std::optional<Edge> edge;
-    if (top && left)
-        edge = Edge::TopLeft;
-    else if (top && right)
-        edge = Edge::TopRight;
-    else if (bottom && left)
-        edge = Edge::BottomLeft;
-    else if (bottom && right)
-        edge = Edge::BottomRight;
-    else if (left)
-        edge = Edge::Left;
-    else if (right)
-        edge = Edge::Right;
-    else if (top)
-        edge = Edge::Top;
-    else if (bottom)
-        edge = Edge::Bottom;
+    const std::optional<Edge> edge = draggedEdge(before, now);
     if (!edge)
         return;
     const QRect locked = aspectLocked(now, *edge, clip);
@@ -469,7 +250,7 @@ void frmVideo::lockAspect() {
 void frmVideo::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     lockAspect();
-    layoutPlayers();
+    layoutPictures();
 }
 
 void frmVideo::moveEvent(QMoveEvent* event) {
@@ -482,11 +263,9 @@ void frmVideo::moveEvent(QMoveEvent* event) {
 void frmVideo::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)
-        layoutPlayers();
-    else if (event->type() == QEvent::ActivationChange && !isActiveWindow()) {
-        m_idle.reset();
-        showPointer();
-    }
+        layoutPictures();
+    else if (event->type() == QEvent::ActivationChange && !isActiveWindow())
+        showPointer(); // the idle count starts again too
 }
 
 void frmVideo::closeEvent(QCloseEvent* event) {
@@ -501,38 +280,11 @@ void frmVideo::closeEvent(QCloseEvent* event) {
 // The pointer.
 
 void frmVideo::Timer1() {
-    if (!isFullScreen())
-        return;
-    const QPoint at = QCursor::pos();
-    const bool moved = at != m_lastPointer;
-    m_lastPointer = at;
-    if (m_idle.tick(moved, isActiveWindow()))
-        hidePointer();
-    else if (moved)
-        showPointer();
+    m_input.tick();
 }
 
 void frmVideo::showPointer() {
-    m_idle.reset();
-    if (!m_pointerHidden)
-        return;
-    m_pointerHidden = false;
-    unsetCursor();
-    for (HostedControl* c : {static_cast<HostedControl*>(m_activeMovie.get()),
-                             static_cast<HostedControl*>(m_realPlayer.get())}) {
-        if (c && c->surface())
-            c->surface()->unsetCursor();
-    }
-}
-
-void frmVideo::hidePointer() {
-    m_pointerHidden = true;
-    setCursor(Qt::BlankCursor);
-    for (HostedControl* c : {static_cast<HostedControl*>(m_activeMovie.get()),
-                             static_cast<HostedControl*>(m_realPlayer.get())}) {
-        if (c && c->surface())
-            c->surface()->setCursor(Qt::BlankCursor);
-    }
+    m_input.showPointer();
 }
 
 void frmVideo::flipFullScreenClick() {
@@ -548,83 +300,12 @@ void frmVideo::flipFullScreenClick() {
 // Keys and the mouse.
 
 void frmVideo::keyPressEvent(QKeyEvent* event) {
-    switch (event->key()) {
-    case Qt::Key_Space:
-        if (!(event->modifiers() & Qt::AltModifier) && !event->isAutoRepeat())
-            m_playback.controller().TogglePause();
-        break;
-    case Qt::Key_Escape:
-        if (isFullScreen())
-            setFullScreen(false);
-        else if (!isMinimized())
-            showMinimized();
-        break;
-    case Qt::Key_Period:
-        // The players' own frame-step key; here it does nothing.
-        break;
-    default:
+    if (!m_input.keyPressed(*event))
         QWidget::keyPressEvent(event);
-        return;
-    }
-    event->accept();
 }
 
 void frmVideo::keyReleaseEvent(QKeyEvent* event) {
-    const int key = event->key();
-    if (key == Qt::Key_Space || key == Qt::Key_Escape || key == Qt::Key_Period ||
-        event->isAutoRepeat()) {
-        event->accept();
-        return;
-    }
-    if (m_keyHandler)
-        m_keyHandler(key, event->modifiers());
-    event->accept();
-}
-
-bool frmVideo::windowMouse(QWidget* target, QMouseEvent& event) {
-    switch (event.type()) {
-    case QEvent::MouseButtonDblClick:
-        if (event.button() != Qt::LeftButton)
-            return false;
-        m_moveArmed = false;
-        m_fullScreenClick = true;
-        setFullScreen(!isFullScreen());
-        return true;
-    case QEvent::MouseButtonPress:
-        return event.button() == Qt::RightButton;
-    case QEvent::MouseButtonRelease:
-        if (event.button() == Qt::LeftButton) {
-            m_moveArmed = false;
-            m_moving = false;
-        }
-        if (event.button() != Qt::RightButton)
-            return false;
-        m_fullScreenClick = true;
-        m_menu->popup(event.globalPosition().toPoint());
-        return true;
-    case QEvent::MouseMove: {
-        if (target == this)
-            showPointer();
-        if (!m_moveArmed || !(event.buttons() & Qt::LeftButton))
-            return false;
-        const QPoint at = event.globalPosition().toPoint();
-        if (!m_moving) {
-            if ((at - m_moveFrom).manhattanLength() < QApplication::startDragDistance())
-                return false;
-            // The window system moves the window where it can, as a drag on its caption.
-            if (windowHandle() && windowHandle()->startSystemMove()) {
-                m_moveArmed = false;
-                return true;
-            }
-            m_moving = true;
-            m_moveOrigin = pos();
-        }
-        move(m_moveOrigin + at - m_moveFrom);
-        return true;
-    }
-    default:
-        return false;
-    }
+    m_input.keyReleased(*event);
 }
 
 bool frmVideo::eventFilter(QObject* watched, QEvent* event) {
@@ -634,7 +315,7 @@ bool frmVideo::eventFilter(QObject* watched, QEvent* event) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove:
         if (auto* target = qobject_cast<QWidget*>(watched))
-            return windowMouse(target, *static_cast<QMouseEvent*>(event));
+            return m_input.handle(target, *static_cast<QMouseEvent*>(event));
         break;
     default:
         break;
@@ -643,22 +324,22 @@ bool frmVideo::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmVideo::mousePressEvent(QMouseEvent* event) {
-    if (!windowMouse(this, *event))
+    if (!m_input.handle(this, *event))
         QWidget::mousePressEvent(event);
 }
 
 void frmVideo::mouseMoveEvent(QMouseEvent* event) {
-    if (!windowMouse(this, *event))
+    if (!m_input.handle(this, *event))
         QWidget::mouseMoveEvent(event);
 }
 
 void frmVideo::mouseReleaseEvent(QMouseEvent* event) {
-    if (!windowMouse(this, *event))
+    if (!m_input.handle(this, *event))
         QWidget::mouseReleaseEvent(event);
 }
 
 void frmVideo::mouseDoubleClickEvent(QMouseEvent* event) {
-    if (!windowMouse(this, *event))
+    if (!m_input.handle(this, *event))
         QWidget::mouseDoubleClickEvent(event);
 }
 

@@ -1,6 +1,5 @@
 #include "windows/video/videolayout.h"
 
-#include "core/texthelpers.h"
 #include "core/valueconversion.h"
 
 namespace bw::video {
@@ -20,6 +19,30 @@ QRect letterbox(QSize client, QSize clip) {
     if (h >= a)
         return QRect(0, nearest((h - a) / 2.0), w, a);
     return QRect(nearest((w - b) / 2.0), 0, b, h);
+}
+
+std::optional<Edge> draggedEdge(const QRect& before, const QRect& now) {
+    const bool left = now.left() != before.left() && now.right() == before.right();
+    const bool right = now.right() != before.right() && now.left() == before.left();
+    const bool top = now.top() != before.top() && now.bottom() == before.bottom();
+    const bool bottom = now.bottom() != before.bottom() && now.top() == before.top();
+    if (top && left)
+        return Edge::TopLeft;
+    if (top && right)
+        return Edge::TopRight;
+    if (bottom && left)
+        return Edge::BottomLeft;
+    if (bottom && right)
+        return Edge::BottomRight;
+    if (left)
+        return Edge::Left;
+    if (right)
+        return Edge::Right;
+    if (top)
+        return Edge::Top;
+    if (bottom)
+        return Edge::Bottom;
+    return std::nullopt;
 }
 
 QRect aspectLocked(const QRect& dragging, Edge edge, QSize clip) {
@@ -91,12 +114,6 @@ bool PointerIdle::tick(bool moved, bool foreground) {
     }
     m_ticks = std::min(m_ticks + 1, 3);
     return foreground && m_ticks == 3;
-}
-
-QString videoTitle(int index, const QString& author, const QString& title, const QString& path) {
-    const QString shown = title.isEmpty() ? core::FileTitleFromPath(path, false) : title;
-    const QString number = QString::number(index + 1) + QStringLiteral("．");
-    return author.isEmpty() ? number + shown : number + author + QStringLiteral("：") + shown;
 }
 
 } // namespace bw::video

@@ -17,6 +17,9 @@ QRect letterbox(QSize client, QSize clip);
 
 // Which border (or corner) of the window the user drags.
 enum class Edge { Left, Right, Top, Bottom, TopLeft, TopRight, BottomLeft, BottomRight };
+// The border a resize from `before` to `now` dragged: the one that moved while the opposite one
+// stayed; nothing for a move or a resize of the program's own.
+std::optional<Edge> draggedEdge(const QRect& before, const QRect& now);
 // The dragged rectangle kept at the clip's aspect (height / width of the clip); the opposite
 // border stays where it is.
 QRect aspectLocked(const QRect& dragging, Edge edge, QSize clip);
@@ -40,9 +43,5 @@ public:
 private:
     int m_ticks = 0;
 };
-
-// The playing title: "n．author：title", or "n．title" when the author is unknown; an empty title
-// is the file's name without its extension.
-QString videoTitle(int index, const QString& author, const QString& title, const QString& path);
 
 } // namespace bw::video

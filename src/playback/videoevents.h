@@ -4,21 +4,19 @@
 #include <QString>
 
 namespace bw::playback {
-class Playback;
-}
 
-namespace bw::video {
+class Playback;
 
 // What the window does with its picture after a player reached the playing state.
 enum class PictureStep { None, Fit, Hide };
 
 // The hosted players' events turned into the playback status, apart from any window: play
 // status, time, length, progress, tips, channel mode, the end of an entry and the playing title.
-// The window forwards each event with what it reads from the player and does the picture step
-// it gets back.
+// The hosted players forward each event with what they read from the player; the video window
+// does the picture step it gets back.
 class VideoEvents {
 public:
-    explicit VideoEvents(playback::Playback& playback);
+    explicit VideoEvents(Playback& playback);
 
     // The general player (every medium but Real).
     PictureStep activeMovieState(int newState, QSize clip);
@@ -46,9 +44,13 @@ private:
     void passingTip(const QString& text);
     void updateTitle();
 
-    playback::Playback& m_playback;
+    Playback& m_playback;
     QString m_title;
     QString m_author;
 };
 
-} // namespace bw::video
+// The playing title: "n．author：title", or "n．title" when the author is unknown; an empty title
+// is the file's name without its extension.
+QString videoTitle(int index, const QString& author, const QString& title, const QString& path);
+
+} // namespace bw::playback

@@ -1,13 +1,12 @@
-#include "windows/video/videoevents.h"
+#include "playback/videoevents.h"
 
 #include "core/texthelpers.h"
 #include "core/valueconversion.h"
 #include "platform/messagebox.h"
 #include "playback/controller.h"
 #include "playback/playback.h"
-#include "windows/video/videolayout.h"
 
-namespace bw::video {
+namespace bw::playback {
 
 namespace {
 // Codes of the general player: one is noise, the other is shown but does not advance.
@@ -19,7 +18,7 @@ int wholeSeconds(double seconds) {
 }
 } // namespace
 
-VideoEvents::VideoEvents(playback::Playback& playback) : m_playback(playback) {}
+VideoEvents::VideoEvents(Playback& playback) : m_playback(playback) {}
 
 PictureStep VideoEvents::playing(QSize clip) {
     if (clip.width() >= 1 && clip.height() >= 1)
@@ -29,7 +28,7 @@ PictureStep VideoEvents::playing(QSize clip) {
 }
 
 void VideoEvents::passingTip(const QString& text) {
-    playback::StatusModel& status = m_playback.status();
+    StatusModel& status = m_playback.status();
     if (!status.SeekDragging && !status.SliderPressed)
         status.setSTips(text);
 }
@@ -37,7 +36,7 @@ void VideoEvents::passingTip(const QString& text) {
 PictureStep VideoEvents::activeMovieState(int newState, QSize clip) {
     if (m_playback.values().ShuttingDown)
         return PictureStep::None;
-    playback::StatusModel& status = m_playback.status();
+    StatusModel& status = m_playback.status();
     switch (newState) {
     case 0:
         m_playback.controller().ResetDisplay();
@@ -61,7 +60,7 @@ PictureStep VideoEvents::activeMovieState(int newState, QSize clip) {
 void VideoEvents::activeMovieError(int code, const QString& description) {
     if (m_playback.values().ShuttingDown || code == kIgnoredError)
         return;
-    playback::Controller& controller = m_playback.controller();
+    Controller& controller = m_playback.controller();
     const bool advances = code != kShownNotAdvancing;
     if (advances)
         controller.EntryFailed();
@@ -86,7 +85,7 @@ void VideoEvents::activeMovieOpenComplete(double duration, const QString& title,
 void VideoEvents::activeMovieTimer(double duration, double position) {
     if (m_playback.values().ShuttingDown)
         return;
-    playback::StatusModel& status = m_playback.status();
+    StatusModel& status = m_playback.status();
     const int length = wholeSeconds(duration);
     const int time = wholeSeconds(position);
     // The slider takes the time of the previous tick: it trails the display by one second,
@@ -104,7 +103,7 @@ void VideoEvents::activeMovieTimer(double duration, double position) {
 PictureStep VideoEvents::realState(int state, QSize clip) {
     if (m_playback.values().ShuttingDown)
         return PictureStep::None;
-    playback::StatusModel& status = m_playback.status();
+    StatusModel& status = m_playback.status();
     switch (state) {
     case 0:
         m_playback.giveBackOpenCommands();
@@ -144,7 +143,7 @@ void VideoEvents::realContacting() {
 }
 
 void VideoEvents::realBuffering(int percentage) {
-    playback::StatusModel& status = m_playback.status();
+    StatusModel& status = m_playback.status();
     if (percentage != 100)
         passingTip(QStringLiteral("缓冲：%1%").arg(percentage));
     else
@@ -152,7 +151,7 @@ void VideoEvents::realBuffering(int percentage) {
 }
 
 void VideoEvents::realPosition(qint64 positionMs, qint64 lengthMs) {
-    playback::StatusModel& status = m_playback.status();
+    StatusModel& status = m_playback.status();
     const int time = wholeSeconds(positionMs / 1000.0);
     const int length = wholeSeconds(lengthMs / 1000.0);
     if (status.sLength() != length)
@@ -186,4 +185,10 @@ void VideoEvents::updateTitle() {
         videoTitle(m_playback.values().PlaylistCurrentIndex, m_author, m_title, item));
 }
 
-} // namespace bw::video
+QString videoTitle(int index, const QString& author, const QString& title, const QString& path) {
+    const QString shown = title.isEmpty() ? core::FileTitleFromPath(path, false) : title;
+    const QString number = QString::number(index + 1) + QStringLiteral("．");
+    return author.isEmpty() ? number + shown : number + author + QStringLiteral("：") + shown;
+}
+
+} // namespace bw::playback
