@@ -306,7 +306,7 @@ public:
         bw::shell::LoadSettings(*m_program);
         m_program->binding().ReadSystemVolume();
         m_program->mainWindow().show();
-        m_program->mainWindow().setSShowPL(true);
+        m_program->mainWindow().layout().setShowPL(true);
         // Pulled down with the grip to show a page of 20 rows.
         window().resize(bw::playlist::kMinWidth,
                         bw::playlist::kMinHeight + 7 * bw::playlist::kSizeStep);

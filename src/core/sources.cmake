@@ -10,4 +10,5 @@ set(BW_CORE_HELPER_SOURCES
     texthelpers.cpp
     valueconversion.cpp
 )
-set(BW_CORE_SOURCES ${BW_CORE_REGISTRY_SOURCES} ${BW_CORE_HELPER_SOURCES})
+# The window layout model is the program's alone.
+set(BW_CORE_SOURCES ${BW_CORE_REGISTRY_SOURCES} ${BW_CORE_HELPER_SOURCES} layoutmodel.cpp)

@@ -122,10 +122,10 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         ShowFileInfo(program, program.values().PlaylistCurrentIndex);
         break;
     case C::TogglePlaylist:
-        main.setSShowPL(!main.sShowPL());
+        program.layout().setShowPL(!program.layout().showPL());
         break;
     case C::ToggleEqualizer:
-        main.setSShowEQ(!main.sShowEQ());
+        program.layout().setShowEQ(!program.layout().showEQ());
         break;
     case C::ToggleVideo:
         main.setSShowVideo(!main.sShowVideo());
@@ -146,7 +146,7 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         main.setSShuffle(!main.sShuffle());
         break;
     case C::ToggleTopMost:
-        main.setSTopMost(!main.sTopMost());
+        program.layout().setTopMost(!program.layout().topMost());
         break;
     case C::ToggleLoop:
         main.setSLoop(!main.sLoop());

@@ -43,7 +43,7 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
     : m_services(std::move(services)), m_registryPath(std::move(registryPath)),
       m_commandLine(std::move(commandLine)), m_playlist(std::make_unique<playlist::cList>()),
       m_playback(makePlayback()), m_windowContext{*m_services.screen, m_skin, m_skinMenu,
-                                                  *m_playback} {
+                                                  *m_playback, m_layout} {
     m_status.setSCaption(core::VersionText());
     // Shuffle draws from a generator seeded once, when the playlist is made.
     controller().seedRandom(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() ^
@@ -138,9 +138,9 @@ void Program::makeWindows() {
     QObject::connect(&main, &mainwindow::frmMain::skinDownloadRequested, &main,
                      [this] { OpenSkinDownloadPage(*this); });
     QObject::connect(m_pl.get(), &playlist::frmPL::closedByUser, &main,
-                     [&main] { main.setSShowPL(false); });
+                     [this] { m_layout.setShowPL(false); });
     QObject::connect(m_eq.get(), &equalizer::frmEQ::closedByUser, &main,
-                     [&main] { main.setSShowEQ(false); });
+                     [this] { m_layout.setShowEQ(false); });
     QObject::connect(m_eq.get(), &equalizer::frmEQ::mainMenuRequested, &main,
                      [&main](QPoint at) { main.popupMenu().popup(at); });
     QObject::connect(m_pl.get(), &playlist::frmPL::fileInfoRequested, &main,
@@ -173,7 +173,7 @@ video::frmVideo& Program::videoWindow() {
     // The hosted players draw into the window; the playback services drive them.
     m_hostedPlayers = std::make_unique<playback::HostedPlayers>(*m_playback, videoWindow);
     videoWindow->attachPlayers(*m_hostedPlayers);
-    videoWindow->setTopMost(main.sTopMost());
+    videoWindow->setTopMost(m_layout.topMost());
     QObject::connect(&main, &mainwindow::frmMain::topMostApplied, videoWindow,
                      [videoWindow](bool on) { videoWindow->setTopMost(on); });
     QObject::connect(videoWindow, &video::frmVideo::mainWindowWanted, &main,
@@ -188,7 +188,7 @@ info::frmInfo& Program::infoDialog() {
         return *m_info;
     mainwindow::frmMain& main = mainWindow();
     m_info = std::make_unique<info::frmInfo>(m_windowContext, &main);
-    m_info->setOwnerTopMost([&main] { return main.sTopMost(); });
+    m_info->setOwnerTopMost([this] { return m_layout.topMost(); });
     return *m_info;
 }
 

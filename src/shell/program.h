@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layoutmodel.h"
 #include "core/programvalues.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -96,6 +97,8 @@ public:
     core::ProgramValues& values() { return m_values; }
     core::Options& options() { return m_options; }
     core::Paths& paths() { return m_paths; }
+    // How the skinned windows are shown and where they are kept.
+    core::LayoutModel& layout() { return m_layout; }
     // The skin in use and the skin menu's entries.
     skin::LoadedSkin& skin() { return m_skin; }
     skin::SkinMenuModel& skinMenu() { return m_skinMenu; }
@@ -103,6 +106,7 @@ public:
     const QStringList& commandLine() const { return m_commandLine; }
 
     mainwindow::frmMain& mainWindow();
+    mainwindow::frmMain* mainWindowIfMade() { return m_main.get(); }
     equalizer::frmEQ& eqWindow();
     playlist::frmPL& playlistWindow();
     lyrics::frmLyrics& lyricsWindow();
@@ -155,6 +159,7 @@ private:
     core::ProgramValues m_values;
     core::Options m_options;
     core::Paths m_paths;
+    core::LayoutModel m_layout;
     skin::LoadedSkin m_skin;
     skin::SkinMenuModel m_skinMenu;
     std::unique_ptr<platform::InstanceChannel> m_instanceChannel;

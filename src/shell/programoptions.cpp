@@ -12,41 +12,6 @@
 
 namespace bw::shell {
 
-using options::WindowSwitch;
-
-bool ProgramOptions::windowSwitch(WindowSwitch which) const {
-    mainwindow::frmMain& main = m_program.mainWindow();
-    switch (which) {
-    case WindowSwitch::TopMost:
-        return main.sTopMost();
-    case WindowSwitch::Numbers:
-        return m_program.playlistWindow().sShowNumbers();
-    case WindowSwitch::Shuffle:
-        return main.sShuffle();
-    case WindowSwitch::Loop:
-        break;
-    }
-    return main.sLoop();
-}
-
-void ProgramOptions::setWindowSwitch(WindowSwitch which, bool on) {
-    mainwindow::frmMain& main = m_program.mainWindow();
-    switch (which) {
-    case WindowSwitch::TopMost:
-        main.setSTopMost(on);
-        break;
-    case WindowSwitch::Numbers:
-        m_program.playlistWindow().setSShowNumbers(on);
-        break;
-    case WindowSwitch::Shuffle:
-        main.setSShuffle(on);
-        break;
-    case WindowSwitch::Loop:
-        main.setSLoop(on);
-        break;
-    }
-}
-
 QString ProgramOptions::taskBarText() const {
     return m_program.mainWindow().windowTitle();
 }

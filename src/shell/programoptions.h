@@ -12,8 +12,6 @@ class ProgramOptions final : public options::OptionsHost {
 public:
     explicit ProgramOptions(Program& program) : m_program(program) {}
 
-    bool windowSwitch(options::WindowSwitch which) const override;
-    void setWindowSwitch(options::WindowSwitch which, bool on) override;
     QString taskBarText() const override;
     QString titleText() const override;
     void setTaskBarText(const QString& text) override;

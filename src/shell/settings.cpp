@@ -80,6 +80,18 @@ void readNumberOrFresh(cRegistry& reg, bool keyExists, const char* name, qint32 
         readNumber(reg, name, target);
 }
 
+// The main window's kept place with its corrections: off the left or top edge back to 0, beyond
+// the right or bottom edge back onto the screen.
+WindowPlace mainPlaceOnScreen(int left, int top, const platform::Screen& screen) {
+    left = std::max(left, 0);
+    top = std::max(top, 0);
+    if (left > screen.widthTwips())
+        left = screen.widthTwips() - 3000;
+    if (top > screen.heightTwips())
+        top = screen.heightTwips() - 1500;
+    return {left, top, 0, 0};
+}
+
 // A window property fed by a switch: read over its current value, then set it.
 void readProperty(cRegistry& reg, bool keyExists, const char* name, std::optional<bool> fresh,
                   bool current, const std::function<void(bool)>& set) {
@@ -142,22 +154,30 @@ void loadPositions(cRegistry& reg, Program& program) {
 
     // The playlist window brought the last run's playlist back as it was made.
     program.loadDefaultPlaylist();
-    program.mainWindow().placeFromSettings(mainLeft, mainTop);
+    core::LayoutModel& layout = program.layout();
+    const WindowPlace main = mainPlaceOnScreen(mainLeft, mainTop, screen);
+    layout.setPlace(core::LayoutWindow::Main, main);
     eq.width = equalizer::kWindowSize.width() * px;
     eq.height = equalizer::kWindowSize.height() * py;
-    program.eqWindow().setPlace(
-        windows::placeOnScreen(eq, screen.widthTwips(), screen.heightTwips(), eq.width, eq.height));
-    program.playlistWindow().setPlace(pl);
-    lyrics::frmLyrics& lyricsWindow = program.lyricsWindow();
+    eq = windows::placeOnScreen(eq, screen.widthTwips(), screen.heightTwips(), eq.width, eq.height);
+    layout.setPlace(core::LayoutWindow::Equalizer, eq);
+    layout.setPlace(core::LayoutWindow::Playlist, pl);
     ls = windows::placeOnScreen(ls, screen.widthTwips(), screen.heightTwips(),
                                 lyrics::kMinWidth * px, lyrics::kMinHeight * py);
     // The first place (and a kept one that would) covers the main window's title and time.
-    WindowPlace mainPlace = program.mainWindow().place();
+    WindowPlace mainPlace = main;
     mainPlace.width = mainwindow::kMainWidth * px;
     mainPlace.height = mainwindow::kNormalHeight * py;
-    lyricsWindow.setPlace(windows::placeClearOfGroup(
-        ls, {mainPlace, program.eqWindow().place(), pl}, screen.workArea()));
-    lyricsWindow.applyPlace(QSize(lyrics::kMinWidth, lyrics::kMinHeight));
+    layout.setPlace(core::LayoutWindow::Lyrics,
+                    windows::placeClearOfGroup(ls, {mainPlace, eq, pl}, screen.workArea()));
+    // Windows made before the settings were read (tests) go to the places read.
+    if (mainwindow::frmMain* window = program.mainWindowIfMade()) {
+        window->moveToTwips(main.left, main.top);
+        program.eqWindow().setPlace(eq);
+        program.playlistWindow().setPlace(pl);
+        program.lyricsWindow().setPlace(layout.place(core::LayoutWindow::Lyrics));
+        program.lyricsWindow().applyPlace(QSize(lyrics::kMinWidth, lyrics::kMinHeight));
+    }
 }
 
 void loadPaths(cRegistry& reg, Program& program) {
@@ -191,24 +211,26 @@ void loadMain(cRegistry& reg, Program& program) {
     reg.setDefault(QStringLiteral("0"));
     const bool exists = reg.KeyExists();
     core::Options& options = program.options();
-    mainwindow::frmMain& main = program.mainWindow();
+    core::LayoutModel& layout = program.layout();
+    playback::StatusModel& status = program.status();
 
     readSwitchOrFresh(reg, exists, "sScrollTitle", true, options.ScrollTitle);
-    readProperty(reg, exists, "sTopMost", std::nullopt, main.sTopMost(),
-                 [&](bool v) { main.setSTopMost(v); });
-    readProperty(reg, exists, "sShadeMode", std::nullopt, main.sShadeMode(),
-                 [&](bool v) { main.setSShadeMode(v); });
-    readProperty(reg, exists, "sShowEQ", true, main.sShowEQ(), [&](bool v) { main.setSShowEQ(v); });
-    readProperty(reg, exists, "sShowPL", true, main.sShowPL(), [&](bool v) { main.setSShowPL(v); });
-    readProperty(reg, exists, "sShuffle", std::nullopt, main.sShuffle(),
-                 [&](bool v) { main.setSShuffle(v); });
-    readProperty(reg, exists, "sLoop", true, main.sLoop(), [&](bool v) { main.setSLoop(v); });
+    readProperty(reg, exists, "sTopMost", std::nullopt, layout.topMost(),
+                 [&](bool v) { layout.setTopMost(v); });
+    readProperty(reg, exists, "sShadeMode", std::nullopt, layout.shadeMode(),
+                 [&](bool v) { layout.setShadeMode(v); });
+    readProperty(reg, exists, "sShowEQ", true, layout.showEQ(),
+                 [&](bool v) { layout.setShowEQ(v); });
+    readProperty(reg, exists, "sShowPL", true, layout.showPL(),
+                 [&](bool v) { layout.setShowPL(v); });
+    readProperty(reg, exists, "sShuffle", std::nullopt, status.sShuffle(),
+                 [&](bool v) { status.setSShuffle(v); });
+    readProperty(reg, exists, "sLoop", true, status.sLoop(), [&](bool v) { status.setSLoop(v); });
     equalizer::frmEQ& eq = program.eqWindow();
     readProperty(reg, exists, "sEQAuto", std::nullopt, eq.sAuto(), [&](bool v) { eq.setSAuto(v); });
     readProperty(reg, exists, "sEQOn", std::nullopt, eq.sEQOn(), [&](bool v) { eq.setSEQOn(v); });
-    playlist::frmPL& pl = program.playlistWindow();
-    readProperty(reg, exists, "sShowNumbers", true, pl.sShowNumbers(),
-                 [&](bool v) { pl.setSShowNumbers(v); });
+    readProperty(reg, exists, "sShowNumbers", true, layout.showNumbers(),
+                 [&](bool v) { layout.setShowNumbers(v); });
     readSwitchOrFresh(reg, exists, "sShowVideo", true, options.ShowVideo);
     readSwitchOrFresh(reg, exists, "sShowLyrics", false, options.ShowLyrics);
     options.ScreenSaverWasActive = program.screenSaver().isActive();
@@ -280,10 +302,11 @@ void SaveSettings(Program& program) {
     cRegistry reg(program.registryStore());
 
     setSection(reg, "Positions");
-    const WindowPlace main = program.mainWindow().savedPlace();
-    const WindowPlace eq = program.eqWindow().savedPlace();
-    const WindowPlace pl = program.playlistWindow().savedPlace();
-    const WindowPlace ls = program.lyricsWindow().savedPlace();
+    const core::LayoutModel& layout = program.layout();
+    const WindowPlace main = layout.place(core::LayoutWindow::Main);
+    const WindowPlace eq = layout.place(core::LayoutWindow::Equalizer);
+    const WindowPlace pl = layout.place(core::LayoutWindow::Playlist);
+    const WindowPlace ls = layout.place(core::LayoutWindow::Lyrics);
     const std::pair<const char*, int> positions[] = {
         {"MainLeft", main.left}, {"MainTop", main.top},   {"EQLeft", eq.left},
         {"EQTop", eq.top},       {"PLLeft", pl.left},     {"PLTop", pl.top},
@@ -304,18 +327,17 @@ void SaveSettings(Program& program) {
     write(reg, "LyricsPath", cRegistry::REG_SZ, paths.LyricsPath);
 
     setSection(reg, "Main");
-    const mainwindow::frmMain& mainWindow = program.mainWindow();
     const core::Options& options = program.options();
-    writeSwitch(reg, "sTopMost", mainWindow.sTopMost());
+    writeSwitch(reg, "sTopMost", layout.topMost());
     writeSwitch(reg, "sScrollTitle", options.ScrollTitle);
-    writeSwitch(reg, "sShadeMode", mainWindow.sShadeMode());
-    writeSwitch(reg, "sShowEQ", mainWindow.sShowEQ());
-    writeSwitch(reg, "sShowPL", mainWindow.sShowPL());
-    writeSwitch(reg, "sShuffle", mainWindow.sShuffle());
-    writeSwitch(reg, "sLoop", mainWindow.sLoop());
+    writeSwitch(reg, "sShadeMode", layout.shadeMode());
+    writeSwitch(reg, "sShowEQ", layout.showEQ());
+    writeSwitch(reg, "sShowPL", layout.showPL());
+    writeSwitch(reg, "sShuffle", program.status().sShuffle());
+    writeSwitch(reg, "sLoop", program.status().sLoop());
     writeSwitch(reg, "sEQAuto", program.eqWindow().sAuto());
     writeSwitch(reg, "sEQOn", program.eqWindow().sEQOn());
-    writeSwitch(reg, "sShowNumbers", program.playlistWindow().sShowNumbers());
+    writeSwitch(reg, "sShowNumbers", layout.showNumbers());
     writeSwitch(reg, "sShowVideo", options.ShowVideo);
     writeSwitch(reg, "sShowLyrics", options.ShowLyrics);
     writeSwitch(reg, "sDisableScreenSaver", options.DisableScreenSaver);

@@ -44,14 +44,36 @@ void SkinnedWindow::moveToTwips(int left, int top) {
     move(pixelsOf(left, top));
 }
 
+void SkinnedWindow::keepPlaceIn(core::LayoutModel& layout, core::LayoutWindow which) {
+    m_layout = &layout;
+    m_layoutSlot = which;
+    m_place = layout.place(which);
+}
+
+void SkinnedWindow::setPlace(const core::WindowPlace& place) {
+    m_place = place;
+    if (m_layout)
+        m_layout->setPlace(m_layoutSlot, place);
+}
+
 void SkinnedWindow::savePosition() {
-    m_saved.left = m_place.left;
-    m_saved.top = m_place.top;
+    if (!m_layout)
+        return;
+    core::WindowPlace saved = m_layout->place(m_layoutSlot);
+    saved.left = m_place.left;
+    saved.top = m_place.top;
+    m_layout->setPlace(m_layoutSlot, saved);
 }
 
 void SkinnedWindow::keepSize(QSize pixels) {
-    m_place.width = m_saved.width = pixels.width() * twipsPerPixelX();
-    m_place.height = m_saved.height = pixels.height() * twipsPerPixelY();
+    m_place.width = pixels.width() * twipsPerPixelX();
+    m_place.height = pixels.height() * twipsPerPixelY();
+    if (!m_layout)
+        return;
+    core::WindowPlace saved = m_layout->place(m_layoutSlot);
+    saved.width = m_place.width;
+    saved.height = m_place.height;
+    m_layout->setPlace(m_layoutSlot, saved);
 }
 
 void SkinnedWindow::applyPlace(QSize fallbackSize) {

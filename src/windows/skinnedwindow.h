@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/layoutmodel.h"
 #include "core/windowplace.h"
 #include "skin/clientimage.h"
 #include "windows/controltable.h"
@@ -38,12 +39,12 @@ public:
 
     // Left, top, width and height in twips, where the window is.
     core::WindowPlace place() const { return m_place; }
-    // The place the settings keep: the window's place as it was when the user last let go of
-    // it (a window a drag or shade switch moved along is saved by the release that ends it).
-    core::WindowPlace savedPlace() const { return m_saved; }
+    // The layout model keeps this window's saved place (the one the settings write); the
+    // window starts at the place kept there.
+    void keepPlaceIn(core::LayoutModel& layout, core::LayoutWindow which);
     // Keeps the place, also as the saved one; the window goes there when it is next shown at
     // its place.
-    void setPlace(const core::WindowPlace& place) { m_place = m_saved = place; }
+    void setPlace(const core::WindowPlace& place);
     // The window's left and top become the saved ones.
     void savePosition();
     // A new size, saved at once.
@@ -137,7 +138,8 @@ private:
 
     const platform::Screen& m_screen;
     core::WindowPlace m_place;
-    core::WindowPlace m_saved;
+    core::LayoutModel* m_layout = nullptr; // null: nothing is saved
+    core::LayoutWindow m_layoutSlot = core::LayoutWindow::Main;
     skin::ClientImage m_image;
     KeyHandler m_keyHandler;
     std::function<void()> m_pauseKeyHandler;

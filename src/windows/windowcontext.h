@@ -1,5 +1,8 @@
 #pragma once
 
+namespace bw::core {
+class LayoutModel;
+}
 namespace bw::platform {
 class Screen;
 }
@@ -20,6 +23,8 @@ struct WindowContext {
     const skin::LoadedSkin& skin;
     const skin::SkinMenuModel& skinMenu;
     playback::Playback& playback;
+    // How the skinned windows are shown and where they are kept.
+    core::LayoutModel& layout;
 };
 
 } // namespace bw::windows

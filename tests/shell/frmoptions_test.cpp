@@ -226,8 +226,8 @@ TEST_F(OptionsFixture, SkinPageListsPreviewsAndAppliesToEveryWindowAtOnce) {
     EXPECT_EQ(page.previewed().pixel(10, 10), qRgb(255, 0, 0));
 
     // Enter applies the skin: every window repaints from it at once.
-    program->mainWindow().setSShowEQ(true);
-    program->mainWindow().setSShowPL(true);
+    program->mainWindow().layout().setShowEQ(true);
+    program->mainWindow().layout().setShowPL(true);
     program->mainWindow().show();
     ASSERT_TRUE(test::waitUntil([&] { return program->playlistWindow().isVisible(); }, 5000));
     QTest::keyClick(&page.list(), Qt::Key_Return);
@@ -266,16 +266,16 @@ TEST_F(OptionsFixture, GeneralSwitchesActAtOnceAndTheScrollSwitchResetsTheTaskBa
     options::GeneralPage& page = dialog->generalPage();
     // The page shows the playlist's switch as it is whenever it is chosen.
     for (const bool numbers : {false, true, false}) {
-        program->playlistWindow().setSShowNumbers(numbers);
+        program->layout().setShowNumbers(numbers);
         dialog->ShowPanel(1);
         EXPECT_EQ(page.box(options::GeneralPage::Numbers).isChecked(), numbers);
     }
     page.box(options::GeneralPage::Numbers).click();
-    EXPECT_TRUE(program->playlistWindow().sShowNumbers());
+    EXPECT_TRUE(program->layout().showNumbers());
     page.box(options::GeneralPage::Shuffle).click();
     EXPECT_EQ(main.sShuffle(), page.box(options::GeneralPage::Shuffle).isChecked());
     page.box(options::GeneralPage::TopMost).click();
-    EXPECT_TRUE(main.sTopMost());
+    EXPECT_TRUE(main.layout().topMost());
     page.box(options::GeneralPage::DisScr).click();
     EXPECT_EQ(program->options().DisableScreenSaver,
               page.box(options::GeneralPage::DisScr).isChecked());

@@ -133,37 +133,37 @@ TEST_F(KeyFixture, KeysLetGoInTheWindowsRunTheirCommands) {
     release(*main, Qt::Key_Plus, kPad);
     EXPECT_EQ(main->sVolume(), 100) << "clamped";
 
-    const bool shownPL = main->sShowPL();
+    const bool shownPL = main->layout().showPL();
     release(*main, Qt::Key_E, kAlt);
-    EXPECT_NE(main->sShowPL(), shownPL);
+    EXPECT_NE(main->layout().showPL(), shownPL);
     // A held key repeats press and release; it acts once, when let go.
-    const bool topMost = main->sTopMost();
+    const bool topMost = main->layout().topMost();
     QKeyEvent repeat(QEvent::KeyRelease, Qt::Key_A, kCtrl, QString(), true);
     QCoreApplication::sendEvent(main, &repeat);
-    EXPECT_EQ(main->sTopMost(), topMost);
+    EXPECT_EQ(main->layout().topMost(), topMost);
     release(*main, Qt::Key_A, kCtrl);
-    EXPECT_NE(main->sTopMost(), topMost);
+    EXPECT_NE(main->layout().topMost(), topMost);
     // In the playlist window the list keeps its own keys.
     release(program->playlistWindow(), Qt::Key_A, kCtrl);
-    EXPECT_NE(main->sTopMost(), topMost);
+    EXPECT_NE(main->layout().topMost(), topMost);
 }
 
 // A shortcut counts the modifiers held when its key went down, whichever is let go first: the
 // window system reports the letter's release without a Ctrl let go before it, and with one
 // pressed after it.
 TEST_F(KeyFixture, ModifiersCountAsTheyWereWhenTheKeyWentDown) {
-    const bool topMost = main->sTopMost();
+    const bool topMost = main->layout().topMost();
     QTest::keyPress(main, Qt::Key_A, kCtrl);
     release(*main, Qt::Key_A); // Ctrl was let go first
-    EXPECT_NE(main->sTopMost(), topMost);
+    EXPECT_NE(main->layout().topMost(), topMost);
     QTest::keyPress(main, Qt::Key_A);
     release(*main, Qt::Key_A, kCtrl); // Ctrl went down while A was held: a plain A does nothing
-    EXPECT_NE(main->sTopMost(), topMost);
+    EXPECT_NE(main->layout().topMost(), topMost);
     // The playlist window's own shortcuts too: Alt+E there is the key table's.
-    const bool shownPL = main->sShowPL();
+    const bool shownPL = main->layout().showPL();
     QTest::keyPress(&program->playlistWindow(), Qt::Key_E, kAlt);
     release(program->playlistWindow(), Qt::Key_E);
-    EXPECT_NE(main->sShowPL(), shownPL);
+    EXPECT_NE(main->layout().showPL(), shownPL);
 }
 
 TEST_F(KeyFixture, PageKeysSeekClampedAndSpacePausesOutsideThePlaylist) {

@@ -173,7 +173,7 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     shell::Program& p = start();
     EXPECT_FALSE(p.mainWindow().sLoop());
     EXPECT_TRUE(p.mainWindow().sShuffle());
-    EXPECT_FALSE(p.mainWindow().sShowEQ());
+    EXPECT_FALSE(p.mainWindow().layout().showEQ());
     EXPECT_FALSE(p.options().ScrollTitle);
     EXPECT_EQ(p.mainWindow().place().left, 1500);
     EXPECT_EQ(p.mainWindow().place().top, 0);
@@ -235,11 +235,11 @@ TEST_F(SettingsFixture, ChangedValuesSurviveARoundTripAndUnreadableTextsKeepDefa
     }
     qputenv("BW_SONGS", "/home/listener");
     shell::Program& p = start();
-    EXPECT_FALSE(p.mainWindow().sTopMost());
-    EXPECT_TRUE(p.playlistWindow().sShowNumbers());
+    EXPECT_FALSE(p.mainWindow().layout().topMost());
+    EXPECT_TRUE(p.layout().showNumbers());
     EXPECT_EQ(p.paths().SongsPath, QStringLiteral("/home/listener/Music"));
 
-    p.mainWindow().setSTopMost(true);
+    p.mainWindow().layout().setTopMost(true);
     p.paths().SongsPath = QStringLiteral("%BW_SONGS%/Other");
     p.lyricsWindow().setCurrentScheme(1);
     const platform::RegistryStore s = saved();
@@ -250,7 +250,7 @@ TEST_F(SettingsFixture, ChangedValuesSurviveARoundTripAndUnreadableTextsKeepDefa
 
     program.reset();
     shell::Program& again = start();
-    EXPECT_TRUE(again.mainWindow().sTopMost());
+    EXPECT_TRUE(again.mainWindow().layout().topMost());
     EXPECT_EQ(again.paths().SongsPath, QStringLiteral("/home/listener/Other"));
     EXPECT_EQ(again.lyricsWindow().CurrentScheme(), 1);
 }
@@ -291,7 +291,7 @@ TEST_F(SettingsFixture, ABadLineIsSkippedAndReportedAndEveryOtherSettingKept) {
     const test::CapturedStderr err;
     shell::Program& p = start();
     EXPECT_TRUE(p.mainWindow().sShuffle());
-    EXPECT_FALSE(p.playlistWindow().sShowNumbers()) << "a value after the bad line is kept";
+    EXPECT_FALSE(p.layout().showNumbers()) << "a value after the bad line is kept";
     EXPECT_TRUE(err.text().contains(QStringLiteral("settings file ") + registryPath +
                                     QStringLiteral(" line 5 skipped")))
         << err.text().toStdString();

@@ -231,10 +231,10 @@ TEST(EqualizerWindow, CloseButtonPresetsMenuAndDraggingNearHiddenWindows) {
         EXPECT_EQ(s.eq.place().left, shown ? 300 + 150 : 300) << shown;
     }
 
-    s.f.main->setSShowEQ(true);
+    s.f.main->layout().setShowEQ(true);
     QTest::mouseClick(&s.eq, Qt::LeftButton, Qt::NoModifier, QPoint(268, 7));
     EXPECT_FALSE(s.eq.isVisible());
-    EXPECT_FALSE(s.f.main->sShowEQ());
+    EXPECT_FALSE(s.f.main->layout().showEQ());
 }
 
 TEST(EqualizerWindow, AnEmptySheetDrawsNothingButTheEqualizerWorks) {

@@ -461,7 +461,7 @@ TEST(FileInfoDialog, ModalCentredOnTheMainWindowAndOnTopWithIt) {
         Close close;
     } cases[] = {{true, Close::Button}, {false, Close::Window}, {true, Close::Escape}};
     for (const auto& c : cases) {
-        s.f.main->setSTopMost(c.topMost);
+        s.f.main->layout().setTopMost(c.topMost);
         bool ran = false;
         QTimer::singleShot(0, &s.dialog, [&] {
             ran = true;

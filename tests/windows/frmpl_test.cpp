@@ -93,11 +93,11 @@ TEST_F(PlaylistWindowFixture, DefaultPlaylistComesBackOnlyWithoutACommandLine) {
 TEST_F(PlaylistWindowFixture, ClosingTheWindowHidesItAndSavesTheList) {
     shell::Program& p = start();
     p.playlist().AddItem(QStringLiteral("/m/a.mp3"));
-    p.mainWindow().setSShowPL(true);
+    p.mainWindow().layout().setShowPL(true);
     p.playlistWindow().show();
     p.playlistWindow().close();
     EXPECT_FALSE(p.playlistWindow().isVisible());
-    EXPECT_FALSE(p.mainWindow().sShowPL());
+    EXPECT_FALSE(p.mainWindow().layout().showPL());
     EXPECT_EQ(test::readFile(home.dataHome() + QStringLiteral("/Demo.m3u")),
               QByteArray("#EXTM3U\r\n/m/a.mp3\r\n"));
 }
@@ -177,10 +177,10 @@ TEST(PlaylistWindow, TheGripResizesInStepsAndTheCloseButtonHides) {
     QCoreApplication::sendEvent(&s.pl, &help);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("关闭播放列表"));
 
-    s.f.main->setSShowPL(true);
+    s.f.main->layout().setShowPL(true);
     QTest::mousePress(s.surface(), Qt::LeftButton, Qt::NoModifier, close);
     QTest::mouseRelease(s.surface(), Qt::LeftButton, Qt::NoModifier, close);
-    EXPECT_FALSE(s.f.main->sShowPL());
+    EXPECT_FALSE(s.f.main->layout().showPL());
     EXPECT_FALSE(s.pl.isVisible());
 }
 

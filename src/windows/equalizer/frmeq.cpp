@@ -30,6 +30,7 @@ bool isThumb(int id) {
 frmEQ::frmEQ(const windows::WindowContext& context, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, kWindowSize, QStringLiteral("frmEQ")),
       m_context(context), m_menu(new QMenu(this)) {
+    keepPlaceIn(context.layout, core::LayoutWindow::Equalizer);
     setFixedSize(kWindowSize);
     for (std::size_t i = 0; i < kSliderCount; ++i)
         m_controls[i] = {int(i), thumbRect(i, kMiddle), nullptr, windows::ControlKind::Other};

@@ -40,6 +40,7 @@ frmLyrics::frmLyrics(const windows::WindowContext& context, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
                              QStringLiteral("frmLyrics")),
       m_context(context), m_menu(new QMenu(this)) {
+    keepPlaceIn(context.layout, core::LayoutWindow::Lyrics);
     setWindowTitle(QStringLiteral("歌词窗口"));
     resize(kMinWidth, kMinHeight);
     m_schemes.fill(parseLyricsScheme(DefaultSchemeText));

@@ -1,5 +1,6 @@
 #include "windows/main/frmmain.h"
 
+#include "core/layoutmodel.h"
 #include "core/programvalues.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
@@ -29,7 +30,7 @@ frmMain::frmMain(const windows::WindowContext& context)
                              QStringLiteral("frmMain")),
       SeekDragging(context.playback.status().SeekDragging),
       SliderPressed(context.playback.status().SliderPressed), m_context(context),
-      m_status(context.playback.status()), m_strip(kTitleBoxWidth),
+      m_status(context.playback.status()), m_layout(context.layout), m_strip(kTitleBoxWidth),
       m_smallFont(skin::smallFont(context.screen.twipsPerPixelY())),
       m_popup(std::make_unique<MainPopupMenu>(*this)),
       m_mouse(std::make_unique<MainWindowMouse>(*this)) {
@@ -49,10 +50,22 @@ frmMain::frmMain(const windows::WindowContext& context)
 
     m_timer1.setInterval(kTitleTickMs);
     connect(&m_timer1, &QTimer::timeout, this, [this] { onTimerTick(); });
+    keepPlaceIn(m_layout, core::LayoutWindow::Main);
+    moveToTwips(place().left, place().top);
     observeStatus();
+    observeLayout();
 }
 
 frmMain::~frmMain() = default;
+
+void frmMain::observeLayout() {
+    using core::LayoutModel;
+    connect(&m_layout, &LayoutModel::topMostChanged, this, [this](bool on) { applyTopMost(on); });
+    connect(&m_layout, &LayoutModel::shadeModeChanged, this,
+            [this](bool on) { applyShadeMode(on); });
+    connect(&m_layout, &LayoutModel::showEQChanged, this, [this](bool on) { applyShowEQ(on); });
+    connect(&m_layout, &LayoutModel::showPLChanged, this, [this](bool on) { applyShowPL(on); });
+}
 
 void frmMain::observeStatus() {
     using playback::StatusModel;
@@ -100,8 +113,9 @@ void frmMain::observeStatus() {
         m_popup->setChecked(MenuEntry::Lyrics, on);
         if (!m_lyrics)
             return;
-        if (on && bool(m_lyrics->windowFlags() & Qt::WindowStaysOnTopHint) != m_topMost)
-            m_lyrics->setWindowFlag(Qt::WindowStaysOnTopHint, m_topMost);
+        const bool topMost = m_layout.topMost();
+        if (on && bool(m_lyrics->windowFlags() & Qt::WindowStaysOnTopHint) != topMost)
+            m_lyrics->setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
         m_lyrics->setVisible(on);
     });
     connect(&m_status, &StatusModel::videoAvailableChanged, this,
@@ -127,8 +141,8 @@ void frmMain::PaintMainWindow() {
         return;
     drawVideoIcon(image);
     update();
-    setSShadeMode(m_shadeMode);
-    setSTopMost(m_topMost);
+    applyShadeMode(m_layout.shadeMode());
+    applyTopMost(m_layout.topMost());
     setSPlayStatus(sPlayStatus());
     setSCaption(sCaption());
     setSChannelMode(sChannelMode());
@@ -136,8 +150,8 @@ void frmMain::PaintMainWindow() {
     setSKHz(sKHz());
     setSVolume(sVolume());
     setSBalance(sBalance());
-    setSShowEQ(m_showEQ);
-    setSShowPL(m_showPL);
+    applyShowEQ(m_layout.showEQ());
+    applyShowPL(m_layout.showPL());
     setSProgress(sProgress());
     setSShuffle(sShuffle());
     setSLoop(sLoop());
@@ -162,8 +176,7 @@ void frmMain::changeEvent(QEvent* event) {
 
 // Window state.
 
-void frmMain::setSTopMost(bool on) {
-    m_topMost = on;
+void frmMain::applyTopMost(bool on) {
     ApplyTopMost(on);
     m_popup->setChecked(MenuEntry::OptionsTop, on);
     drawTopMostMarker(clientImage(), m_context.skin, on);
@@ -182,7 +195,7 @@ void frmMain::ApplyTopMost(bool on) {
 }
 
 void frmMain::applyHeight() {
-    const int height = m_shadeMode ? kShadeHeight : kNormalHeight;
+    const int height = m_layout.shadeMode() ? kShadeHeight : kNormalHeight;
     setFixedSize(kMainWidth, height);
     keepSize(QSize(kMainWidth, height));
 }
@@ -196,8 +209,8 @@ windows::DockingInput frmMain::dockingInput() const {
         in.eq = m_eq->place();
     if (m_pl)
         in.pl = m_pl->place();
-    in.eqShown = m_showEQ;
-    in.plShown = m_showPL;
+    in.eqShown = m_layout.showEQ();
+    in.plShown = m_layout.showPL();
     return in;
 }
 
@@ -205,9 +218,8 @@ void frmMain::updateDocking() {
     docking = windows::UpdateDocking(dockingInput());
 }
 
-void frmMain::setSShadeMode(bool on) {
+void frmMain::applyShadeMode(bool on) {
     const int tpp = twipsPerPixelY();
-    m_shadeMode = on;
     const int newHeight = (on ? kShadeHeight : kNormalHeight) * tpp;
     updateDocking();
     const windows::DockingInput in = dockingInput();
@@ -273,20 +285,18 @@ void frmMain::showCompanion(windows::SkinnedWindow* window, bool on) {
 void frmMain::showWaitingCompanions() {
     m_companionsWaiting = false;
     if (m_eq)
-        m_eq->setVisible(m_showEQ);
+        m_eq->setVisible(m_layout.showEQ());
     if (m_pl)
-        m_pl->setVisible(m_showPL);
+        m_pl->setVisible(m_layout.showPL());
 }
 
-void frmMain::setSShowEQ(bool on) {
-    m_showEQ = on;
+void frmMain::applyShowEQ(bool on) {
     showCompanion(m_eq, on);
     m_popup->setChecked(MenuEntry::ViewEQ, on);
     drawToggle(clientImage(), m_context.skin, Toggle::ShowEQ, on, false);
 }
 
-void frmMain::setSShowPL(bool on) {
-    m_showPL = on;
+void frmMain::applyShowPL(bool on) {
     showCompanion(m_pl, on);
     m_popup->setChecked(MenuEntry::ViewPL, on);
     drawToggle(clientImage(), m_context.skin, Toggle::ShowPL, on, false);
@@ -409,14 +419,14 @@ void frmMain::setLyricsMenuEnabled(bool on) {
 // Status displays.
 
 void frmMain::drawTime(int seconds) {
-    if (m_shadeMode)
+    if (m_layout.shadeMode())
         drawShadeTime(clientImage(), m_smallFont, seconds);
     else
         drawTimeDigits(clientImage(), m_context.skin, seconds);
 }
 
 void frmMain::drawLengthText(int seconds) {
-    drawLength(clientImage(), m_smallFont, seconds, m_shadeMode);
+    drawLength(clientImage(), m_smallFont, seconds, m_layout.shadeMode());
 }
 
 void frmMain::drawCaption(const QString& text) {
@@ -463,18 +473,6 @@ void frmMain::onTimerTick() {
 }
 
 // Place.
-
-void frmMain::placeFromSettings(int left, int top) {
-    const platform::Screen& screen = m_context.screen;
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    if (left > screen.widthTwips())
-        left = screen.widthTwips() - 3000;
-    if (top > screen.heightTwips())
-        top = screen.heightTwips() - 1500;
-    moveToTwips(left, top);
-    savePosition();
-}
 
 void frmMain::raiseAndActivate() {
     if (isMinimized())

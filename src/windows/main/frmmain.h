@@ -12,6 +12,9 @@
 #include <QTimer>
 #include <memory>
 
+namespace bw::core {
+class LayoutModel;
+}
 namespace bw::playback {
 class StatusModel;
 }
@@ -44,14 +47,6 @@ public:
     void setCompanions(windows::SkinnedWindow* eq, windows::SkinnedWindow* pl,
                        windows::SkinnedWindow* lyrics);
 
-    bool sTopMost() const { return m_topMost; }
-    void setSTopMost(bool on);
-    bool sShadeMode() const { return m_shadeMode; }
-    void setSShadeMode(bool on);
-    bool sShowEQ() const { return m_showEQ; }
-    void setSShowEQ(bool on);
-    bool sShowPL() const { return m_showPL; }
-    void setSShowPL(bool on);
     bool sShowVideo() const;
     void setSShowVideo(bool on);
     bool sShowLyrics() const;
@@ -116,10 +111,6 @@ public:
     platform::TwipsRect WorkArea;
     void readWorkArea();
 
-    // The saved place with its corrections: off the left or top edge back to 0, beyond the
-    // right or bottom edge back onto the screen.
-    void placeFromSettings(int left, int top);
-
     // Brings the window to the front, restored, as a later start asks.
     void raiseAndActivate();
     // Stacking layer and size by the shade mode, position unchanged.
@@ -131,6 +122,7 @@ public:
     const windows::WindowContext& context() const { return m_context; }
     playback::Playback& playback() { return m_context.playback; }
     playback::StatusModel& status() { return m_status; }
+    core::LayoutModel& layout() { return m_layout; }
 
 Q_SIGNALS:
     // Commands that belong to the program as a whole.
@@ -168,6 +160,14 @@ protected:
 
 private:
     void observeStatus();
+    void observeLayout();
+    // What a change of the layout model does here: the stacking layer with its menu tick and
+    // marker; the shade mode with the docked windows; a companion shown or hidden with its
+    // menu tick and toggle.
+    void applyTopMost(bool on);
+    void applyShadeMode(bool on);
+    void applyShowEQ(bool on);
+    void applyShowPL(bool on);
     void showTitle(const QString& title);
     void drawCaption(const QString& text);
     void drawTips(const QString& text);
@@ -185,6 +185,7 @@ private:
 
     const windows::WindowContext& m_context;
     playback::StatusModel& m_status;
+    core::LayoutModel& m_layout;
     windows::SkinnedWindow* m_eq = nullptr;
     windows::SkinnedWindow* m_pl = nullptr;
     windows::SkinnedWindow* m_lyrics = nullptr;
@@ -198,10 +199,6 @@ private:
 
     bool m_painted = false;
     bool m_companionsWaiting = false;
-    bool m_topMost = false;
-    bool m_shadeMode = false;
-    bool m_showEQ = false;
-    bool m_showPL = false;
 };
 
 } // namespace bw::mainwindow

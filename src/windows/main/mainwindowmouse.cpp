@@ -1,5 +1,6 @@
 #include "windows/main/mainwindowmouse.h"
 
+#include "core/layoutmodel.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
@@ -112,15 +113,16 @@ void MainWindowMouse::drawButton(Control control, bool pressed) {
     if (isButton(control))
         drawTransportButton(image, skin, buttonIndex(control), pressed);
     else if (isController(control))
-        drawController(image, skin, controllerIndex(control), pressed, m_window.sShadeMode());
+        drawController(image, skin, controllerIndex(control), pressed,
+                       m_window.layout().shadeMode());
     else if (control == Control::Shuffle)
         drawToggle(image, skin, Toggle::Shuffle, m_window.sShuffle(), pressed);
     else if (control == Control::Loop)
         drawToggle(image, skin, Toggle::Loop, m_window.sLoop(), pressed);
     else if (control == Control::ShowEQ)
-        drawToggle(image, skin, Toggle::ShowEQ, m_window.sShowEQ(), pressed);
+        drawToggle(image, skin, Toggle::ShowEQ, m_window.layout().showEQ(), pressed);
     else if (control == Control::ShowPL)
-        drawToggle(image, skin, Toggle::ShowPL, m_window.sShowPL(), pressed);
+        drawToggle(image, skin, Toggle::ShowPL, m_window.layout().showPL(), pressed);
 }
 
 void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifiers) {
@@ -157,7 +159,7 @@ void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifie
         m_window.showMinimized();
         break;
     case Control::Controller2:
-        m_window.setSShadeMode(!m_window.sShadeMode());
+        m_window.layout().setShadeMode(!m_window.layout().shadeMode());
         break;
     case Control::Controller3:
         m_window.close();
@@ -169,10 +171,10 @@ void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifie
         m_window.setSLoop(!m_window.sLoop());
         break;
     case Control::ShowEQ:
-        m_window.setSShowEQ(!m_window.sShowEQ());
+        m_window.layout().setShowEQ(!m_window.layout().showEQ());
         break;
     case Control::ShowPL:
-        m_window.setSShowPL(!m_window.sShowPL());
+        m_window.layout().setShowPL(!m_window.layout().showPL());
         break;
     default:
         break;
@@ -184,13 +186,13 @@ void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifie
 void MainWindowMouse::pressMarker(int index) {
     m_window.SliderPressed = true;
     drawMarker(m_window.clientImage(), m_window.context().skin, index, true);
-    m_window.setSTips(QString::fromUtf8(markerTip(index, m_window.sTopMost())));
+    m_window.setSTips(QString::fromUtf8(markerTip(index, m_window.layout().topMost())));
 }
 
 void MainWindowMouse::releaseMarker(int index, bool inside) {
     m_window.SliderPressed = false;
     if (index == 1)
-        m_window.setSTopMost(m_window.sTopMost());
+        m_window.layout().setTopMost(m_window.layout().topMost());
     else
         drawMarker(m_window.clientImage(), m_window.context().skin, index, false);
     m_window.setSCaption(m_window.sCaption());
@@ -201,7 +203,7 @@ void MainWindowMouse::releaseMarker(int index, bool inside) {
         Q_EMIT m_window.optionsRequested(1);
         break;
     case 1:
-        m_window.setSTopMost(!m_window.sTopMost());
+        m_window.layout().setTopMost(!m_window.layout().topMost());
         break;
     case 2:
         Q_EMIT m_window.fileInfoRequested(m_window.playback().values().PlaylistCurrentIndex);
@@ -328,14 +330,14 @@ void MainWindowMouse::pressSurface(const QMouseEvent& event) {
 }
 
 bool MainWindowMouse::surfaceStartsDrag(QPointF pixel) const {
-    return !isNoDragZone(nearest(pixel.x()), nearest(pixel.y()), m_window.sShadeMode());
+    return !isNoDragZone(nearest(pixel.x()), nearest(pixel.y()), m_window.layout().shadeMode());
 }
 
 void MainWindowMouse::releaseSurface(const QMouseEvent& event) {
     if (event.button() == Qt::RightButton)
         return;
     const QPointF pixel = event.position();
-    if (!windows::pointInControl(QRectF(m_window.rect()), pixel) || !m_window.sShadeMode())
+    if (!windows::pointInControl(QRectF(m_window.rect()), pixel) || !m_window.layout().shadeMode())
         return;
     playback::Playback& playback = m_window.playback();
     playback::Controller& controller = playback.controller();

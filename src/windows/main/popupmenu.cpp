@@ -1,5 +1,6 @@
 #include "windows/main/popupmenu.h"
 
+#include "core/layoutmodel.h"
 #include "core/programvalues.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
@@ -73,9 +74,9 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
     addSeparator(top, "mnuBar3");
 
     QObject::connect(add(top, MenuEntry::ViewPL, QStringLiteral("播放列表(&L)")),
-                     &QAction::triggered, [&w] { w.setSShowPL(!w.sShowPL()); });
+                     &QAction::triggered, [&w] { w.layout().setShowPL(!w.layout().showPL()); });
     QObject::connect(add(top, MenuEntry::ViewEQ, QStringLiteral("均衡器(&E)")), &QAction::triggered,
-                     [&w] { w.setSShowEQ(!w.sShowEQ()); });
+                     [&w] { w.layout().setShowEQ(!w.layout().showEQ()); });
     QAction* video = add(top, MenuEntry::Video, QStringLiteral("视频窗口(&V)"));
     video->setEnabled(false);
     QObject::connect(video, &QAction::triggered, [&w] { w.setSShowVideo(!w.sShowVideo()); });
@@ -91,7 +92,8 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
     addSeparator(*options, "mnuOptionsBar1");
     QAction* topMost = add(*options, MenuEntry::OptionsTop, QStringLiteral("窗口最顶端(&T)"));
     topMost->setShortcut(QKeySequence(QStringLiteral("Ctrl+A")));
-    QObject::connect(topMost, &QAction::triggered, [&w] { w.setSTopMost(!w.sTopMost()); });
+    QObject::connect(topMost, &QAction::triggered,
+                     [&w] { w.layout().setTopMost(!w.layout().topMost()); });
     QObject::connect(add(*options, MenuEntry::OptionsRepeat, QStringLiteral("重复播放(&R)")),
                      &QAction::triggered, [&w] { w.setSLoop(!w.sLoop()); });
     QObject::connect(add(*options, MenuEntry::OptionsShuffle, QStringLiteral("随机播放(&S)")),

@@ -1,5 +1,6 @@
 #include "windows/options/frmoptions.h"
 
+#include "core/layoutmodel.h"
 #include "core/programvalues.h"
 #include "platform/screen.h"
 #include "playback/playback.h"
@@ -104,7 +105,8 @@ void frmOptions::buildPages() {
         page->setGeometry(kPageContentRect);
         return page;
     };
-    m_general = new GeneralPage(m_host, playback.options(), m_frames[PageGeneral]);
+    m_general = new GeneralPage(m_host, playback.options(), m_context.layout, playback.status(),
+                                m_frames[PageGeneral]);
     placed(m_general);
     m_skins = new SkinPage(m_host, m_context.skinMenu, playback.paths(), playback.values(),
                            playback.dialogs(), modern, m_frames[PageSkins]);
@@ -158,7 +160,7 @@ void frmOptions::ShowPanel(int page) {
         page = 0;
     // Above the main window while it is kept above the others. A flag change re-creates the
     // window, so it is made only while the dialog is hidden.
-    const bool topMost = m_host.windowSwitch(WindowSwitch::TopMost);
+    const bool topMost = m_context.layout.topMost();
     if (!isVisible() && bool(windowFlags() & Qt::WindowStaysOnTopHint) != topMost)
         setWindowFlag(Qt::WindowStaysOnTopHint, topMost);
     selectPage(page);

@@ -1,6 +1,8 @@
 #include "windows/options/generalpage.h"
 
+#include "core/layoutmodel.h"
 #include "core/programvalues.h"
+#include "playback/statusmodel.h"
 #include "windows/options/optionshost.h"
 #include "windows/options/optionstexts.h"
 
@@ -29,8 +31,9 @@ constexpr int kLeft = 16, kTop = 8, kBoxRowHeight = 26, kBoxWidth = 340, kBoxHei
 
 } // namespace
 
-GeneralPage::GeneralPage(OptionsHost& host, core::Options& options, QWidget* parent)
-    : QWidget(parent), m_host(host), m_options(options) {
+GeneralPage::GeneralPage(OptionsHost& host, core::Options& options, core::LayoutModel& layout,
+                         playback::StatusModel& status, QWidget* parent)
+    : QWidget(parent), m_host(host), m_options(options), m_layout(layout), m_status(status) {
     for (int i = 0; i < kBoxCount; ++i) {
         auto* box = new QCheckBox(QString::fromUtf8(kBoxes[i].caption), this);
         box->setObjectName(QString::fromLatin1(kBoxes[i].name));
@@ -44,16 +47,16 @@ void GeneralPage::apply(Box which) {
     const bool on = m_boxes[which]->isChecked();
     switch (which) {
     case TopMost:
-        m_host.setWindowSwitch(WindowSwitch::TopMost, on);
+        m_layout.setTopMost(on);
         break;
     case Numbers:
-        m_host.setWindowSwitch(WindowSwitch::Numbers, on);
+        m_layout.setShowNumbers(on);
         break;
     case Shuffle:
-        m_host.setWindowSwitch(WindowSwitch::Shuffle, on);
+        m_status.setSShuffle(on);
         break;
     case Loop:
-        m_host.setWindowSwitch(WindowSwitch::Loop, on);
+        m_status.setSLoop(on);
         break;
     case ShowVideo:
         m_options.ShowVideo = on;
@@ -79,10 +82,10 @@ void GeneralPage::applyScrollTitle() {
 
 void GeneralPage::showStates() {
     const std::pair<Box, bool> states[] = {
-        {TopMost, m_host.windowSwitch(WindowSwitch::TopMost)},
-        {Numbers, m_host.windowSwitch(WindowSwitch::Numbers)},
-        {Loop, m_host.windowSwitch(WindowSwitch::Loop)},
-        {Shuffle, m_host.windowSwitch(WindowSwitch::Shuffle)},
+        {TopMost, m_layout.topMost()},
+        {Numbers, m_layout.showNumbers()},
+        {Loop, m_status.sLoop()},
+        {Shuffle, m_status.sShuffle()},
         {ScrollTitle, m_options.ScrollTitle},
     };
     for (const auto& [which, on] : states) {

@@ -7,6 +7,10 @@ class QCheckBox;
 
 namespace bw::core {
 struct Options;
+class LayoutModel;
+} // namespace bw::core
+namespace bw::playback {
+class StatusModel;
 }
 
 namespace bw::options {
@@ -21,7 +25,9 @@ public:
     enum Box { TopMost, Numbers, Shuffle, Loop, ShowVideo, ShowLyrics, ScrollTitle, DisScr };
     static constexpr int kBoxCount = 8;
 
-    GeneralPage(OptionsHost& host, core::Options& options, QWidget* parent);
+    // The boxes of the first four switches show and set the layout and the playback status.
+    GeneralPage(OptionsHost& host, core::Options& options, core::LayoutModel& layout,
+                playback::StatusModel& status, QWidget* parent);
 
     QCheckBox& box(Box which) { return *m_boxes[which]; }
     // Ticks the boxes from the program's states and runs their click actions as a user's
@@ -36,6 +42,8 @@ private:
 
     OptionsHost& m_host;
     core::Options& m_options;
+    core::LayoutModel& m_layout;
+    playback::StatusModel& m_status;
     std::array<QCheckBox*, kBoxCount> m_boxes{}; // children; Qt owns them
 };
 

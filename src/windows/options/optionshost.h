@@ -8,18 +8,12 @@
 
 namespace bw::options {
 
-// The switches of other windows that the general page shows and sets.
-enum class WindowSwitch { TopMost, Numbers, Shuffle, Loop };
-
 // What the options dialog reaches outside itself: the other windows' states and commands,
 // the skins and the file associations. The program implements it; the dialog never includes
 // another window.
 class OptionsHost {
 public:
     virtual ~OptionsHost() = default;
-
-    virtual bool windowSwitch(WindowSwitch which) const = 0;
-    virtual void setWindowSwitch(WindowSwitch which, bool on) = 0;
 
     // The main window's task-bar text and the title its display shows; setting the task-bar
     // text holds the title's scrolling for a moment.

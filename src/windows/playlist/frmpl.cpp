@@ -56,7 +56,10 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
             });
     connect(m_listControl, &ListControl::OnFocus, m_strip, &QWidget::hide);
     connect(m_strip, &ButtonStrip::released, this, &frmPL::stripReleased);
-    m_listControl->setShowNumber(m_showNumbers);
+    keepPlaceIn(context.layout, core::LayoutWindow::Playlist);
+    m_listControl->setShowNumber(context.layout.showNumbers());
+    connect(&context.layout, &core::LayoutModel::showNumbersChanged, m_listControl,
+            &ListControl::setShowNumber);
     m_listControl->setShutdownFlag(context.playback.values().ShuttingDown);
     playback::Playback& playback = context.playback;
     connect(m_listControl, &ListControl::Click, this, &frmPL::AdjustScroll);
@@ -415,11 +418,6 @@ void frmPL::resizeEvent(QResizeEvent* event) {
     placeControls();
     m_listControl->setGeometry(rect());
     PaintPLWindow();
-}
-
-void frmPL::setSShowNumbers(bool on) {
-    m_showNumbers = on;
-    m_listControl->setShowNumber(on);
 }
 
 // The setters keep their value while the window is hidden; it is drawn when the window shows.

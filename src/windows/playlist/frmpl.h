@@ -40,8 +40,6 @@ public:
     void PaintPLWindow();
     void paintWindow() override { PaintPLWindow(); }
 
-    bool sShowNumbers() const { return m_showNumbers; }
-    void setSShowNumbers(bool on);
     // The scroll thumb's value, 0..100; setting it scrolls the list unless the value is being
     // worked out from the list's own scroll position.
     int sProgress() const { return m_progress; }
@@ -116,7 +114,6 @@ private:
     QSize m_lastGripSize;    // the size the grip set last
     double m_thumbPress = 0; // pointer's offset inside the thumb at the press
     bool m_thumbHeld = false;
-    bool m_showNumbers = false;
     int m_progress = 0;
     QString m_length = QStringLiteral("0 file(s).");
     int m_time = 0;

@@ -198,12 +198,12 @@ TEST(MainWindowMouse, MarkerReleasedOutsideOnlyRestores) {
     EXPECT_TRUE(copiedFrom(f.image(), QRect(10, 31, 8, 8), SkinSlot::TITLE, QPoint(312, 53)));
     f.release(QPoint(60, 60));
     EXPECT_FALSE(m.SliderPressed);
-    EXPECT_FALSE(m.sTopMost());
+    EXPECT_FALSE(m.layout().topMost());
     EXPECT_EQ(f.image().copy(111, 24, 154, 12), titleBox);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(10, 32, 8, 8), SkinSlot::TITLE, QPoint(304, 54)));
     // Released on it: top-most toggles.
     f.click(marker1);
-    EXPECT_TRUE(m.sTopMost());
+    EXPECT_TRUE(m.layout().topMost());
     EXPECT_TRUE(copiedFrom(f.image(), QRect(10, 32, 8, 8), SkinSlot::TITLE, QPoint(312, 54)));
 }
 
@@ -216,18 +216,18 @@ TEST(MainWindowMouse, ShadeToggledTwiceReturnsDockedWindows) {
     core::WindowPlace pl{100 * tpp, 332 * tpp, 275 * tpp, 200 * tpp};
     f.program->eqWindow().setPlace(eq);
     f.program->playlistWindow().setPlace(pl);
-    m.setSShowEQ(true);
-    m.setSShowPL(true);
+    m.layout().setShowEQ(true);
+    m.layout().setShowPL(true);
     const QPoint shade(258, 6);
     f.click(shade);
-    EXPECT_TRUE(m.sShadeMode());
+    EXPECT_TRUE(m.layout().shadeMode());
     EXPECT_EQ(m.height(), 14);
     EXPECT_EQ(f.program->eqWindow().place().top, 114 * tpp);
     EXPECT_EQ(f.program->playlistWindow().place().top, 230 * tpp);
     EXPECT_EQ(f.program->eqWindow().y(), 114) << "the shown window moves at once";
     EXPECT_EQ(f.program->playlistWindow().y(), 230);
     f.click(shade);
-    EXPECT_FALSE(m.sShadeMode());
+    EXPECT_FALSE(m.layout().shadeMode());
     EXPECT_EQ(f.program->eqWindow().place().top, eq.top);
     EXPECT_EQ(f.program->playlistWindow().place().top, pl.top);
 }
@@ -237,19 +237,22 @@ TEST(MainWindowMouse, ADragCarriesDockedWindowsAndOnlyAReleaseOnTheWindowSavesPl
     auto& m = *f.main;
     windows::SkinnedWindow& eq = f.program->eqWindow();
     windows::SkinnedWindow& pl = f.program->playlistWindow();
-    m.placeFromSettings(3000, 3000);
+    m.setPlace({3000, 3000, 0, 0});
+    m.moveToTwips(3000, 3000);
     // The playlist right below the main window, the hidden equalizer below the playlist: it
     // is docked through the playlist and travels too.
     pl.setPlace({3000, 4740, 4125, 1740});
     eq.setPlace({3000, 6480, 4125, 1740});
-    m.setSShowEQ(false);
-    m.setSShowPL(true);
+    m.layout().setShowEQ(false);
+    m.layout().setShowPL(true);
     auto topLeft = [](const windows::SkinnedWindow& w) {
         return QPoint(w.place().left, w.place().top);
     };
-    auto savedTopLeft = [](const windows::SkinnedWindow& w) {
-        return QPoint(w.savedPlace().left, w.savedPlace().top);
+    const core::LayoutModel& layout = f.program->layout();
+    auto savedTopLeft = [&layout](core::LayoutWindow w) {
+        return QPoint(layout.place(w).left, layout.place(w).top);
     };
+    using core::LayoutWindow;
 
     const QPoint bare(100, 6); // the title strip, away from its buttons
     QPointF start = m.mapToGlobal(QPointF(bare));
@@ -259,11 +262,12 @@ TEST(MainWindowMouse, ADragCarriesDockedWindowsAndOnlyAReleaseOnTheWindowSavesPl
     EXPECT_EQ(topLeft(pl), QPoint(3600, 5040));
     EXPECT_EQ(topLeft(eq), QPoint(3600, 6780));
     EXPECT_EQ(pl.pos(), QPoint(240, 336)) << "the shown window is where its place says";
-    EXPECT_EQ(savedTopLeft(m), QPoint(3000, 3000)) << "nothing is saved before the release";
+    EXPECT_EQ(savedTopLeft(LayoutWindow::Main), QPoint(3000, 3000))
+        << "nothing is saved before the release";
     f.release(bare);
-    EXPECT_EQ(savedTopLeft(m), QPoint(3600, 3300));
-    EXPECT_EQ(savedTopLeft(pl), QPoint(3600, 5040));
-    EXPECT_EQ(savedTopLeft(eq), QPoint(3600, 6780));
+    EXPECT_EQ(savedTopLeft(LayoutWindow::Main), QPoint(3600, 3300));
+    EXPECT_EQ(savedTopLeft(LayoutWindow::Playlist), QPoint(3600, 5040));
+    EXPECT_EQ(savedTopLeft(LayoutWindow::Equalizer), QPoint(3600, 6780));
 
     // Released with the pointer off the window: the windows stay where they went, unsaved.
     start = m.mapToGlobal(QPointF(bare));
@@ -272,9 +276,9 @@ TEST(MainWindowMouse, ADragCarriesDockedWindowsAndOnlyAReleaseOnTheWindowSavesPl
     f.release(QPoint(-1, 5));
     EXPECT_EQ(topLeft(m), QPoint(4200, 3600));
     EXPECT_EQ(topLeft(eq), QPoint(4200, 7080));
-    EXPECT_EQ(savedTopLeft(m), QPoint(3600, 3300));
-    EXPECT_EQ(savedTopLeft(pl), QPoint(3600, 5040));
-    EXPECT_EQ(savedTopLeft(eq), QPoint(3600, 6780));
+    EXPECT_EQ(savedTopLeft(LayoutWindow::Main), QPoint(3600, 3300));
+    EXPECT_EQ(savedTopLeft(LayoutWindow::Playlist), QPoint(3600, 5040));
+    EXPECT_EQ(savedTopLeft(LayoutWindow::Equalizer), QPoint(3600, 6780));
 }
 
 TEST(MainWindowMouse, WindowOnTheWorkAreaBottomStaysThere) {
@@ -282,12 +286,12 @@ TEST(MainWindowMouse, WindowOnTheWorkAreaBottomStaysThere) {
     auto& m = *f.main;
     const int bottom = m.WorkArea.bottom;
     m.moveToTwips(0, bottom - 116 * 15);
-    m.setSShadeMode(true);
+    m.layout().setShadeMode(true);
     EXPECT_EQ(m.place().top, bottom - 14 * 15);
-    m.setSShadeMode(false);
+    m.layout().setShadeMode(false);
     EXPECT_EQ(m.place().top, bottom - 116 * 15);
     m.moveToTwips(0, bottom - 117 * 15);
-    m.setSShadeMode(true);
+    m.layout().setShadeMode(true);
     EXPECT_EQ(m.place().top, bottom - 117 * 15);
 }
 
@@ -312,7 +316,7 @@ TEST(MainWindowMenu, EntriesKeyTextsAndChecks) {
     EXPECT_TRUE(f.main->sLoop());
     EXPECT_TRUE(menu.action(mainwindow::MenuEntry::OptionsRepeat)->isChecked());
     menu.action(mainwindow::MenuEntry::ViewEQ)->trigger();
-    EXPECT_TRUE(f.main->sShowEQ());
+    EXPECT_TRUE(f.main->layout().showEQ());
     EXPECT_TRUE(f.program->eqWindow().isVisible());
 
     // Separators stand where the menu groups its entries.

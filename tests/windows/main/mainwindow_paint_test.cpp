@@ -75,19 +75,19 @@ TEST(MainWindowPaint, TogglesAndMarkersOnAndOff) {
     };
     const Case cases[] = {
         {"topmost",
-         [&](bool v) { m.setSTopMost(v); },
+         [&](bool v) { m.layout().setTopMost(v); },
          SkinSlot::TITLE,
          {10, 32, 8, 8},
          {312, 54},
          {304, 54}},
         {"eq",
-         [&](bool v) { m.setSShowEQ(v); },
+         [&](bool v) { m.layout().setShowEQ(v); },
          SkinSlot::SHUFFLE,
          {218, 58, 23, 12},
          {0, 73},
          {0, 61}},
         {"pl",
-         [&](bool v) { m.setSShowPL(v); },
+         [&](bool v) { m.layout().setShowPL(v); },
          SkinSlot::SHUFFLE,
          {242, 58, 23, 12},
          {23, 73},
@@ -112,9 +112,9 @@ TEST(MainWindowPaint, TogglesAndMarkersOnAndOff) {
         c.set(false);
         EXPECT_TRUE(copiedFrom(f.image(), c.dst, c.slot, c.off));
     }
-    m.setSTopMost(true);
+    m.layout().setTopMost(true);
     EXPECT_TRUE(m.windowFlags() & Qt::WindowStaysOnTopHint);
-    m.setSTopMost(false);
+    m.layout().setTopMost(false);
     EXPECT_FALSE(m.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
@@ -125,12 +125,12 @@ TEST(MainWindowPaint, CompanionWindowsWaitForTheFirstPaint) {
     auto& m = *f.main;
     QWidget& eq = f.program->eqWindow();
     QWidget& pl = f.program->playlistWindow();
-    m.setSShowEQ(true);
-    m.setSShowPL(true);
-    m.setSShowPL(false);
+    m.layout().setShowEQ(true);
+    m.layout().setShowPL(true);
+    m.layout().setShowPL(false);
     EXPECT_FALSE(eq.isVisible());
     EXPECT_FALSE(pl.isVisible());
-    EXPECT_TRUE(m.sShowEQ());
+    EXPECT_TRUE(m.layout().showEQ());
 
     m.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&m));
@@ -138,9 +138,9 @@ TEST(MainWindowPaint, CompanionWindowsWaitForTheFirstPaint) {
     EXPECT_FALSE(pl.isVisible());
 
     // Once the main window is up, the switches act at once.
-    m.setSShowPL(true);
+    m.layout().setShowPL(true);
     EXPECT_TRUE(pl.isVisible());
-    m.setSShowEQ(false);
+    m.layout().setShowEQ(false);
     EXPECT_FALSE(eq.isVisible());
 }
 
@@ -276,7 +276,7 @@ TEST(MainWindowPaint, TimeLengthAndRatesInBothModes) {
     // Shade mode: the shade strip, time and length as small text; the digits stay below.
     m.setSTime(6005);
     m.setSLength(3725);
-    m.setSShadeMode(true);
+    m.layout().setShadeMode(true);
     EXPECT_EQ(m.height(), 14);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(0, 0, 78, 4), SkinSlot::TITLE, QPoint(27, 29)));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(254, 3, 9, 9), SkinSlot::TITLE, QPoint(0, 27)));
@@ -289,7 +289,7 @@ TEST(MainWindowPaint, TimeLengthAndRatesInBothModes) {
     m.setSLength(0);
     EXPECT_TRUE(showsText(f.image(), QRect(78, 4, 39, 7), QStringLiteral("0:00:00"), small,
                           Qt::AlignRight));
-    m.setSShadeMode(false);
+    m.layout().setShadeMode(false);
     EXPECT_EQ(m.height(), 116);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(0, 0, 254, 14), SkinSlot::TITLE, QPoint(27, 0)));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(90, 26, 9, 13), SkinSlot::NUMBERS, QPoint(45, 0)));
