@@ -56,6 +56,20 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
         videoWindow();
         return m_hostedPlayers.get();
     });
+    timeLyrics();
+}
+
+void Program::timeLyrics() {
+    lyrics::LyricsModel* model = &m_lyricsModel;
+    QObject::connect(&binding(), &playback::EngineBinding::positionNotified, model,
+                     &lyrics::LyricsModel::LoadLys);
+    QObject::connect(
+        &m_status, &playback::StatusModel::lyricsSongStarted, model,
+        [this](const QString& path) { m_lyricsModel.GetLysFile(path, m_paths.LyricsPath); });
+    QObject::connect(&m_status, &playback::StatusModel::lyricsCleared, model,
+                     &lyrics::LyricsModel::sClear);
+    QObject::connect(&m_status, &playback::StatusModel::seekedTo, model,
+                     &lyrics::LyricsModel::ReadFile);
 }
 
 std::unique_ptr<playback::Playback> Program::makePlayback() {
@@ -93,7 +107,7 @@ void Program::makeWindows() {
     mainwindow::frmMain& main = *m_main;
     m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, &main);
     m_pl = std::make_unique<playlist::frmPL>(m_windowContext, &main);
-    m_lyrics = std::make_unique<lyrics::frmLyrics>(m_windowContext, &main);
+    m_lyrics = std::make_unique<lyrics::frmLyrics>(m_windowContext, m_lyricsModel, &main);
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());
     m_skinned = {&main, m_eq.get(), m_pl.get(), m_lyrics.get()};
     // A drag snaps to the main window, then to the other windows that are shown.
@@ -146,16 +160,11 @@ void Program::makeWindows() {
     QObject::connect(m_pl.get(), &playlist::frmPL::fileInfoRequested, &main,
                      [this](int index) { ShowFileInfo(*this, index); });
     lyrics::frmLyrics* lyricsWindow = m_lyrics.get();
-    QObject::connect(&binding(), &playback::EngineBinding::positionNotified, lyricsWindow,
-                     [lyricsWindow](int seconds) { lyricsWindow->LoadLys(seconds); });
-    QObject::connect(&m_status, &playback::StatusModel::lyricsSongStarted, lyricsWindow,
-                     [lyricsWindow](const QString& path) { lyricsWindow->GetLysFile(path); });
-    QObject::connect(&m_status, &playback::StatusModel::lyricsCleared, lyricsWindow,
-                     [lyricsWindow] { lyricsWindow->sClear(); });
-    QObject::connect(&m_status, &playback::StatusModel::seekedTo, lyricsWindow,
-                     [lyricsWindow](int seconds) { lyricsWindow->ReadFile(seconds); });
-    QObject::connect(lyricsWindow, &lyrics::frmLyrics::lyricsFound, &main,
-                     [&main] { main.setSShowLyrics(true); });
+    // Found lyrics bring their window up when the user always wants it.
+    QObject::connect(&m_lyricsModel, &lyrics::LyricsModel::lyricsFound, &main, [this, &main] {
+        if (m_options.ShowLyrics)
+            main.setSShowLyrics(true);
+    });
     QObject::connect(lyricsWindow, &lyrics::frmLyrics::closedByUser, &main,
                      [&main] { main.setSShowLyrics(false); });
     QObject::connect(lyricsWindow, &lyrics::frmLyrics::optionsRequested, &main,
@@ -197,7 +206,8 @@ options::frmOptions& Program::optionsDialog() {
         return *m_optionsDialog;
     mainwindow::frmMain& main = mainWindow();
     m_optionsHost = std::make_unique<ProgramOptions>(*this);
-    m_optionsDialog = std::make_unique<options::frmOptions>(m_windowContext, *m_optionsHost, &main);
+    m_optionsDialog = std::make_unique<options::frmOptions>(m_windowContext, *m_optionsHost,
+                                                            m_lyricsModel, &main);
     return *m_optionsDialog;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/layoutmodel.h"
 #include "core/programvalues.h"
+#include "lyrics/lyricsmodel.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/instancechannel.h"
@@ -110,6 +111,8 @@ public:
     equalizer::frmEQ& eqWindow();
     playlist::frmPL& playlistWindow();
     lyrics::frmLyrics& lyricsWindow();
+    // What the lyrics window shows: its schemes, its picture and the playing song's lyrics.
+    lyrics::LyricsModel& lyricsModel() { return m_lyricsModel; }
     playlist::cList& playlist() { return *m_playlist; }
     playback::StatusModel& status() { return m_status; }
     playback::Playback& playback() { return *m_playback; }
@@ -147,6 +150,8 @@ public:
 
 private:
     std::unique_ptr<playback::Playback> makePlayback();
+    // The lyrics follow what plays, with or without their window.
+    void timeLyrics();
     // A key let go in one of the windows: a multimedia command or a command of the key table.
     void runReleasedKey(int key, Qt::KeyboardModifiers modifiers);
     void makeWindows();
@@ -162,6 +167,7 @@ private:
     core::LayoutModel m_layout;
     skin::LoadedSkin m_skin;
     skin::SkinMenuModel m_skinMenu;
+    lyrics::LyricsModel m_lyricsModel;
     std::unique_ptr<platform::InstanceChannel> m_instanceChannel;
     // Installed on the application with the windows: their shortcuts act on the modifiers held
     // when the key went down.

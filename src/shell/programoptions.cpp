@@ -40,22 +40,6 @@ void ProgramOptions::openSkinDownloadPage() {
     OpenSkinDownloadPage(m_program);
 }
 
-std::array<lyrics::LyricsScheme, 3>& ProgramOptions::lyricsSchemes() {
-    return m_program.lyricsWindow().schemes();
-}
-
-int ProgramOptions::currentLyricsScheme() const {
-    return m_program.lyricsWindow().CurrentScheme();
-}
-
-void ProgramOptions::setCurrentLyricsScheme(int index) {
-    m_program.lyricsWindow().setCurrentScheme(qint16(index));
-}
-
-void ProgramOptions::redrawLyrics() {
-    m_program.lyricsWindow().sRefresh();
-}
-
 void ProgramOptions::chooseLyricsFolder() {
     m_program.lyricsWindow().chooseLyricsPath();
 }

@@ -18,10 +18,6 @@ public:
     void applySkin(int entry) override;
     void setSkinFolder(const QString& folder) override;
     void openSkinDownloadPage() override;
-    std::array<lyrics::LyricsScheme, 3>& lyricsSchemes() override;
-    int currentLyricsScheme() const override;
-    void setCurrentLyricsScheme(int index) override;
-    void redrawLyrics() override;
     void chooseLyricsFolder() override;
     QString storedFileType(const QString& ext) override;
     bool setAssociations(const QStringList& exts, bool take) override;

@@ -104,23 +104,23 @@ void readProperty(cRegistry& reg, bool keyExists, const char* name, std::optiona
 }
 
 void loadLyrics(cRegistry& reg, Program& program) {
-    lyrics::frmLyrics& window = program.lyricsWindow();
+    lyrics::LyricsModel& model = program.lyricsModel();
     setSection(reg, "Lyrics");
     reg.setDefault(lyrics::DefaultSchemeText);
     for (int i = 0; i < 3; ++i) {
         reg.setValueKey(QStringLiteral("%1Scheme").arg(i + 1));
-        window.schemes()[static_cast<size_t>(i)] = lyrics::parseLyricsScheme(reg.Value());
+        model.setScheme(i, lyrics::parseLyricsScheme(reg.Value()));
     }
     reg.setDefault(QString());
-    QString picture = window.LyricsPicture();
+    QString picture = model.LyricsPicture();
     readText(reg, "LyricsPicture", picture);
-    window.setLyricsPicture(picture);
-    bool showPicture = window.ShowPicture();
+    model.setLyricsPicture(picture);
+    bool showPicture = model.ShowPicture();
     readSwitch(reg, "ShowPicture", showPicture);
-    window.setShowPicture(showPicture);
-    qint16 scheme = window.CurrentScheme();
+    model.setShowPicture(showPicture);
+    qint16 scheme = model.CurrentScheme();
     readInto(reg, "CurrentScheme", scheme, textToShort);
-    window.setCurrentScheme(std::clamp<qint16>(scheme, 0, 2));
+    model.setCurrentScheme(scheme);
 }
 
 void loadPositions(cRegistry& reg, Program& program) {
@@ -293,6 +293,9 @@ void LoadSettings(Program& program) {
     reg.setDefault(QStringLiteral("0"));
     readNumber(reg, "LastIndex", program.paths().LastIndex);
     loadLyrics(reg, program);
+    // The windows are made before the last run's playlist comes back: the playlist window
+    // counts the entries as they arrive.
+    program.mainWindow();
     loadPositions(reg, program);
     loadPaths(reg, program);
     loadMain(reg, program);
@@ -345,15 +348,15 @@ void SaveSettings(Program& program) {
     program.screenSaver().setActive(options.ScreenSaverWasActive);
 
     setSection(reg, "Lyrics");
-    const lyrics::frmLyrics& lyricsWindow = program.lyricsWindow();
+    const lyrics::LyricsModel& lyricsModel = program.lyricsModel();
     for (int i = 0; i < 3; ++i) {
         reg.setValueKey(QStringLiteral("%1Scheme").arg(i + 1));
         reg.setValueType(cRegistry::REG_SZ);
-        reg.setValue(lyrics::formatLyricsScheme(lyricsWindow.schemes()[static_cast<size_t>(i)]));
+        reg.setValue(lyrics::formatLyricsScheme(lyricsModel.schemes()[static_cast<size_t>(i)]));
     }
-    write(reg, "LyricsPicture", cRegistry::REG_SZ, lyricsWindow.LyricsPicture());
-    writeSwitch(reg, "ShowPicture", lyricsWindow.ShowPicture());
-    write(reg, "CurrentScheme", cRegistry::REG_DWORD, int(lyricsWindow.CurrentScheme()));
+    write(reg, "LyricsPicture", cRegistry::REG_SZ, lyricsModel.LyricsPicture());
+    writeSwitch(reg, "ShowPicture", lyricsModel.ShowPicture());
+    write(reg, "CurrentScheme", cRegistry::REG_DWORD, int(lyricsModel.CurrentScheme()));
     WriteSettingsFile(program);
 }
 

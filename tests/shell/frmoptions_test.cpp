@@ -144,14 +144,16 @@ TEST_F(OptionsFixture, EachCommandOpensItsPageWithOnlyThatFrame) {
     EXPECT_TRUE(dialog->isVisible());
 }
 
-TEST_F(OptionsFixture, LyricsSchemesAlignFontAndColourGoStraightIntoTheLyricsWindow) {
-    lyrics::frmLyrics& lyricsWindow = program->lyricsWindow();
-    auto& schemes = lyricsWindow.schemes();
-    schemes[1].Align = 2;
-    schemes[1].FontName = QStringLiteral("Arial");
-    schemes[1].FontSize = 14;
-    schemes[1].FontBold = true;
-    schemes[1].FontItalic = false;
+TEST_F(OptionsFixture, LyricsSchemesAlignFontAndColourGoStraightIntoTheLyricsModel) {
+    lyrics::LyricsModel& lyricsModel = program->lyricsModel();
+    lyrics::LyricsScheme arial = lyricsModel.schemes()[1];
+    arial.Align = 2;
+    arial.FontName = QStringLiteral("Arial");
+    arial.FontSize = 14;
+    arial.FontBold = true;
+    arial.FontItalic = false;
+    lyricsModel.setScheme(1, arial);
+    const auto& schemes = lyricsModel.schemes();
     dialog->ShowPanel(5);
     options::LyricsPage& page = dialog->lyricsPage();
     EXPECT_EQ(page.nameButton(1).Caption(),
@@ -196,7 +198,7 @@ TEST_F(OptionsFixture, LyricsSchemesAlignFontAndColourGoStraightIntoTheLyricsWin
     EXPECT_EQ(page.swatch(1, options::LyricsPage::Back).palette().color(QPalette::Button),
               QColor(255, 0, 0));
     page.option(1).click();
-    EXPECT_EQ(lyricsWindow.CurrentScheme(), 1);
+    EXPECT_EQ(lyricsModel.CurrentScheme(), 1);
     EXPECT_EQ(options::lyricsCustomColors()[0], platform::ColorRef(45 << 16 | 191 << 8 | 227));
 
     // The lyrics folder is the lyrics window's command.

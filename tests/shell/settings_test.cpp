@@ -184,9 +184,9 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     EXPECT_FALSE(p.paths().DefaultSkin);
     EXPECT_EQ(p.paths().SkinPath, QStringLiteral("/skins/"));
     EXPECT_EQ(p.paths().LastIndex, 4);
-    EXPECT_EQ(p.lyricsWindow().CurrentScheme(), 2);
+    EXPECT_EQ(p.lyricsModel().CurrentScheme(), 2);
 
-    const auto& schemes = p.lyricsWindow().schemes();
+    const auto& schemes = p.lyricsModel().schemes();
     EXPECT_EQ(schemes[0], lyrics::parseLyricsScheme(lyrics::DefaultSchemeText));
     EXPECT_EQ(schemes[1].FontName, QStringLiteral("Arial"));
     EXPECT_EQ(schemes[1].FontSize, 9);
@@ -216,7 +216,7 @@ TEST_F(SettingsFixture, DefaultSkinAndCurrentSchemeTables) {
         writeStore(store);
         shell::Program& p = start();
         EXPECT_EQ(p.paths().DefaultSkin, c.builtIn) << c.defaultSkin.toStdString();
-        EXPECT_EQ(p.lyricsWindow().CurrentScheme(), c.schemeRead) << c.scheme;
+        EXPECT_EQ(p.lyricsModel().CurrentScheme(), c.schemeRead) << c.scheme;
         program.reset();
     }
 }
@@ -241,7 +241,7 @@ TEST_F(SettingsFixture, ChangedValuesSurviveARoundTripAndUnreadableTextsKeepDefa
 
     p.mainWindow().layout().setTopMost(true);
     p.paths().SongsPath = QStringLiteral("%BW_SONGS%/Other");
-    p.lyricsWindow().setCurrentScheme(1);
+    p.lyricsModel().setCurrentScheme(1);
     const platform::RegistryStore s = saved();
     EXPECT_EQ(dword(s, kMain, "sTopMost"), 1u);
     const auto songs = s.value(Hive::CurrentUser, kPaths, QStringLiteral("SongsPath"));
@@ -252,7 +252,7 @@ TEST_F(SettingsFixture, ChangedValuesSurviveARoundTripAndUnreadableTextsKeepDefa
     shell::Program& again = start();
     EXPECT_TRUE(again.mainWindow().layout().topMost());
     EXPECT_EQ(again.paths().SongsPath, QStringLiteral("/home/listener/Other"));
-    EXPECT_EQ(again.lyricsWindow().CurrentScheme(), 1);
+    EXPECT_EQ(again.lyricsModel().CurrentScheme(), 1);
 }
 
 TEST_F(SettingsFixture, ScreenSaverStateIsPutBackAtSave) {

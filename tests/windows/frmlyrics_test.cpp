@@ -29,6 +29,7 @@ namespace {
 struct ShownLyrics {
     test::MainWindowFixture f;
     lyrics::frmLyrics& w = f.program->lyricsWindow();
+    lyrics::LyricsModel& m = f.program->lyricsModel();
     QTemporaryDir folder, songs;
     QString song;
     ShownLyrics() {
@@ -68,39 +69,39 @@ TEST(LyricsWindow, TheFrameAndTwoLinesThatSwapSlots) {
     EXPECT_TRUE(test::copiedFrom(s.image(), QRect(0, 111, 50, 5), SkinSlot::LYRICS, {15, 16}));
     EXPECT_TRUE(test::copiedFrom(s.image(), QRect(264, 3, 9, 9), SkinSlot::LYRICS, {85, 3}));
 
-    ASSERT_TRUE(s.w.GetLysFile(s.song));
-    s.w.LoadLys(1);
-    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("One"));
-    EXPECT_TRUE(s.w.CurrentOnLower());
+    ASSERT_TRUE(s.m.GetLysFile(s.song, s.f.program->paths().LyricsPath));
+    s.m.LoadLys(1);
+    EXPECT_EQ(s.m.sLyrics(), QStringLiteral("One"));
+    EXPECT_TRUE(s.m.CurrentOnLower());
     const double lower = s.outlineRow();
-    s.w.LoadLys(2);
-    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("Two"));
-    EXPECT_FALSE(s.w.CurrentOnLower());
+    s.m.LoadLys(2);
+    EXPECT_EQ(s.m.sLyrics(), QStringLiteral("Two"));
+    EXPECT_FALSE(s.m.CurrentOnLower());
     const double upper = s.outlineRow();
     EXPECT_GT(upper, 15);
     EXPECT_GT(lower, upper + 10) << "the outlined line moved up a slot";
     // A second without a line keeps the line and its slot; a seek never swaps.
-    s.w.LoadLys(7);
-    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("Two"));
-    EXPECT_FALSE(s.w.CurrentOnLower());
-    s.w.ReadFile(9);
-    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("Three"));
-    EXPECT_FALSE(s.w.CurrentOnLower());
+    s.m.LoadLys(7);
+    EXPECT_EQ(s.m.sLyrics(), QStringLiteral("Two"));
+    EXPECT_FALSE(s.m.CurrentOnLower());
+    s.m.ReadFile(9);
+    EXPECT_EQ(s.m.sLyrics(), QStringLiteral("Three"));
+    EXPECT_FALSE(s.m.CurrentOnLower());
 
-    s.w.adjustOffset(+1);
-    EXPECT_EQ(s.w.sLyrics(), QString()) << "an adjustment waits for the next tagged second";
-    s.w.sClear();
-    s.w.LoadLys(1);
-    EXPECT_EQ(s.w.sLyrics(), QStringLiteral("(未找到相应歌词文件！)"));
+    s.m.adjustOffset(+1);
+    EXPECT_EQ(s.m.sLyrics(), QString()) << "an adjustment waits for the next tagged second";
+    s.m.sClear();
+    s.m.LoadLys(1);
+    EXPECT_EQ(s.m.sLyrics(), QStringLiteral("(未找到相应歌词文件！)"));
 }
 
 TEST(LyricsWindow, WidensToTheTextAndNeverShrinksFromIt) {
     ShownLyrics s;
     const QString longLine = QStringLiteral("这是一行很长很长很长很长很长很长很长的歌词");
-    s.w.setSLyrics(longLine);
+    s.m.setSLyrics(longLine);
     const int wide = s.w.width();
     EXPECT_GT(wide, 275);
-    s.w.setSLyrics(QStringLiteral("短"));
+    s.m.setSLyrics(QStringLiteral("短"));
     EXPECT_EQ(s.w.width(), wide);
     EXPECT_EQ(s.w.place().width, wide * 15);
 }
@@ -109,10 +110,10 @@ TEST(LyricsWindow, WidensToTheTextAndNeverShrinksFromIt) {
 // quickly as a short one (only what can be seen of it).
 TEST(LyricsWindow, AHugeLineWidensTheWindowOnlyToTheWorkArea) {
     ShownLyrics s;
-    s.w.setSLyrics(QString(1 << 20, QChar(u'长')));
+    s.m.setSLyrics(QString(1 << 20, QChar(u'长')));
     EXPECT_EQ(s.w.width(), 1024) << "the fake screen's work area";
     EXPECT_EQ(s.w.place().width, 1024 * 15);
-    s.w.setSLyrics(QStringLiteral("短"));
+    s.m.setSLyrics(QStringLiteral("短"));
     EXPECT_EQ(s.w.width(), 1024);
 }
 
@@ -142,8 +143,8 @@ TEST(LyricsWindow, SizersCloseButtonMenuAndDocking) {
     EXPECT_EQ(s.w.height(), 116);
 
     // Schemes: the stored 3 means scheme 2; its item alone is checked and shows its number.
-    s.w.setCurrentScheme(3);
-    EXPECT_EQ(s.w.CurrentScheme(), 2);
+    s.m.setCurrentScheme(3);
+    EXPECT_EQ(s.m.CurrentScheme(), 2);
     auto* scheme2 = s.w.findChild<QAction*>(QStringLiteral("mnuColors2"));
     ASSERT_NE(scheme2, nullptr);
     EXPECT_TRUE(scheme2->isChecked());

@@ -36,19 +36,45 @@ QColor colorOf(qint32 value) {
 }
 } // namespace
 
-frmLyrics::frmLyrics(const windows::WindowContext& context, QWidget* owner)
+frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
                              QStringLiteral("frmLyrics")),
-      m_context(context), m_menu(new QMenu(this)) {
+      m_context(context), m_model(model), m_menu(new QMenu(this)) {
     keepPlaceIn(context.layout, core::LayoutWindow::Lyrics);
     setWindowTitle(QStringLiteral("歌词窗口"));
     resize(kMinWidth, kMinHeight);
-    m_schemes.fill(parseLyricsScheme(DefaultSchemeText));
     m_controls[Close] = {Close, {}, nullptr, windows::ControlKind::Button};
     m_controls[HSizer] = {HSizer, {}, nullptr, windows::ControlKind::Other, Qt::SizeHorCursor};
     m_controls[VSizer] = {VSizer, {}, nullptr, windows::ControlKind::Other, Qt::SizeVerCursor};
     useControlCursors();
     buildMenu();
+    // The settings may have filled the model before the window was made.
+    checkMenuItems();
+    loadPicture();
+    observeModel();
+}
+
+void frmLyrics::observeModel() {
+    connect(&m_model, &LyricsModel::currentSchemeChanged, this, [this] {
+        checkMenuItems();
+        showLines();
+    });
+    connect(&m_model, &LyricsModel::schemeChanged, this, [this](int index) {
+        if (index == m_model.CurrentScheme())
+            showLines();
+    });
+    connect(&m_model, &LyricsModel::pictureChanged, this, [this] {
+        checkMenuItems();
+        loadPicture();
+        showLines();
+    });
+    connect(&m_model, &LyricsModel::lineChanged, this, &frmLyrics::showLines);
+}
+
+void frmLyrics::checkMenuItems() {
+    for (std::size_t i = 0; i < m_schemeItems.size(); ++i)
+        m_schemeItems[i]->setChecked(int(i) == m_model.CurrentScheme());
+    m_showPictureItem->setChecked(m_model.ShowPicture());
 }
 
 void frmLyrics::buildMenu() {
@@ -59,21 +85,19 @@ void frmLyrics::buildMenu() {
         return item;
     };
     add("mnuLyricsPath", QStringLiteral("设置歌词路径(&A)"), [this] { chooseLyricsPath(); });
-    add("mnuSearch", QStringLiteral("重新搜索歌词文件(&S)"), [this] {
-        GetLysFile(m_context.playback.controller().CurrentItem());
-        refresh();
-    });
+    add("mnuSearch", QStringLiteral("重新搜索歌词文件(&S)"), [this] { searchAgain(); });
     add("mnuEdit", QStringLiteral("编辑歌词(&E)"), [this] {
-        if (core::FileExists(m_lyrics.file()))
-            Q_EMIT editRequested(m_lyrics.file());
+        if (core::FileExists(m_model.sLyricsFile()))
+            Q_EMIT editRequested(m_model.sLyricsFile());
     });
     m_menu->addSeparator();
-    add("mnuAhead", QStringLiteral("提前 1 秒(U)"), [this] { adjustOffset(+1); });
-    add("mnuAfter", QStringLiteral("延迟 1 秒(&D)"), [this] { adjustOffset(-1); });
-    add("mnuRefresh", QStringLiteral("刷新(&R)"), [this] { refresh(); });
+    add("mnuAhead", QStringLiteral("提前 1 秒(U)"), [this] { m_model.adjustOffset(+1); });
+    add("mnuAfter", QStringLiteral("延迟 1 秒(&D)"), [this] { m_model.adjustOffset(-1); });
+    add("mnuRefresh", QStringLiteral("刷新(&R)"),
+        [this] { m_model.refresh(m_context.playback.status().sTime()); });
     m_menu->addSeparator();
     m_showPictureItem = add("mnuShowPicture", QStringLiteral("显示背景图片(&P)"),
-                            [this] { setShowPicture(!m_showPicture); });
+                            [this] { m_model.setShowPicture(!m_model.ShowPicture()); });
     m_showPictureItem->setCheckable(true);
     add("mnuPicture", QStringLiteral("设置背景图片(&M)"), [this] { choosePicture(); });
     m_menu->addSeparator();
@@ -81,12 +105,11 @@ void frmLyrics::buildMenu() {
                                QStringLiteral("颜色方案三(&3)")};
     for (int i = 0; i < 3; ++i) {
         QAction* item = m_menu->addAction(schemes[i] + QStringLiteral("\t%1").arg(i + 1), this,
-                                          [this, i] { setCurrentScheme(qint16(i)); });
+                                          [this, i] { m_model.setCurrentScheme(qint16(i)); });
         item->setObjectName(QStringLiteral("mnuColors%1").arg(i));
         item->setCheckable(true);
         m_schemeItems[std::size_t(i)] = item;
     }
-    m_schemeItems[0]->setChecked(true);
     m_menu->addSeparator();
     add("mnuColorsSetting", QStringLiteral("配置颜色方案(&C)..."),
         [this] { Q_EMIT optionsRequested(5); });
@@ -105,27 +128,14 @@ QRectF frmLyrics::controlRect(int id) const {
     }
 }
 
-void frmLyrics::setCurrentScheme(qint16 index) {
-    m_currentScheme = std::clamp<qint16>(index, 0, 2);
-    for (std::size_t i = 0; i < m_schemeItems.size(); ++i)
-        m_schemeItems[i]->setChecked(int(i) == m_currentScheme);
-    setSLyrics(m_current);
-}
-
-void frmLyrics::setShowPicture(bool on) {
-    m_showPicture = on;
-    m_showPictureItem->setChecked(on);
-    loadPicture();
-    setSLyrics(m_current);
-}
-
 void frmLyrics::loadPicture() {
     // A picture that cannot be read shows none.
-    m_picture = m_showPicture && !m_picturePath.isEmpty() ? QImage(m_picturePath) : QImage();
+    const QString& path = m_model.LyricsPicture();
+    m_picture = m_model.ShowPicture() && !path.isEmpty() ? QImage(path) : QImage();
 }
 
 QFont frmLyrics::schemeFont() const {
-    const LyricsScheme& scheme = m_schemes[std::size_t(m_currentScheme)];
+    const LyricsScheme& scheme = m_model.schemeInUse();
     QFont font(scheme.FontName);
     font.setPointSizeF(
         skin::scaledFontPoints(std::max(1, scheme.FontSize), m_context.screen.twipsPerPixelY()));
@@ -145,44 +155,44 @@ QString frmLyrics::shownPart(const QString& line) const {
     return line.left(widestWidth());
 }
 
-void frmLyrics::setSLyrics(const QString& text) {
-    m_current = shownPart(core::CleanText(text));
+void frmLyrics::showLines() {
     // A hidden window draws when it is shown: no font work at start for a window nobody sees.
     if (!isVisible())
         return;
+    const QString current = shownPart(m_model.sLyrics());
+    const QString next = shownPart(m_model.lyrics().nextLine());
     if (!m_resizing) {
         const QFontMetrics metrics(schemeFont());
         const QString spaces = QStringLiteral("  ");
-        const int needed =
-            std::max(metrics.horizontalAdvance(m_current + spaces),
-                     metrics.horizontalAdvance(shownPart(m_lyrics.nextLine()) + spaces)) +
-            kTextMargin;
+        const int needed = std::max(metrics.horizontalAdvance(current + spaces),
+                                    metrics.horizontalAdvance(next + spaces)) +
+                           kTextMargin;
         // Widened to the text, never narrowed by it, and never wider than the work area (the
         // painting cuts what does not fit, as it cuts any line).
         const int wanted = std::min(needed, widestWidth());
         if (width() < wanted)
             resize(wanted, height());
     }
-    drawText();
+    drawText(current, next);
 }
 
-void frmLyrics::drawText() {
+void frmLyrics::drawText(const QString& current, const QString& next) {
     const QRect area = textArea(size());
     if (area.isEmpty())
         return;
     if (m_textBox.rect().size() != area.size())
         m_textBox = skin::ClientImage(area.size());
     m_textBox.setFont(schemeFont());
-    const LyricsScheme& scheme = m_schemes[std::size_t(m_currentScheme)];
+    const LyricsScheme& scheme = m_model.schemeInUse();
     skin::OutlinedTextRequest request;
-    request.outlined = m_current;
-    request.plain = shownPart(m_lyrics.nextLine());
+    request.outlined = current;
+    request.plain = next;
     request.align = skin::TextAlign(std::clamp<int>(scheme.Align, 0, 2));
     request.textColor = colorOf(scheme.NormalColor);
     request.outlineColor = colorOf(scheme.CurrentColor);
     request.backColor = colorOf(scheme.BackColor);
     request.rect = QRect(QPoint(0, 0), area.size());
-    request.plainOnUpper = m_currentOnLower;
+    request.plainOnUpper = m_model.CurrentOnLower();
     request.picture = m_picture;
     skin::drawOutlinedText(m_textBox, request);
     skin::ClientImage& image = clientImage();
@@ -201,7 +211,7 @@ void frmLyrics::PaintLyricsWindow() {
         image.resize(size());
     if (paintFrame(image, m_context.skin))
         drawCloseButton(image, m_context.skin, false);
-    setSLyrics(m_current);
+    showLines();
     update();
 }
 
@@ -210,46 +220,10 @@ void frmLyrics::showEvent(QShowEvent* event) {
     PaintLyricsWindow();
 }
 
-void frmLyrics::showLine(const LrcLyrics::Display& display) {
-    if (display.flip)
-        m_currentOnLower = !m_currentOnLower;
-    setSLyrics(display.line.value_or(m_current));
-}
-
-bool frmLyrics::GetLysFile(const QString& songPath) {
-    const bool found = m_lyrics.find(songPath, m_context.playback.paths().LyricsPath);
-    if (found && m_context.playback.options().ShowLyrics)
-        Q_EMIT lyricsFound();
-    return found;
-}
-
-void frmLyrics::LoadLys(int second) {
-    showLine(m_lyrics.load(second));
-}
-
-void frmLyrics::ReadFile(int second) {
-    showLine(m_lyrics.readAt(second));
-}
-
-void frmLyrics::sRefresh() {
-    ReadFile(m_lyrics.time());
-}
-
-void frmLyrics::sClear() {
-    m_lyrics.clear();
-    setSLyrics(QString());
-}
-
-void frmLyrics::refresh() {
-    if (m_lyrics.reload())
-        ReadFile(m_context.playback.status().sTime());
-    else
-        setSLyrics(kNoLyricsLine);
-}
-
-void frmLyrics::adjustOffset(int seconds) {
-    m_lyrics.adjustOffset(seconds);
-    setSLyrics(QString());
+void frmLyrics::searchAgain() {
+    m_model.GetLysFile(m_context.playback.controller().CurrentItem(),
+                       m_context.playback.paths().LyricsPath);
+    m_model.refresh(m_context.playback.status().sTime());
 }
 
 void frmLyrics::chooseLyricsPath() {
@@ -262,8 +236,7 @@ void frmLyrics::chooseLyricsPath() {
     if (chosen.isEmpty())
         return;
     paths.LyricsPath = core::WithTrailingSlash(chosen);
-    GetLysFile(m_context.playback.controller().CurrentItem());
-    refresh();
+    searchAgain();
 }
 
 void frmLyrics::choosePicture() {
@@ -273,9 +246,7 @@ void frmLyrics::choosePicture() {
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
     m_pictureFolder = chosen.Folder;
-    m_picturePath = core::WithTrailingSlash(chosen.Folder) + chosen.Files.first();
-    loadPicture();
-    setSLyrics(m_current);
+    m_model.setLyricsPicture(core::WithTrailingSlash(chosen.Folder) + chosen.Files.first());
 }
 
 void frmLyrics::drawButton(int id, bool pressed) {
@@ -317,7 +288,7 @@ void frmLyrics::moveControl(int id, const QMouseEvent& event) {
         resize(length, height());
     else
         resize(width(), length);
-    setSLyrics(m_current);
+    showLines();
 }
 
 void frmLyrics::releaseControl(int id, const QMouseEvent&, bool) {

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "lyrics/lrclyrics.h"
-#include "lyrics/lyricsscheme.h"
+#include "lyrics/lyricsmodel.h"
 #include "skin/clientimage.h"
 #include "windows/skinnedwindow.h"
 #include "windows/windowcontext.h"
@@ -16,44 +15,15 @@ namespace bw::lyrics {
 
 // The lyrics window: the current line (outlined) and the next one at the bottom of its text
 // area, in one of three colour schemes, inside a frame drawn from the LYRICS sheet. Each new
-// line swaps the two slots. It finds and times the lyrics of the playing MPEG audio song.
+// line swaps the two slots. What it shows, and the finding and timing of the lyrics of the
+// playing MPEG audio song, are the lyrics model's; its menu edits the model.
 class frmLyrics : public windows::SkinnedWindow {
     Q_OBJECT
 
 public:
-    // owner: the main window, which keeps this one above it.
-    frmLyrics(const windows::WindowContext& context, QWidget* owner);
-
-    std::array<LyricsScheme, 3>& schemes() { return m_schemes; }
-    const std::array<LyricsScheme, 3>& schemes() const { return m_schemes; }
-    qint16 CurrentScheme() const { return m_currentScheme; }
-    // Selects a scheme (clamped to 0..2), checks its menu item and draws the line again.
-    void setCurrentScheme(qint16 index);
-    QString LyricsPicture() const { return m_picturePath; }
-    void setLyricsPicture(const QString& path) { m_picturePath = path; }
-    bool ShowPicture() const { return m_showPicture; }
-    // Shows or hides the background picture (a file that cannot be read shows none).
-    void setShowPicture(bool on);
-
-    // The current line as shown; setting it draws it with the next line.
-    QString sLyrics() const { return m_current; }
-    void setSLyrics(const QString& text);
-    bool CurrentOnLower() const { return m_currentOnLower; }
-    const LrcLyrics& lyrics() const { return m_lyrics; }
-    QString sLyricsFile() const { return m_lyrics.file(); }
-
-    // Finds the song's lyrics in the lyrics folder; true when found.
-    bool GetLysFile(const QString& songPath);
-    // The playing second reached; the line after a seek; the line again after a scheme change;
-    // forgetting the lyrics.
-    void LoadLys(int second);
-    void ReadFile(int second);
-    void sRefresh();
-    void sClear();
-    // Reads the file again and shows the line of the playing second.
-    void refresh();
-    // Moves the lyrics a second earlier (+1) or later (-1) until they are next found.
-    void adjustOffset(int seconds);
+    // owner: the main window, which keeps this one above it. The model holds what is shown;
+    // the window draws whenever it signals.
+    frmLyrics(const windows::WindowContext& context, LyricsModel& model, QWidget* owner);
 
     // "设置歌词路径(&A)": the folder dialog; a chosen folder becomes the lyrics folder and the
     // song's lyrics are looked for there.
@@ -66,8 +36,6 @@ public:
 Q_SIGNALS:
     // The close button or the window system closed the window: the main window hides it.
     void closedByUser();
-    // Lyrics were found for the song and the user wants the window then.
-    void lyricsFound();
     // The lyrics file is to be edited in the user's text editor.
     void editRequested(const QString& path);
     // The options dialog on its lyrics page.
@@ -89,8 +57,14 @@ protected:
 
 private:
     void buildMenu();
-    void showLine(const LrcLyrics::Display& display);
-    void drawText();
+    void observeModel();
+    // Checks the menu items of the scheme in use and of the picture switch.
+    void checkMenuItems();
+    // The song's lyrics looked for again and shown at the playing second.
+    void searchAgain();
+    // Widens the window to the lines (unless a sizer is held) and draws them.
+    void showLines();
+    void drawText(const QString& current, const QString& next);
     QFont schemeFont() const;
     // The work area's width in pixels: the widest the window grows to fit its text.
     int widestWidth() const;
@@ -100,15 +74,11 @@ private:
     void choosePicture();
 
     const windows::WindowContext& m_context;
-    LrcLyrics m_lyrics;
-    QString m_current;
-    bool m_currentOnLower = false;
-    std::array<LyricsScheme, 3> m_schemes;
-    qint16 m_currentScheme = 0;
-    QString m_picturePath;
+    LyricsModel& m_model;
+    // Where the picture dialog starts: the folder of the last picture chosen in this run.
     QString m_pictureFolder;
+    // The model's picture, read while it is to be shown.
     QImage m_picture;
-    bool m_showPicture = false;
     skin::ClientImage m_textBox;
     std::array<windows::ControlSpec, 3> m_controls{};
     QMenu* m_menu; // Qt owns it

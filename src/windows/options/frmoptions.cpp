@@ -39,11 +39,12 @@ QIcon selectorIcon(const QStyle& style, int page) {
 }
 } // namespace
 
-frmOptions::frmOptions(const windows::WindowContext& context, OptionsHost& host, QWidget* owner)
+frmOptions::frmOptions(const windows::WindowContext& context, OptionsHost& host,
+                       lyrics::LyricsModel& lyrics, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_context(context), m_host(host) {
+      m_context(context), m_host(host), m_lyricsModel(lyrics) {
     setObjectName(QStringLiteral("frmOptions"));
     setWindowTitle(context.playback.values().VersionText);
     setFont(skin::normalFont(context.screen.twipsPerPixelX()));
@@ -113,8 +114,8 @@ void frmOptions::buildPages() {
     placed(m_skins);
     m_associations = new AssociationsPage(m_host, modern, m_frames[PageAssociations]);
     placed(m_associations);
-    m_lyrics =
-        new LyricsPage(m_host, playback.paths(), playback.dialogs(), modern, m_frames[PageLyrics]);
+    m_lyrics = new LyricsPage(m_lyricsModel, m_host, playback.paths(), playback.dialogs(), modern,
+                              m_frames[PageLyrics]);
     placed(m_lyrics);
     // The lyrics page shows its schemes whenever it is chosen.
     m_general->showSettings();

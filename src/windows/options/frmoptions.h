@@ -10,6 +10,10 @@ class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace bw::lyrics {
+class LyricsModel;
+}
+
 namespace bw::options {
 
 class OptionsHost;
@@ -26,7 +30,9 @@ class frmOptions : public QDialog {
     Q_OBJECT
 
 public:
-    frmOptions(const windows::WindowContext& context, OptionsHost& host, QWidget* owner);
+    // lyrics: the lyrics page edits its schemes.
+    frmOptions(const windows::WindowContext& context, OptionsHost& host,
+               lyrics::LyricsModel& lyrics, QWidget* owner);
     ~frmOptions() override;
 
     // Selects and prepares a page, then shows the dialog modally.
@@ -58,6 +64,7 @@ private:
 
     const windows::WindowContext& m_context;
     OptionsHost& m_host;
+    lyrics::LyricsModel& m_lyricsModel;
     bool m_showsModally = true;
     int m_page = 0;
     QWidget* m_column = nullptr;

@@ -1,6 +1,7 @@
 #include "windows/options/lyricspage.h"
 
 #include "core/programvalues.h"
+#include "lyrics/lyricsmodel.h"
 #include "windows/options/cbutton.h"
 #include "windows/options/optionshost.h"
 #include "windows/options/optionstexts.h"
@@ -40,9 +41,9 @@ qint32& schemeColor(lyrics::LyricsScheme& scheme, LyricsPage::Swatch which) {
 }
 } // namespace
 
-LyricsPage::LyricsPage(OptionsHost& host, core::Paths& paths, platform::Dialogs& dialogs,
-                       bool modernLook, QWidget* parent)
-    : QWidget(parent), m_host(host), m_paths(paths), m_dialogs(dialogs),
+LyricsPage::LyricsPage(lyrics::LyricsModel& model, OptionsHost& host, core::Paths& paths,
+                       platform::Dialogs& dialogs, bool modernLook, QWidget* parent)
+    : QWidget(parent), m_model(model), m_host(host), m_paths(paths), m_dialogs(dialogs),
       m_customColors(lyricsCustomColors()) {
     for (int i = 0; i < 3; ++i)
         buildRow(i, modernLook);
@@ -71,8 +72,8 @@ void LyricsPage::buildRow(int scheme, bool modernLook) {
     row.option->setObjectName(QStringLiteral("optSchemes%1").arg(scheme));
     row.option->setGeometry(10, 10, 70, 20);
     connect(row.option, &QRadioButton::clicked, this, [this, scheme] {
-        m_host.setCurrentLyricsScheme(scheme);
-        m_host.redrawLyrics();
+        m_model.setCurrentScheme(qint16(scheme));
+        m_model.sRefresh();
     });
     for (int s = 0; s < 3; ++s) {
         const int left = 86 + s * kSwatchStep;
@@ -99,7 +100,7 @@ void LyricsPage::buildRow(int scheme, bool modernLook) {
 }
 
 void LyricsPage::showRow(int scheme) {
-    const lyrics::LyricsScheme& s = m_host.lyricsSchemes()[std::size_t(scheme)];
+    const lyrics::LyricsScheme& s = m_model.schemes()[std::size_t(scheme)];
     Row& row = m_rows[std::size_t(scheme)];
     const qint32 colors[3] = {s.CurrentColor, s.NormalColor, s.BackColor};
     for (int i = 0; i < 3; ++i) {
@@ -115,33 +116,33 @@ void LyricsPage::showRow(int scheme) {
 void LyricsPage::showSchemes() {
     for (int i = 0; i < 3; ++i)
         showRow(i);
-    const int current = m_host.currentLyricsScheme();
+    const int current = m_model.CurrentScheme();
     if (current >= 0 && current < 3)
         m_rows[std::size_t(current)].option->setChecked(true);
     m_folder->setText(m_paths.LyricsPath);
 }
 
-void LyricsPage::edited(int scheme) {
-    showRow(scheme);
-    if (scheme == m_host.currentLyricsScheme())
-        m_host.redrawLyrics();
+void LyricsPage::edited(int index, const lyrics::LyricsScheme& scheme) {
+    m_model.setScheme(index, scheme);
+    showRow(index);
 }
 
 void LyricsPage::chooseColor(int scheme, Swatch which) {
-    qint32& color = schemeColor(m_host.lyricsSchemes()[std::size_t(scheme)], which);
+    lyrics::LyricsScheme s = m_model.schemes()[std::size_t(scheme)];
+    qint32& color = schemeColor(s, which);
     color = qint32(m_dialogs.ChooseColorDialog(window(), platform::ColorRef(color), m_customColors,
                                                QStringLiteral("颜色")));
-    edited(scheme);
+    edited(scheme, s);
 }
 
 void LyricsPage::cycleAlign(int scheme) {
-    lyrics::LyricsScheme& s = m_host.lyricsSchemes()[std::size_t(scheme)];
+    lyrics::LyricsScheme s = m_model.schemes()[std::size_t(scheme)];
     s.Align = qint16(nextAlign(s.Align));
-    edited(scheme);
+    edited(scheme, s);
 }
 
 void LyricsPage::chooseFont(int scheme) {
-    lyrics::LyricsScheme& s = m_host.lyricsSchemes()[std::size_t(scheme)];
+    lyrics::LyricsScheme s = m_model.schemes()[std::size_t(scheme)];
     platform::DialogFont font;
     font.name = s.FontName;
     font.size = s.FontSize;
@@ -155,7 +156,7 @@ void LyricsPage::chooseFont(int scheme) {
     s.FontSize = chosen.Size;
     s.FontBold = chosen.Bold;
     s.FontItalic = chosen.Italic;
-    edited(scheme);
+    edited(scheme, s);
 }
 
 } // namespace bw::options

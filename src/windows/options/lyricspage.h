@@ -13,6 +13,10 @@ class QRadioButton;
 namespace bw::core {
 struct Paths;
 }
+namespace bw::lyrics {
+class LyricsModel;
+struct LyricsScheme;
+} // namespace bw::lyrics
 
 namespace bw::options {
 
@@ -21,15 +25,16 @@ class cButton;
 
 // The lyrics page: for each of the three schemes its option button, three colour swatches, the
 // alignment button and the font button; then the lyrics folder and the button that changes it.
-// Every edit goes straight into the schemes the lyrics window draws with.
+// Every edit goes straight into the lyrics model, whose window draws with it.
 class LyricsPage : public QWidget {
     Q_OBJECT
 
 public:
     enum Swatch { Current, Normal, Back };
 
-    LyricsPage(OptionsHost& host, core::Paths& paths, platform::Dialogs& dialogs, bool modernLook,
-               QWidget* parent);
+    // host: chooses the lyrics folder.
+    LyricsPage(lyrics::LyricsModel& model, OptionsHost& host, core::Paths& paths,
+               platform::Dialogs& dialogs, bool modernLook, QWidget* parent);
 
     // Shows the schemes, the one in use and the lyrics folder.
     void showSchemes();
@@ -56,9 +61,10 @@ private:
     };
     void buildRow(int scheme, bool modernLook);
     void showRow(int scheme);
-    // After an edit of a scheme: the lyrics are drawn again when it is the one in use.
-    void edited(int scheme);
+    // Hands an edited scheme to the model and shows it.
+    void edited(int index, const lyrics::LyricsScheme& scheme);
 
+    lyrics::LyricsModel& m_model;
     OptionsHost& m_host;
     core::Paths& m_paths;
     platform::Dialogs& m_dialogs;

@@ -1,16 +1,13 @@
 #pragma once
 
-#include "lyrics/lyricsscheme.h"
-
 #include <QString>
 #include <QStringList>
-#include <array>
 
 namespace bw::options {
 
 // What the options dialog reaches outside itself: the other windows' states and commands,
 // the skins and the file associations. The program implements it; the dialog never includes
-// another window.
+// another window. (The lyrics schemes are edited in their model, not through here.)
 class OptionsHost {
 public:
     virtual ~OptionsHost() = default;
@@ -27,12 +24,6 @@ public:
     virtual void setSkinFolder(const QString& folder) = 0;
     virtual void openSkinDownloadPage() = 0;
 
-    // The lyrics window's three schemes and the one in use; after a change to the scheme in
-    // use the lyrics are drawn again.
-    virtual std::array<lyrics::LyricsScheme, 3>& lyricsSchemes() = 0;
-    virtual int currentLyricsScheme() const = 0;
-    virtual void setCurrentLyricsScheme(int index) = 0;
-    virtual void redrawLyrics() = 0;
     // The lyrics window's command that chooses the lyrics folder.
     virtual void chooseLyricsFolder() = 0;
 
