@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/programvalues.h"
+#include "equalizer/equalizermodel.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/instancechannel.h"
@@ -108,6 +109,8 @@ public:
     lyrics::frmLyrics& lyricsWindow();
     playlist::cList& playlist() { return *m_playlist; }
     playback::StatusModel& status() { return m_status; }
+    // The equalizer's state, from the start: the settings fill it before any window exists.
+    equalizer::EqualizerModel& equalizer() { return m_equalizer; }
     playback::Playback& playback() { return *m_playback; }
     playback::Controller& controller() { return m_playback->controller(); }
     playback::EngineBinding& binding() { return m_playback->binding(); }
@@ -163,6 +166,7 @@ private:
     platform::KeyChordFilter m_keyChords;
     std::unique_ptr<playlist::cList> m_playlist;
     playback::StatusModel m_status;
+    equalizer::EqualizerModel m_equalizer;
     std::unique_ptr<playback::Playback> m_playback;
     windows::WindowContext m_windowContext;
     // The skinned windows a skin load repaints.

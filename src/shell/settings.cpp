@@ -203,7 +203,7 @@ void loadMain(cRegistry& reg, Program& program) {
     readProperty(reg, exists, "sShuffle", std::nullopt, main.sShuffle(),
                  [&](bool v) { main.setSShuffle(v); });
     readProperty(reg, exists, "sLoop", true, main.sLoop(), [&](bool v) { main.setSLoop(v); });
-    equalizer::frmEQ& eq = program.eqWindow();
+    equalizer::EqualizerModel& eq = program.equalizer();
     readProperty(reg, exists, "sEQAuto", std::nullopt, eq.sAuto(), [&](bool v) { eq.setSAuto(v); });
     readProperty(reg, exists, "sEQOn", std::nullopt, eq.sEQOn(), [&](bool v) { eq.setSEQOn(v); });
     playlist::frmPL& pl = program.playlistWindow();
@@ -313,8 +313,8 @@ void SaveSettings(Program& program) {
     writeSwitch(reg, "sShowPL", mainWindow.sShowPL());
     writeSwitch(reg, "sShuffle", mainWindow.sShuffle());
     writeSwitch(reg, "sLoop", mainWindow.sLoop());
-    writeSwitch(reg, "sEQAuto", program.eqWindow().sAuto());
-    writeSwitch(reg, "sEQOn", program.eqWindow().sEQOn());
+    writeSwitch(reg, "sEQAuto", program.equalizer().sAuto());
+    writeSwitch(reg, "sEQOn", program.equalizer().sEQOn());
     writeSwitch(reg, "sShowNumbers", program.playlistWindow().sShowNumbers());
     writeSwitch(reg, "sShowVideo", options.ShowVideo);
     writeSwitch(reg, "sShowLyrics", options.ShowLyrics);
