@@ -2,4 +2,5 @@
 set(BW_EQUALIZER_SOURCES
     eqmodel.cpp
     eqfile.cpp
+    equalizermodel.cpp
 )

@@ -52,6 +52,9 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
                      [this](int, int index) { m_values.PlaylistCurrentIndex = index; });
     QObject::connect(&binding(), &playback::EngineBinding::shutdownRequested, &binding(),
                      [this] { ShutDownProgram(*this); });
+    // The binding keeps the last record for an engine started later.
+    QObject::connect(&m_equalizer, &equalizer::EqualizerModel::recordChanged, &binding(),
+                     &playback::EngineBinding::SendEqualizer);
     m_playback->setVideoHost([this]() -> playback::VideoHost* {
         videoWindow();
         return m_hostedPlayers.get();
@@ -105,7 +108,7 @@ void Program::makeWindows() {
         QGuiApplication::setWindowIcon(skin::programIcon());
     m_main = std::make_unique<mainwindow::frmMain>(m_windowContext);
     mainwindow::frmMain& main = *m_main;
-    m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, &main);
+    m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, m_equalizer, &main);
     m_pl = std::make_unique<playlist::frmPL>(m_windowContext, &main);
     m_lyrics = std::make_unique<lyrics::frmLyrics>(m_windowContext, m_lyricsModel, &main);
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());

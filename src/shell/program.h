@@ -2,6 +2,7 @@
 
 #include "core/layoutmodel.h"
 #include "core/programvalues.h"
+#include "equalizer/equalizermodel.h"
 #include "lyrics/lyricsmodel.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -115,6 +116,8 @@ public:
     lyrics::LyricsModel& lyricsModel() { return m_lyricsModel; }
     playlist::cList& playlist() { return *m_playlist; }
     playback::StatusModel& status() { return m_status; }
+    // The equalizer's state, from the start: the settings fill it before any window exists.
+    equalizer::EqualizerModel& equalizer() { return m_equalizer; }
     playback::Playback& playback() { return *m_playback; }
     playback::Controller& controller() { return m_playback->controller(); }
     playback::EngineBinding& binding() { return m_playback->binding(); }
@@ -174,6 +177,7 @@ private:
     platform::KeyChordFilter m_keyChords;
     std::unique_ptr<playlist::cList> m_playlist;
     playback::StatusModel m_status;
+    equalizer::EqualizerModel m_equalizer;
     std::unique_ptr<playback::Playback> m_playback;
     windows::WindowContext m_windowContext;
     // The skinned windows a skin load repaints.

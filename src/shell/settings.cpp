@@ -226,7 +226,7 @@ void loadMain(cRegistry& reg, Program& program) {
     readProperty(reg, exists, "sShuffle", std::nullopt, status.sShuffle(),
                  [&](bool v) { status.setSShuffle(v); });
     readProperty(reg, exists, "sLoop", true, status.sLoop(), [&](bool v) { status.setSLoop(v); });
-    equalizer::frmEQ& eq = program.eqWindow();
+    equalizer::EqualizerModel& eq = program.equalizer();
     readProperty(reg, exists, "sEQAuto", std::nullopt, eq.sAuto(), [&](bool v) { eq.setSAuto(v); });
     readProperty(reg, exists, "sEQOn", std::nullopt, eq.sEQOn(), [&](bool v) { eq.setSEQOn(v); });
     readProperty(reg, exists, "sShowNumbers", true, layout.showNumbers(),
@@ -338,8 +338,8 @@ void SaveSettings(Program& program) {
     writeSwitch(reg, "sShowPL", layout.showPL());
     writeSwitch(reg, "sShuffle", program.status().sShuffle());
     writeSwitch(reg, "sLoop", program.status().sLoop());
-    writeSwitch(reg, "sEQAuto", program.eqWindow().sAuto());
-    writeSwitch(reg, "sEQOn", program.eqWindow().sEQOn());
+    writeSwitch(reg, "sEQAuto", program.equalizer().sAuto());
+    writeSwitch(reg, "sEQOn", program.equalizer().sEQOn());
     writeSwitch(reg, "sShowNumbers", layout.showNumbers());
     writeSwitch(reg, "sShowVideo", options.ShowVideo);
     writeSwitch(reg, "sShowLyrics", options.ShowLyrics);

@@ -2,6 +2,7 @@
 #include "common/programfakes.h"
 #include "common/testsupport.h"
 #include "platform/registrystore.h"
+#include "playback/enginebinding.h"
 #include "shell/program.h"
 #include "shell/settings.h"
 #include "skin/loadedskin.h"
@@ -150,6 +151,7 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     platform::RegistryStore store;
     // An existing Main key without sLoop: repeat is off, not the first-run on.
     store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sShuffle"), RegValue::dword(1));
+    store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sEQOn"), RegValue::dword(1));
     // An existing Positions key: missing values are 0, sizes are raised to their minimum.
     store.setValue(Hive::CurrentUser, kPositions, QStringLiteral("MainLeft"),
                    RegValue::dword(1500));
@@ -174,6 +176,10 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     EXPECT_FALSE(p.mainWindow().sLoop());
     EXPECT_TRUE(p.mainWindow().sShuffle());
     EXPECT_FALSE(p.mainWindow().layout().showEQ());
+    // The equalizer switched on is what the engine is given from the start.
+    EXPECT_TRUE(p.equalizer().sEQOn());
+    EXPECT_EQ(p.binding().equalizer(), p.equalizer().record());
+    EXPECT_EQ(p.binding().equalizer()[0], 1);
     EXPECT_FALSE(p.options().ScrollTitle);
     EXPECT_EQ(p.mainWindow().place().left, 1500);
     EXPECT_EQ(p.mainWindow().place().top, 0);

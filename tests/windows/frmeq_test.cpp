@@ -36,6 +36,7 @@ namespace {
 struct ShownEqualizer {
     test::MainWindowFixture f;
     equalizer::frmEQ& eq = f.program->eqWindow();
+    equalizer::EqualizerModel& model = f.program->equalizer();
     ShownEqualizer() {
         eq.setPlace({0, 0, 275 * 15, 116 * 15});
         eq.applyPlace(QSize(275, 116));
@@ -48,7 +49,7 @@ struct ShownEqualizer {
     // A left drag of a slider's thumb, grabbed 5 pixels below its top, by dy pixels per step.
     void dragThumb(std::size_t slider, std::initializer_list<int> steps, bool release = true) {
         const QPoint grab(equalizer::thumbLeft(slider) + 5,
-                          equalizer::drawnTop(eq.state().tops[slider]) + 5);
+                          equalizer::drawnTop(model.state().tops[slider]) + 5);
         QTest::mousePress(&eq, Qt::LeftButton, Qt::NoModifier, grab);
         QPoint at = grab;
         for (int dy : steps) {
@@ -81,8 +82,8 @@ TEST(EqualizerWindow, PaintsTheSheetWithBothSwitchStates) {
     ShownEqualizer s;
     for (bool on : {false, true}) {
         SCOPED_TRACE(on ? "on" : "off");
-        s.eq.setSEQOn(on);
-        s.eq.setSAuto(on);
+        s.model.setSEQOn(on);
+        s.model.setSAuto(on);
         const QImage& image = s.image();
         EXPECT_TRUE(test::copiedFrom(image, QRect(0, 0, 275, 14), SkinSlot::EQ, {0, 134}));
         EXPECT_TRUE(test::copiedFrom(image, QRect(0, 30, 12, 86), SkinSlot::EQ, {0, 30}))
@@ -102,7 +103,7 @@ TEST(EqualizerWindow, PaintsTheSheetWithBothSwitchStates) {
 
 TEST(EqualizerWindow, ADraggedBandIsDrawnAsItMovesAndSentWhenLetGo) {
     ShownEqualizer s;
-    s.eq.setSEQOn(true);
+    s.model.setSEQOn(true);
     s.dragThumb(1, {4, 6}, false);
     EXPECT_TRUE(sliderShows(s.image(), 1, 73, 61, true));
     EXPECT_EQ(s.sent()[0], 1) << "nothing is sent while the thumb moves";
@@ -114,9 +115,9 @@ TEST(EqualizerWindow, ADraggedBandIsDrawnAsItMovesAndSentWhenLetGo) {
 
     // Quickly past the bottom, or past the top: the last place inside 38..88 stays.
     s.dragThumb(2, {20, 200});
-    EXPECT_EQ(s.eq.state().tops[2], 83);
+    EXPECT_EQ(s.model.state().tops[2], 83);
     s.dragThumb(3, {-20, -200});
-    EXPECT_EQ(s.eq.state().tops[3], 43);
+    EXPECT_EQ(s.model.state().tops[3], 43);
     // A right press holds nothing: its release sends nothing new.
     const auto before = s.sent();
     QTest::mouseClick(&s.eq, Qt::RightButton, Qt::NoModifier, QPoint(120, 68));
@@ -130,41 +131,45 @@ TEST(EqualizerWindow, SwitchesInvertOnlyOnALeftReleaseInside) {
     EXPECT_TRUE(test::copiedFrom(s.image(), QRect(14, 18, 25, 12), SkinSlot::EQ, {128, 119}))
         << "the pressed face of the switch that is off";
     QTest::mouseRelease(&s.eq, Qt::LeftButton, Qt::NoModifier, outside);
-    EXPECT_FALSE(s.eq.sEQOn());
+    EXPECT_FALSE(s.model.sEQOn());
     EXPECT_TRUE(test::copiedFrom(s.image(), QRect(14, 18, 25, 12), SkinSlot::EQ, {10, 119}));
     QTest::mouseClick(&s.eq, Qt::LeftButton, Qt::NoModifier, on);
-    EXPECT_TRUE(s.eq.sEQOn());
+    EXPECT_TRUE(s.model.sEQOn());
     EXPECT_EQ(s.sent()[5], 1);
     QTest::mouseClick(&s.eq, Qt::LeftButton, Qt::NoModifier, on);
-    EXPECT_FALSE(s.eq.sEQOn());
+    EXPECT_FALSE(s.model.sEQOn());
     EXPECT_EQ(s.sent()[5], 0);
 
     QTest::mousePress(&s.eq, Qt::LeftButton, Qt::NoModifier, autoSwitch);
     QTest::mouseRelease(&s.eq, Qt::LeftButton, Qt::NoModifier, outside);
-    EXPECT_FALSE(s.eq.sAuto());
+    EXPECT_FALSE(s.model.sAuto());
     QTest::mouseClick(&s.eq, Qt::LeftButton, Qt::NoModifier, autoSwitch);
-    EXPECT_TRUE(s.eq.sAuto());
+    EXPECT_TRUE(s.model.sAuto());
     EXPECT_TRUE(test::copiedFrom(s.image(), QRect(38, 18, 34, 12), SkinSlot::EQ, {93, 119}));
 }
 
 TEST(EqualizerWindow, PresetChecksAndThePreamp) {
     ShownEqualizer s;
-    s.eq.setSEQOn(true);
+    s.model.setSEQOn(true);
+    auto item = [&](int i) {
+        return s.eq.findChild<QAction*>(QStringLiteral("mnuPresets%1").arg(i));
+    };
     auto checks = [&] {
         QString marks;
-        for (int i = 0; i < 4; ++i) {
-            auto* item = s.eq.findChild<QAction*>(QStringLiteral("mnuPresets%1").arg(i));
-            marks += item && item->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
-        }
+        for (int i = 0; i < 4; ++i)
+            marks += item(i) && item(i)->isChecked() ? QLatin1Char('x') : QLatin1Char('.');
         return marks;
     };
-    s.eq.choosePreset(2);
+    ASSERT_TRUE(item(2));
+    item(2)->trigger();
     EXPECT_EQ(checks(), QStringLiteral("..x."));
-    EXPECT_DOUBLE_EQ(s.eq.state().tops[4], 70.5);
+    item(2)->trigger();
+    EXPECT_EQ(checks(), QStringLiteral("..x.")) << "chosen again, it stays checked";
+    EXPECT_DOUBLE_EQ(s.model.state().tops[4], 70.5);
     EXPECT_TRUE(sliderShows(s.image(), 4, 70, 61, false)) << "drawn at whole pixels";
     // The preamp to the top keeps the check and adds 27 to every band.
     s.dragThumb(0, {-10, -15});
-    EXPECT_EQ(s.eq.state().PreampValue, 27);
+    EXPECT_EQ(s.model.state().PreampValue, 27);
     EXPECT_EQ(checks(), QStringLiteral("..x."));
     EXPECT_EQ(s.sent()[12], 27 - equalizer::EQValueAt(53));
     // A band drag clears it.
@@ -176,7 +181,7 @@ TEST(EqualizerWindow, LoadAndSaveCommandsWithTheirDialogs) {
     ShownEqualizer s;
     QTemporaryDir dir;
     auto& dialogs = *s.f.fakes.dialogs;
-    s.eq.choosePreset(1);
+    s.model.choosePreset(1);
     dialogs.answerSave(dir.filePath(QStringLiteral("pop")));
     s.eq.mnuSave();
     EXPECT_EQ(test::readFile(dir.filePath(QStringLiteral("pop.ceq"))),
@@ -197,18 +202,18 @@ TEST(EqualizerWindow, LoadAndSaveCommandsWithTheirDialogs) {
     test::writeFile(dir.filePath(QStringLiteral("flat.CEQ")), "0\r\n");
     dialogs.answerOpen({dir.filePath(QStringLiteral("flat.txt"))});
     s.eq.mnuLoad();
-    EXPECT_DOUBLE_EQ(s.eq.state().tops[1], equalizer::topForLevel(30)) << "not an EQF name";
+    EXPECT_DOUBLE_EQ(s.model.state().tops[1], equalizer::topForLevel(30)) << "not an EQF name";
     dialogs.answerOpen({dir.filePath(QStringLiteral("flat.CEQ"))});
     s.eq.mnuLoad();
-    EXPECT_DOUBLE_EQ(s.eq.state().tops[1], 63);
+    EXPECT_DOUBLE_EQ(s.model.state().tops[1], 63);
     EXPECT_EQ(dialogs.calls.last().startFolder, QString());
 
     // Loading keeps the preamp: at the top (27) with a band loaded at the top the band sends 127.
-    s.eq.setSEQOn(true);
+    s.model.setSEQOn(true);
     s.dragThumb(0, {-10, -15});
     test::writeFile(dir.filePath(QStringLiteral("top.ceq")), "100\r\n");
-    s.eq.LoadEQ(dir.filePath(QStringLiteral("top.ceq")));
-    EXPECT_EQ(s.eq.state().PreampValue, 27);
+    s.model.LoadEQ(dir.filePath(QStringLiteral("top.ceq")));
+    EXPECT_EQ(s.model.state().PreampValue, 27);
     EXPECT_EQ(s.sent()[0], 127);
 }
 
@@ -243,7 +248,7 @@ TEST(EqualizerWindow, AnEmptySheetDrawsNothingButTheEqualizerWorks) {
     QImage blank(s.image().size(), s.image().format());
     blank.fill(Qt::magenta);
     s.eq.clientImage().image() = blank;
-    s.eq.setSEQOn(true);
+    s.model.setSEQOn(true);
     s.eq.PaintEQWindow();
     s.dragThumb(1, {-25});
     EXPECT_EQ(s.image(), blank);

@@ -6,7 +6,6 @@
 #include "platform/dialogtexts.h"
 #include "platform/messagebox.h"
 #include "platform/screen.h"
-#include "playback/enginebinding.h"
 #include "playback/playback.h"
 #include "windows/equalizer/eqlayout.h"
 #include "windows/equalizer/eqpainting.h"
@@ -27,9 +26,9 @@ bool isThumb(int id) {
 }
 } // namespace
 
-frmEQ::frmEQ(const windows::WindowContext& context, QWidget* owner)
+frmEQ::frmEQ(const windows::WindowContext& context, EqualizerModel& model, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, kWindowSize, QStringLiteral("frmEQ")),
-      m_context(context), m_menu(new QMenu(this)) {
+      m_context(context), m_model(model), m_menu(new QMenu(this)) {
     keepPlaceIn(context.layout, core::LayoutWindow::Equalizer);
     setFixedSize(kWindowSize);
     for (std::size_t i = 0; i < kSliderCount; ++i)
@@ -39,6 +38,7 @@ frmEQ::frmEQ(const windows::WindowContext& context, QWidget* owner)
     m_controls[Presets] = {Presets, kPresetsRect, nullptr, windows::ControlKind::Button};
     m_controls[Close] = {Close, kCloseRect, "关闭均衡器", windows::ControlKind::Button};
     buildMenu();
+    observeModel();
 }
 
 void frmEQ::buildMenu() {
@@ -52,92 +52,76 @@ void frmEQ::buildMenu() {
     presets->setObjectName(QStringLiteral("mnuPreset"));
     for (int i = 0; i < int(kPresets.size()); ++i) {
         QAction* item = presets->addAction(QString::fromUtf8(kPresets[std::size_t(i)].caption),
-                                           this, [this, i] { choosePreset(i); });
+                                           this, [this, i] { presetChosen(i); });
         item->setCheckable(true);
         item->setObjectName(QStringLiteral("mnuPresets%1").arg(i));
         m_presets[std::size_t(i)] = item;
     }
+    showPresetCheck(m_model.state().checkedPreset);
 }
 
-int frmEQ::EQValue(int index) const {
-    return EQValueAt(m_state.tops[std::size_t(index)]);
+void frmEQ::presetChosen(int index) {
+    m_model.choosePreset(index);
+    // A checked item chosen again unchecked itself: the model's check did not change.
+    showPresetCheck(m_model.state().checkedPreset);
+}
+
+void frmEQ::observeModel() {
+    connect(&m_model, &EqualizerModel::sEQOnChanged, this,
+            [this](bool on) { drawSwitch(clientImage(), m_context.skin, Switch::On, on, false); });
+    connect(&m_model, &EqualizerModel::sAutoChanged, this, [this](bool on) {
+        drawSwitch(clientImage(), m_context.skin, Switch::Auto, on, false);
+    });
+    connect(&m_model, &EqualizerModel::sliderMoved, this, [this](int slider) {
+        const auto s = std::size_t(slider);
+        drawSliderAt(s, barValueForTop(m_model.state().tops[s]), slider == m_held);
+    });
+    connect(&m_model, &EqualizerModel::bandLevelsChanged, this, &frmEQ::drawLevels);
+    connect(&m_model, &EqualizerModel::checkedPresetChanged, this, &frmEQ::showPresetCheck);
 }
 
 QRectF frmEQ::controlRect(int id) const {
     if (isThumb(id))
-        return QRectF(thumbRect(std::size_t(id), m_state.tops[std::size_t(id)]));
+        return QRectF(thumbRect(std::size_t(id), m_model.state().tops[std::size_t(id)]));
     return SkinnedWindow::controlRect(id);
-}
-
-void frmEQ::SetEQ() {
-    m_context.playback.binding().SendEqualizer(recordFor(m_state));
-}
-
-void frmEQ::setSEQOn(bool on) {
-    m_state.on = on;
-    drawSwitch(clientImage(), m_context.skin, Switch::On, on, false);
-    SetEQ();
-}
-
-void frmEQ::setSAuto(bool on) {
-    m_state.autoOn = on;
-    drawSwitch(clientImage(), m_context.skin, Switch::Auto, on, false);
 }
 
 void frmEQ::PaintEQWindow() {
     skin::ClientImage& image = clientImage();
+    const EqState& state = m_model.state();
     if (paintBackground(image, m_context.skin)) {
         for (std::size_t i = 0; i < kSliderCount; ++i) {
-            const int top = drawnTop(m_state.tops[i]);
+            const int top = drawnTop(state.tops[i]);
             drawSlider(image, m_context.skin, i, top, barValueForTop(top), kBarHeight, false);
         }
     }
-    // The switches draw themselves, and the ON switch sends the equalizer, even with no picture.
-    setSEQOn(m_state.on);
-    setSAuto(m_state.autoOn);
+    // The switches draw themselves, and the engine is given the equalizer again, even with no
+    // picture.
+    drawSwitch(image, m_context.skin, Switch::On, state.on, false);
+    m_model.SetEQ();
+    drawSwitch(image, m_context.skin, Switch::Auto, state.autoOn, false);
     update();
 }
 
 void frmEQ::drawSliderAt(std::size_t slider, double v, bool pressed) {
-    drawSlider(clientImage(), m_context.skin, slider, m_state.tops[slider], v,
+    drawSlider(clientImage(), m_context.skin, slider, m_model.state().tops[slider], v,
                kBarHeightWhileDragging, pressed);
 }
 
-void frmEQ::applyLevels(const BandLevels& levels) {
-    m_state.setLevels(levels);
+void frmEQ::drawLevels(const BandLevels& levels) {
     // The bar picture follows the level itself, not the rounded top.
     for (std::size_t b = 0; b < kBandCount; ++b)
         drawSliderAt(b + 1, (levels[b] + 100) / 200, false);
 }
 
-void frmEQ::setPresetCheck(int index) {
+void frmEQ::showPresetCheck(int index) {
     for (std::size_t i = 0; i < m_presets.size(); ++i)
         m_presets[i]->setChecked(int(i) == index);
-    m_state.checkedPreset = index;
-}
-
-void frmEQ::choosePreset(int index) {
-    if (index < 0 || index >= int(kPresets.size()))
-        return;
-    BandLevels levels{};
-    for (std::size_t b = 0; b < kBandCount; ++b)
-        levels[b] = kPresets[std::size_t(index)].levels[b];
-    applyLevels(levels);
-    setPresetCheck(index);
-    SetEQ();
-}
-
-void frmEQ::LoadEQ(const QString& path) {
-    const std::optional<BandLevels> levels = readEqFile(path);
-    if (!levels)
-        return;
-    applyLevels(*levels);
-    SetEQ();
 }
 
 void frmEQ::SaveEQ(const QString& path) {
     QString error;
-    if (writeEqFile(path, m_state.levels(), &error))
+    if (writeEqFile(path, m_model.state().levels(), &error))
         return;
     // The user chose where to keep the settings: a save that failed is said, as a tag's is.
     m_context.playback.messageBoxes().show(
@@ -155,7 +139,7 @@ void frmEQ::mnuLoad() {
     const QString name = chosen.Files.first();
     if (!name.endsWith(QLatin1String("ceq"), Qt::CaseInsensitive))
         return;
-    LoadEQ(core::WithTrailingSlash(chosen.Folder) + name);
+    m_model.LoadEQ(core::WithTrailingSlash(chosen.Folder) + name);
 }
 
 void frmEQ::mnuSave() {
@@ -173,10 +157,10 @@ void frmEQ::drawButton(int id, bool pressed) {
     skin::ClientImage& image = clientImage();
     switch (id) {
     case OnSwitch:
-        drawSwitch(image, m_context.skin, Switch::On, m_state.on, pressed);
+        drawSwitch(image, m_context.skin, Switch::On, m_model.sEQOn(), pressed);
         break;
     case AutoSwitch:
-        drawSwitch(image, m_context.skin, Switch::Auto, m_state.autoOn, pressed);
+        drawSwitch(image, m_context.skin, Switch::Auto, m_model.sAuto(), pressed);
         break;
     case Presets:
         drawPresetsButton(image, m_context.skin, pressed);
@@ -192,10 +176,10 @@ void frmEQ::drawButton(int id, bool pressed) {
 void frmEQ::clickButton(int id, Qt::KeyboardModifiers) {
     switch (id) {
     case OnSwitch:
-        setSEQOn(!m_state.on);
+        m_model.setSEQOn(!m_model.sEQOn());
         break;
     case AutoSwitch:
-        setSAuto(!m_state.autoOn);
+        m_model.setSAuto(!m_model.sAuto());
         break;
     case Presets:
         m_menu->popup(mapToGlobal(kPresetsRect.bottomLeft() + QPoint(0, 1)));
@@ -213,8 +197,9 @@ void frmEQ::pressControl(int id, const QMouseEvent& event) {
     if (!isThumb(id))
         return;
     m_held = id;
-    m_pressOffset = event.position().y() - m_state.tops[std::size_t(id)];
-    drawSliderAt(std::size_t(id), barValueForTop(m_state.tops[std::size_t(id)]), true);
+    const double top = m_model.state().tops[std::size_t(id)];
+    m_pressOffset = event.position().y() - top;
+    drawSliderAt(std::size_t(id), barValueForTop(top), true);
 }
 
 void frmEQ::moveControl(int id, const QMouseEvent& event) {
@@ -223,8 +208,8 @@ void frmEQ::moveControl(int id, const QMouseEvent& event) {
     const std::optional<int> top = draggedTop(event.position().y(), m_pressOffset);
     if (!top)
         return;
-    m_state.tops[std::size_t(id)] = *top;
-    drawSliderAt(std::size_t(id), barValueForTop(*top), true);
+    // The model's sliderMoved redraws the thumb, pressed while it is held.
+    m_model.moveSlider(std::size_t(id), *top);
 }
 
 void frmEQ::releaseControl(int id, const QMouseEvent&, bool) {
@@ -232,12 +217,8 @@ void frmEQ::releaseControl(int id, const QMouseEvent&, bool) {
         return;
     m_held = -1;
     const auto slider = std::size_t(id);
-    drawSliderAt(slider, barValueForTop(m_state.tops[slider]), false);
-    if (slider == 0)
-        m_state.PreampValue = PreampValueAt(m_state.tops[0]);
-    else
-        setPresetCheck(-1);
-    SetEQ();
+    drawSliderAt(slider, barValueForTop(m_model.state().tops[slider]), false);
+    m_model.releaseSlider(slider);
 }
 
 void frmEQ::releaseSurface(const QMouseEvent& event) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "equalizer/eqmodel.h"
+#include "equalizer/equalizermodel.h"
 #include "windows/skinnedwindow.h"
 #include "windows/windowcontext.h"
 
@@ -12,31 +12,16 @@ class QMenu;
 namespace bw::equalizer {
 
 // The equalizer window: the preamp and ten band sliders, the ON and AUTO switches, the PRESETS
-// menu with equalizer files, drawn from the EQ sheet. Every change the user makes is sent to the
-// engine when a thumb is let go, never while it moves.
+// menu with equalizer files, drawn from the EQ sheet. It shows and edits the program's
+// equalizer model, whose record reaches the engine when a thumb is let go, never while it moves.
 class frmEQ : public windows::SkinnedWindow {
     Q_OBJECT
 
 public:
     // owner: the main window, which keeps this one above it.
-    frmEQ(const windows::WindowContext& context, QWidget* owner);
+    frmEQ(const windows::WindowContext& context, EqualizerModel& model, QWidget* owner);
 
-    const EqState& state() const { return m_state; }
-    // The value of band 1..10 (slider 0 is the preamp).
-    int EQValue(int index) const;
-
-    bool sAuto() const { return m_state.autoOn; }
-    void setSAuto(bool on);
-    bool sEQOn() const { return m_state.on; }
-    // Draws the switch and sends the equalizer (or zeros when off).
-    void setSEQOn(bool on);
-
-    // Sends the current record to the engine.
-    void SetEQ();
-    // Preset 0..3: the bands take its levels, its menu item alone is checked.
-    void choosePreset(int index);
-    // Band levels from an equalizer file; nothing changes when the path is not a readable file.
-    void LoadEQ(const QString& path);
+    // The bands' levels into an equalizer file; a failure is told in a message box.
     void SaveEQ(const QString& path);
     // The load and save commands of the menu, with their dialogs.
     void mnuLoad();
@@ -69,14 +54,16 @@ protected:
 
 private:
     void buildMenu();
+    void presetChosen(int index);
+    void observeModel();
     // A slider redrawn at its top with the bar picture for v, while it moves or not.
     void drawSliderAt(std::size_t slider, double v, bool pressed);
     // Bands set to levels (a preset or a file), their sliders redrawn.
-    void applyLevels(const BandLevels& levels);
-    void setPresetCheck(int index);
+    void drawLevels(const BandLevels& levels);
+    void showPresetCheck(int index);
 
     const windows::WindowContext& m_context;
-    EqState m_state;
+    EqualizerModel& m_model;
     std::array<windows::ControlSpec, kSliderCount + 4> m_controls{};
     QMenu* m_menu;                       // Qt owns it
     std::array<QAction*, 4> m_presets{}; // in m_menu
