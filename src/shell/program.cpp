@@ -174,6 +174,9 @@ void Program::makeWindows() {
                      [this](int page) { ShowOptionsDialog(*this, page); });
     QObject::connect(lyricsWindow, &lyrics::frmLyrics::editRequested, &main,
                      [](const QString& path) { OpenInTextEditor(path); });
+    // The windows draw what the settings and the models hold (the skin, the layout, the
+    // equalizer, what plays); the main window shows its companions as the layout says.
+    repaintSkinnedWindows();
 }
 
 video::frmVideo& Program::videoWindow() {

@@ -8,17 +8,12 @@
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/program.h"
-#include "shell/windowcommands.h"
 #include "skin/skinloader.h"
 #include "skin/skinmenu.h"
 #include "windows/docking.h"
 #include "windows/equalizer/eqlayout.h"
-#include "windows/equalizer/frmeq.h"
-#include "windows/lyrics/frmlyrics.h"
 #include "windows/lyrics/lyricslayout.h"
-#include "windows/main/frmmain.h"
 #include "windows/main/mainlayout.h"
-#include "windows/playlist/frmpl.h"
 #include "windows/playlist/pllayout.h"
 
 #include <algorithm>
@@ -152,7 +147,7 @@ void loadPositions(cRegistry& reg, Program& program) {
     readNumberOrFresh(reg, exists, "LSWidth", 275 * px, ls.width);
     readNumberOrFresh(reg, exists, "LSHeight", 116 * py, ls.height);
 
-    // The playlist window brought the last run's playlist back as it was made.
+    // The last run's playlist comes back with the places, as the playlist window brought it.
     program.loadDefaultPlaylist();
     core::LayoutModel& layout = program.layout();
     const WindowPlace main = mainPlaceOnScreen(mainLeft, mainTop, screen);
@@ -170,14 +165,6 @@ void loadPositions(cRegistry& reg, Program& program) {
     mainPlace.height = mainwindow::kNormalHeight * py;
     layout.setPlace(core::LayoutWindow::Lyrics,
                     windows::placeClearOfGroup(ls, {mainPlace, eq, pl}, screen.workArea()));
-    // Windows made before the settings were read (tests) go to the places read.
-    if (mainwindow::frmMain* window = program.mainWindowIfMade()) {
-        window->moveToTwips(main.left, main.top);
-        program.eqWindow().setPlace(eq);
-        program.playlistWindow().setPlace(pl);
-        program.lyricsWindow().setPlace(layout.place(core::LayoutWindow::Lyrics));
-        program.lyricsWindow().applyPlace(QSize(lyrics::kMinWidth, lyrics::kMinHeight));
-    }
 }
 
 void loadPaths(cRegistry& reg, Program& program) {
@@ -196,7 +183,6 @@ void loadPaths(cRegistry& reg, Program& program) {
     program.skinMenu() = skin::ScanSkinFolder(paths.SkinPath, paths.SkinName, paths.DefaultSkin);
     program.skin() =
         skin::LoadSkin(program.skin(), paths.DefaultSkin, paths.SkinPath, paths.SkinName);
-    RepaintSkinnedWindows(program);
     readText(reg, "SongsPath", paths.SongsPath);
     // The open dialogs first start where people keep music; later where they last opened one.
     if (paths.SongsPath.isEmpty())
@@ -293,9 +279,6 @@ void LoadSettings(Program& program) {
     reg.setDefault(QStringLiteral("0"));
     readNumber(reg, "LastIndex", program.paths().LastIndex);
     loadLyrics(reg, program);
-    // The windows are made before the last run's playlist comes back: the playlist window
-    // counts the entries as they arrive.
-    program.mainWindow();
     loadPositions(reg, program);
     loadPaths(reg, program);
     loadMain(reg, program);

@@ -42,7 +42,7 @@ frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model, 
       m_context(context), m_model(model), m_menu(new QMenu(this)) {
     keepPlaceIn(context.layout, core::LayoutWindow::Lyrics);
     setWindowTitle(QStringLiteral("歌词窗口"));
-    resize(kMinWidth, kMinHeight);
+    applyPlace(QSize(kMinWidth, kMinHeight));
     m_controls[Close] = {Close, {}, nullptr, windows::ControlKind::Button};
     m_controls[HSizer] = {HSizer, {}, nullptr, windows::ControlKind::Other, Qt::SizeHorCursor};
     m_controls[VSizer] = {VSizer, {}, nullptr, windows::ControlKind::Other, Qt::SizeVerCursor};

@@ -69,6 +69,9 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
         setSLength(QString::number(m_listControl->ListCount()) + QStringLiteral(" file(s)."));
         AdjustScroll();
     });
+    // A playlist that came back before the window was made is counted at once.
+    if (m_listControl->ListCount() > 0)
+        setSLength(QString::number(m_listControl->ListCount()) + QStringLiteral(" file(s)."));
     // The row that starts playing comes into view.
     connect(&playback.status(), &playback::StatusModel::rowShown, this, [this](int index) {
         m_listControl->EnsureVisible(index);
