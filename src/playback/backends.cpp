@@ -55,7 +55,7 @@ public:
         if (!binding.hasEngine())
             return;
         StatusModel& status = m_playback.status();
-        if (status.sPlayStatus() == 2)
+        if (status.sPlayStatus() == PlayStatus::Paused)
             binding.EnginePlay();
         binding.EngineSeek(second, length);
         Q_EMIT status.seekedTo(second);

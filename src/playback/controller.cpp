@@ -38,8 +38,8 @@ QString MpegTitleName(const QString& path, const QString& artist, const QString&
 
 Controller::Controller(Playback& playback) : m_playback(playback) {
     StatusModel& status = m_playback.status();
-    QObject::connect(&status, &StatusModel::playStatusChanged, &status, [this](int s) {
-        if (s == 1)
+    QObject::connect(&status, &StatusModel::playStatusChanged, &status, [this](PlayStatus s) {
+        if (s == PlayStatus::Playing)
             m_failuresInRow = 0;
     });
 }
@@ -49,7 +49,7 @@ void Controller::PlayCurrent() {
     StatusModel& status = m_playback.status();
     if (list.ListCount() == 0)
         return;
-    if (status.sPlayStatus() != 0)
+    if (status.sPlayStatus() != PlayStatus::Stopped)
         StopPlayback(false);
     m_advancePending = false;
     ++m_generation;
@@ -110,13 +110,13 @@ void Controller::StopPlayback(bool hideVideo) {
 
 void Controller::waitForStop() {
     StatusModel& status = m_playback.status();
-    if (status.sPlayStatus() == 0)
+    if (status.sPlayStatus() == PlayStatus::Stopped)
         return;
-    // The player answers a stop with status 0. One that never answers must not freeze the
+    // The player answers a stop with the stopped status. One that never answers must not freeze the
     // program: give up after a while. A shutdown ends every event loop, this one included.
     QEventLoop loop;
-    QObject::connect(&status, &StatusModel::playStatusChanged, &loop, [&loop](int s) {
-        if (s == 0)
+    QObject::connect(&status, &StatusModel::playStatusChanged, &loop, [&loop](PlayStatus s) {
+        if (s == PlayStatus::Stopped)
             loop.quit();
     });
     const auto deadline = m_playback.clock().after(kStopAnswerMs, [&loop] { loop.quit(); });
@@ -124,11 +124,11 @@ void Controller::waitForStop() {
 }
 
 void Controller::TogglePause() {
-    const int status = m_playback.status().sPlayStatus();
-    if (status == 0)
+    const PlayStatus status = m_playback.status().sPlayStatus();
+    if (status == PlayStatus::Stopped)
         return;
     if (MediaBackend* backend = m_playback.backends().forKind(m_currentKind))
-        backend->togglePause(status == 2);
+        backend->togglePause(status == PlayStatus::Paused);
 }
 
 void Controller::SeekTo(int seconds) {
@@ -232,7 +232,7 @@ void Controller::ResetDisplay() {
     if (m_playback.values().ShuttingDown)
         return;
     StatusModel& status = m_playback.status();
-    status.setSPlayStatus(0);
+    status.setSPlayStatus(PlayStatus::Stopped);
     status.setSLength(0);
     status.setSProgress(0);
     status.setSTime(0);

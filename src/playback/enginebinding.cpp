@@ -173,7 +173,7 @@ void EngineBinding::EngineNotify(const engine::Notification& n) {
         break;
     }
     case NotificationCode::Stopped:
-        status.setSPlayStatus(0);
+        status.setSPlayStatus(PlayStatus::Stopped);
         break;
     case NotificationCode::State:
         switch (PlayerState(n.wParam)) {
@@ -181,11 +181,11 @@ void EngineBinding::EngineNotify(const engine::Notification& n) {
             controller.ResetDisplay();
             break;
         case PlayerState::Playing:
-            if (status.sPlayStatus() != 1)
-                status.setSPlayStatus(1);
+            if (status.sPlayStatus() != PlayStatus::Playing)
+                status.setSPlayStatus(PlayStatus::Playing);
             break;
         case PlayerState::Paused:
-            status.setSPlayStatus(2);
+            status.setSPlayStatus(PlayStatus::Paused);
             break;
         case PlayerState::EndOfStream:
             status.setSTime(status.sLength());
@@ -199,7 +199,8 @@ void EngineBinding::EngineNotify(const engine::Notification& n) {
         Q_EMIT positionNotified(t);
         if (!status.SeekDragging)
             status.setSProgress(t);
-        status.setSPlayStatus(status.sLength() - t >= 2 ? 1 : 3);
+        status.setSPlayStatus(status.sLength() - t >= 2 ? PlayStatus::Playing
+                                                        : PlayStatus::Waiting);
         break;
     }
     case NotificationCode::Duration:

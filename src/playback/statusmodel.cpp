@@ -19,7 +19,7 @@ QString storedRateText(const QString& text, int maxChars) {
     return QString::number(value, 16).toUpper();
 }
 
-void StatusModel::setSPlayStatus(int status) {
+void StatusModel::setSPlayStatus(PlayStatus status) {
     m_playStatus = status;
     Q_EMIT playStatusChanged(status);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/playstatus.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,8 +15,8 @@ class StatusModel : public QObject {
     Q_OBJECT
 
 public:
-    int sPlayStatus() const { return m_playStatus; } // 0 stopped, 1 playing, 2 paused, 3 waiting
-    void setSPlayStatus(int status);
+    PlayStatus sPlayStatus() const { return m_playStatus; }
+    void setSPlayStatus(PlayStatus status);
     int sTime() const { return m_time; }
     // Reaching 3 s ends the window in which further command lines join the playing list.
     void setSTime(int seconds);
@@ -76,7 +78,7 @@ public:
     bool SliderPressed = false;
 
 Q_SIGNALS:
-    void playStatusChanged(int status);
+    void playStatusChanged(PlayStatus status);
     void timeChanged(int seconds);
     void lengthChanged(int seconds);
     void progressChanged(int seconds);
@@ -104,7 +106,7 @@ Q_SIGNALS:
     void seekedTo(int seconds);
 
 private:
-    int m_playStatus = 0;
+    PlayStatus m_playStatus = PlayStatus::Stopped;
     int m_time = 0;
     int m_length = 0;
     int m_progress = 0;

@@ -46,10 +46,10 @@ PictureStep VideoEvents::activeMovieState(int newState, QSize clip) {
             m_playback.controller().TrackEnded();
         break;
     case 1:
-        status.setSPlayStatus(2);
+        status.setSPlayStatus(PlayStatus::Paused);
         break;
     case 2:
-        status.setSPlayStatus(1);
+        status.setSPlayStatus(PlayStatus::Playing);
         return playing(clip);
     default:
         break;
@@ -96,8 +96,8 @@ void VideoEvents::activeMovieTimer(double duration, double position) {
         status.setSLength(length);
     if (status.sTime() != time)
         status.setSTime(time);
-    if (status.sLength() - status.sTime() <= 1 && status.sPlayStatus() != 3)
-        status.setSPlayStatus(3);
+    if (status.sLength() - status.sTime() <= 1 && status.sPlayStatus() != PlayStatus::Waiting)
+        status.setSPlayStatus(PlayStatus::Waiting);
 }
 
 PictureStep VideoEvents::realState(int state, QSize clip) {
@@ -113,21 +113,21 @@ PictureStep VideoEvents::realState(int state, QSize clip) {
             m_playback.controller().TrackEnded();
         break;
     case 1:
-        status.setSPlayStatus(0);
+        status.setSPlayStatus(PlayStatus::Stopped);
         status.setSTips(QStringLiteral("查找主机..."));
         break;
     case 2:
-        status.setSPlayStatus(3);
+        status.setSPlayStatus(PlayStatus::Waiting);
         status.setSTips(QStringLiteral("连接主机..."));
         break;
     case 3:
-        if (status.sPlayStatus() != 1) {
-            status.setSPlayStatus(1);
+        if (status.sPlayStatus() != PlayStatus::Playing) {
+            status.setSPlayStatus(PlayStatus::Playing);
             status.setSCaption(status.sCaption());
         }
         return playing(clip);
     case 4:
-        status.setSPlayStatus(2);
+        status.setSPlayStatus(PlayStatus::Paused);
         break;
     case 5:
         passingTip(QStringLiteral("定位..."));

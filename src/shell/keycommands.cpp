@@ -5,6 +5,7 @@
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
+#include "playback/transport.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "shell/windowcommands.h"
@@ -23,6 +24,8 @@ namespace bw::shell {
 // Which command each released key ran, for whoever follows the keyboard (off by default:
 // QT_LOGGING_RULES="brindlewaves.keys.debug=true").
 Q_LOGGING_CATEGORY(lcKeys, "brindlewaves.keys", QtInfoMsg)
+
+using playback::Transport;
 
 namespace {
 constexpr int kShift = 1;
@@ -131,7 +134,7 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         main.setSShowVideo(!main.sShowVideo());
         break;
     case C::StopAndHideVideo:
-        controller.StopPlayback(true);
+        playback::runTransport(playback, Transport::Stop);
         break;
     case C::ToggleLyrics:
         main.setSShowLyrics(!main.sShowLyrics());
@@ -176,16 +179,16 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         program.videoWindow().setFullScreen(false);
         break;
     case C::PlayPrevious:
-        controller.PlayPrevious();
+        playback::runTransport(playback, Transport::Previous);
         break;
     case C::PlayCurrent:
-        controller.PlayCurrent();
+        playback::runTransport(playback, Transport::Play);
         break;
     case C::TogglePause:
-        controller.TogglePause();
+        playback::runTransport(playback, Transport::Pause);
         break;
     case C::PlayNext:
-        controller.PlayNext();
+        playback::runTransport(playback, Transport::Next);
         break;
     }
 }
@@ -213,25 +216,21 @@ bool appCommandForKey(int key, AppCommand* command) {
 
 void RunAppCommand(Program& program, AppCommand command) {
     playback::Playback& playback = program.playback();
-    playback::Controller& controller = playback.controller();
     switch (command) {
     case AppCommand::BrowserHome:
         QDesktopServices::openUrl(QUrl(core::HomePageAddress));
         break;
     case AppCommand::NextTrack:
-        controller.PlayNext();
+        playback::runTransport(playback, Transport::Next);
         break;
     case AppCommand::PreviousTrack:
-        controller.PlayPrevious();
+        playback::runTransport(playback, Transport::Previous);
         break;
     case AppCommand::Stop:
-        controller.StopPlayback(false);
+        playback::runTransport(playback, Transport::StopKeepingVideo);
         break;
     case AppCommand::PlayPause:
-        if (playback.status().sPlayStatus() != 0)
-            controller.TogglePause();
-        else
-            controller.PlayCurrent();
+        playback::runTransport(playback, Transport::PlayPause);
         break;
     case AppCommand::Help:
         ShowOptionsDialog(program, 0);

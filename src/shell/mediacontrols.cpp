@@ -9,6 +9,7 @@
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
 #include "playback/statusmodel.h"
+#include "playback/transport.h"
 #include "playlist/clist.h"
 #include "shell/keycommands.h"
 #include "shell/program.h"
@@ -69,10 +70,11 @@ mediainfo::Id3v1Tag readShownTags(const QString& path) {
 platform::MprisState describePlayback(const playback::StatusModel& status,
                                       const playlist::cList& list, const mediainfo::Id3v1Tag& tag) {
     platform::MprisState s;
-    const int playStatus = status.sPlayStatus();
-    s.playbackStatus = playStatus == 0   ? QStringLiteral("Stopped")
-                       : playStatus == 2 ? QStringLiteral("Paused")
-                                         : QStringLiteral("Playing"); // 3: waiting for data
+    using playback::PlayStatus;
+    const PlayStatus playStatus = status.sPlayStatus();
+    s.playbackStatus = playStatus == PlayStatus::Stopped  ? QStringLiteral("Stopped")
+                       : playStatus == PlayStatus::Paused ? QStringLiteral("Paused")
+                                                          : QStringLiteral("Playing"); // or waiting
     const int index = list.CurrentIndex();
     const bool hasEntry = index >= 0 && index < list.ListCount();
     s.trackNumber = hasEntry ? index : -1;
@@ -93,8 +95,8 @@ platform::MprisState describePlayback(const playback::StatusModel& status,
     s.loopStatus = status.sLoop() ? QStringLiteral("Playlist") : QStringLiteral("None");
     const bool any = list.ListCount() > 0;
     s.canGoNext = s.canGoPrevious = s.canPlay = any;
-    s.canPause = playStatus != 0;
-    s.canSeek = playStatus != 0 && status.sLength() > 0;
+    s.canPause = playStatus != PlayStatus::Stopped;
+    s.canSeek = playStatus != PlayStatus::Stopped && status.sLength() > 0;
     return s;
 }
 
@@ -135,37 +137,29 @@ void MediaControls::connectRequests() {
     Program& program = m_program;
     playback::Playback& playback = program.playback();
     playback::Controller& controller = program.controller();
-    playback::StatusModel& status = program.status();
     MprisService* service = m_service.get();
     // Every request is carried out from the event loop once the bus call has been answered: a
     // call never waits for what the request opens (a message box, a folder walk).
     const auto queued = [this, service](auto signal, auto action) {
         connect(service, signal, this, action, Qt::QueuedConnection);
     };
-    auto app = [&program](AppCommand command) {
-        return [&program, command] { RunAppCommand(program, command); };
+    using playback::Transport;
+    auto transport = [&playback](Transport command) {
+        return [&playback, command] { playback::runTransport(playback, command); };
     };
-    queued(&MprisService::playPauseRequested, app(AppCommand::PlayPause));
-    queued(&MprisService::stopRequested, app(AppCommand::Stop));
-    queued(&MprisService::nextRequested, app(AppCommand::NextTrack));
-    queued(&MprisService::previousRequested, app(AppCommand::PreviousTrack));
-    queued(&MprisService::quitRequested, app(AppCommand::Close));
+    queued(&MprisService::playPauseRequested, transport(Transport::PlayPause));
+    queued(&MprisService::playRequested, transport(Transport::PlayOrResume));
+    queued(&MprisService::pauseRequested, transport(Transport::PauseIfPlaying));
+    queued(&MprisService::stopRequested, transport(Transport::StopKeepingVideo));
+    queued(&MprisService::nextRequested, transport(Transport::Next));
+    queued(&MprisService::previousRequested, transport(Transport::Previous));
+    queued(&MprisService::quitRequested, [&program] { RunAppCommand(program, AppCommand::Close); });
     queued(&MprisService::raiseRequested, [&program] { program.mainWindow().raiseAndActivate(); });
-    queued(&MprisService::playRequested, [&status, &controller] {
-        if (status.sPlayStatus() == 0)
-            controller.PlayCurrent();
-        else if (status.sPlayStatus() == 2)
-            controller.TogglePause();
-    });
-    queued(&MprisService::pauseRequested, [&status, &controller] {
-        if (status.sPlayStatus() == 1)
-            controller.TogglePause();
-    });
     queued(&MprisService::seekRequested, [&program](qint64 offset) {
         playback::StatusModel& now = program.status();
         const SeekStep step = seekStepFor(now.sTime(), now.sLength(), offset);
         if (step.next)
-            RunAppCommand(program, AppCommand::NextTrack);
+            playback::runTransport(program.playback(), Transport::Next);
         else
             program.controller().SeekTo(step.second);
     });

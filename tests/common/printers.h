@@ -2,10 +2,12 @@
 
 // Readable gtest failure messages for the Qt and registry types the tests compare.
 #include "platform/registrystore.h"
+#include "playback/playstatus.h"
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <iterator>
 #include <ostream>
 
 inline void PrintTo(const QString& s, std::ostream* os) {
@@ -23,6 +25,17 @@ inline void PrintTo(const RegValue& v, std::ostream* os) {
     *os << "RegValue{type " << int(v.type) << ", " << v.data.toHex(',').toStdString() << '}';
 }
 } // namespace bw::platform
+
+namespace bw::playback {
+inline void PrintTo(PlayStatus s, std::ostream* os) {
+    constexpr const char* kNames[] = {"Stopped", "Playing", "Paused", "Waiting"};
+    const int i = playStatusIndex(s);
+    if (i >= 0 && i < int(std::size(kNames)))
+        *os << "PlayStatus::" << kNames[i];
+    else
+        *os << "PlayStatus(" << i << ')';
+}
+} // namespace bw::playback
 
 namespace bw::test {
 // Parameterised cases print as their label in test listings (and so in CTest's names).

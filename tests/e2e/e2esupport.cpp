@@ -379,15 +379,16 @@ QImage Session::grabScreen() const {
     return captureFrame(m_display, m_root.path() + QStringLiteral("/grab.png"), {});
 }
 
-bool showsPlayStatus(const Session& session, const QString& mainWindow, int status) {
+bool showsPlayStatus(const Session& session, const QString& mainWindow,
+                     playback::PlayStatus status) {
     const QImage pp = skin::builtInSheet(skin::SkinSlot::PLAYPAUSE);
     const QImage shown = session.grab(mainWindow);
     if (shown.isNull())
         return false;
     switch (status) {
-    case 2:
+    case playback::PlayStatus::Paused:
         return shown.copy(26, 28, 10, 9) == pp.copy(9, 0, 10, 9);
-    case 1:
+    case playback::PlayStatus::Playing:
         return shown.copy(27, 28, 9, 9) == pp.copy(0, 0, 9, 9) &&
                shown.copy(26, 28, 3, 9) == pp.copy(36, 0, 3, 9);
     default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "playback/playstatus.h"
+
 #include <QImage>
 #include <QList>
 #include <QMap>
@@ -113,9 +115,10 @@ private:
     QStringList m_launcher;
 };
 
-// The main window's play-status indicator shows status (0 stopped, 1 playing, 2 paused) with
-// the built-in skin.
-bool showsPlayStatus(const Session& session, const QString& mainWindow, int status);
+// The main window's play-status indicator shows status (stopped, playing or paused) with the
+// built-in skin.
+bool showsPlayStatus(const Session& session, const QString& mainWindow,
+                     playback::PlayStatus status);
 
 // The 16-bit stereo samples of a WAV file the engine wrote.
 struct Wav {

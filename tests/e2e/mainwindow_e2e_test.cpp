@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace bw;
+using playback::PlayStatus;
 
 namespace {
 
@@ -152,11 +153,14 @@ TEST(MainWindowE2E, NextAndPreviousWrapRoundAndSeekingWhilePausedResumes) {
     ASSERT_TRUE(session.click(window, previous.x(), previous.y())); // on entry 0: to the last
     EXPECT_TRUE(session.waitForWindowTitle(QStringLiteral("^2．b - Brindlewaves")));
 
-    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, window, 1); }, 10000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return e2e::showsPlayStatus(session, window, PlayStatus::Playing); }, 10000));
     ASSERT_TRUE(session.click(window, pause.x(), pause.y()));
-    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, window, 2); }, 10000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return e2e::showsPlayStatus(session, window, PlayStatus::Paused); }, 10000));
     // A click on the bare position bar seeks, and a seek while paused plays on.
     ASSERT_TRUE(session.click(window, 200, 77));
-    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, window, 1); }, 10000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return e2e::showsPlayStatus(session, window, PlayStatus::Playing); }, 10000));
     EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 using namespace bw;
+using playback::PlayStatus;
 
 namespace {
 
@@ -115,9 +116,9 @@ TEST_F(MediaControlsE2E, TheDesktopsMediaControlsDriveThePlayer) {
     QThread::msleep(1000);
 
     ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".Stop")));
-    EXPECT_TRUE(e2e::showsPlayStatus(session, main, 0));
+    EXPECT_TRUE(e2e::showsPlayStatus(session, main, PlayStatus::Stopped));
     ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".PlayPause")));
-    EXPECT_TRUE(e2e::showsPlayStatus(session, main, 1));
+    EXPECT_TRUE(e2e::showsPlayStatus(session, main, PlayStatus::Playing));
     QThread::msleep(1000);
 
     ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".OpenUri"),

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 using namespace bw;
+using playback::PlayStatus;
 
 namespace {
 
@@ -112,14 +113,16 @@ TEST(VideoE2E, TheClipShowsInTheVideoWindowAndTheListGoesOnWithAudioOnly) {
     // Pause, then a click on the position bar late in the clip: its second colour shows.
     const QPoint play(50, 97), pause(73, 97), stop(96, 97);
     ASSERT_TRUE(session.click(main, pause.x(), pause.y()));
-    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, main, 2); }, 10000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return e2e::showsPlayStatus(session, main, PlayStatus::Paused); }, 10000));
     ASSERT_TRUE(session.click(main, 230, 77));
     EXPECT_TRUE(test::waitUntil([&] { return near(centre(), kSecondHalf); }, 10000))
         << QColor(centre()).name().toStdString();
 
     // Stopped, the window goes (what follows has no picture); played again, it comes back.
     ASSERT_TRUE(session.click(main, stop.x(), stop.y()));
-    EXPECT_TRUE(test::waitUntil([&] { return e2e::showsPlayStatus(session, main, 0); }, 10000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return e2e::showsPlayStatus(session, main, PlayStatus::Stopped); }, 10000));
     EXPECT_TRUE(session.windowId(kVideoTitle, 2000).isEmpty());
     ASSERT_TRUE(session.click(main, play.x(), play.y()));
     const QString again = session.windowId(kVideoTitle);

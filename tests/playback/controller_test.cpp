@@ -17,6 +17,7 @@
 #include <set>
 
 using namespace bw;
+using playback::PlayStatus;
 
 TEST(NextEntryKeepsVideo, OnlyWhenTheNextEntryIsForAHostedPlayer) {
     const QStringList list = {QStringLiteral("/a.mp3"), QStringLiteral("/b.avi"),
@@ -60,7 +61,7 @@ TEST_F(ControllerFixture, EndOfTheLastEntryStopsWithoutRepeatAndWrapsWithIt) {
         list.setCurrentIndex(2);
         controller.TrackEnded();
         EXPECT_EQ(list.CurrentIndex(), loop ? 0 : 2) << loop;
-        EXPECT_EQ(main.sPlayStatus(), 0);
+        EXPECT_EQ(main.sPlayStatus(), PlayStatus::Stopped);
         controller.StopPlayback(true);
     }
 }
@@ -234,19 +235,19 @@ TEST_F(ControllerFixture, SeekingWhilePausedResumesAndSeeksAreClamped) {
     list.AddItem(path);
     list.setCurrentIndex(0);
     controller.PlayCurrent();
-    ASSERT_TRUE(
-        test::waitUntil([&] { return main.sPlayStatus() == 1 && main.sLength() == 30; }, 10000));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return main.sPlayStatus() == PlayStatus::Playing && main.sLength() == 30; }, 10000));
     controller.TogglePause();
-    ASSERT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 2; }, 5000));
+    ASSERT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Paused; }, 5000));
     controller.SeekTo(20);
-    ASSERT_TRUE(
-        test::waitUntil([&] { return main.sPlayStatus() == 1 && main.sTime() >= 20; }, 5000))
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return main.sPlayStatus() == PlayStatus::Playing && main.sTime() >= 20; }, 5000))
         << "seeking resumed playback at the new place";
     controller.SeekTo(-5);
     ASSERT_TRUE(test::waitUntil([&] { return main.sTime() <= 1; }, 5000))
         << "a seek before the start goes to 0";
     controller.SeekTo(999); // beyond the end: to the end, which ends the entry
-    EXPECT_TRUE(
-        test::waitUntil([&] { return main.sPlayStatus() == 0 && main.sLength() == 0; }, 10000));
+    EXPECT_TRUE(test::waitUntil(
+        [&] { return main.sPlayStatus() == PlayStatus::Stopped && main.sLength() == 0; }, 10000));
     controller.StopPlayback(true);
 }

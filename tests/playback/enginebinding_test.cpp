@@ -14,6 +14,7 @@
 using namespace bw;
 using engine::Notification;
 using engine::NotificationCode;
+using playback::PlayStatus;
 
 namespace {
 
@@ -34,12 +35,16 @@ TEST_F(BindingFixture, PositionSetsTimeProgressAndTheWaitingStatusNearTheEnd) {
     notify(78, 1 | 2 << 8 | 3 << 16);
     EXPECT_EQ(main.sTime(), 3723);
     EXPECT_EQ(main.sProgress(), 200); // the position never passes the length
-    EXPECT_EQ(main.sPlayStatus(), 3);
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Waiting);
 
     const struct {
         int second;
-        int status;
-    } cases[] = {{198, 1}, {197, 1}, {199, 3}, {200, 3}, {0, 1}};
+        PlayStatus status;
+    } cases[] = {{198, PlayStatus::Playing},
+                 {197, PlayStatus::Playing},
+                 {199, PlayStatus::Waiting},
+                 {200, PlayStatus::Waiting},
+                 {0, PlayStatus::Playing}};
     for (const auto& c : cases) {
         binding.EngineNotify(Notification::position(c.second));
         EXPECT_EQ(main.sPlayStatus(), c.status) << c.second;
@@ -77,11 +82,11 @@ TEST_F(BindingFixture, StreamParametersStatesAndDuration) {
     notify(80, 205);
     EXPECT_EQ(main.sLength(), 205);
     notify(69, 1);
-    EXPECT_EQ(main.sPlayStatus(), 1);
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Playing);
     notify(69, 2);
-    EXPECT_EQ(main.sPlayStatus(), 2);
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Paused);
     notify(68);
-    EXPECT_EQ(main.sPlayStatus(), 0);
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Stopped);
 }
 
 TEST_F(BindingFixture, ErrorsShowTheirTextOnlyForKnownCodes) {
@@ -146,7 +151,7 @@ TEST_F(BindingFixture, NothingHappensWhileShuttingDown) {
     notify(80, 99);
     notify(69, 1);
     EXPECT_EQ(main.sLength(), 0);
-    EXPECT_EQ(main.sPlayStatus(), 0);
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Stopped);
 }
 
 TEST(VolumeArithmetic, SlidersToChannelsAndBack) {
@@ -199,7 +204,8 @@ TEST_F(BindingFixture, VolumeIsKeptForTheNextRunAndMissingOneIsFullAndCentred) {
 
 TEST_F(BindingFixture, ChannelChoiceGoesToTheEngineOrToTheBalance) {
     main.setSBalance(20);
-    program.controller().SetOutputChannels(1); // no item yet: the engine takes it and the balance centres
+    program.controller().SetOutputChannels(
+        1); // no item yet: the engine takes it and the balance centres
     EXPECT_TRUE(binding.hasEngine());
     EXPECT_EQ(main.sBalance(), 50);
 
@@ -227,7 +233,8 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     // A snapshot of the display after the binding handled each notification.
     struct Snapshot {
         int code;
-        int status, time, length;
+        PlayStatus status;
+        int time, length;
         QString kbps, khz;
         int channelMode;
     };
@@ -247,7 +254,9 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     EXPECT_EQ(main.title(), QStringLiteral("1．tone"));
     auto ended = [&] {
         return std::any_of(snapshots.begin(), snapshots.end(),
-                           [](const Snapshot& s) { return s.code == 69 && s.status != 0; }) &&
+                           [](const Snapshot& s) {
+                               return s.code == 69 && s.status != PlayStatus::Stopped;
+                           }) &&
                snapshots.back().code == 69;
     };
     ASSERT_TRUE(test::waitUntil(ended, 20000));
@@ -271,7 +280,7 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     ASSERT_TRUE(test::waitUntil(
         [&] { return main.sLength() == 0 && program.fakes.clock->pendingAlarms() == 0; }, 5000));
     QTest::qWait(50);
-    EXPECT_EQ(main.sPlayStatus(), 0);
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Stopped);
     EXPECT_EQ(main.sLength(), 0);
     EXPECT_EQ(main.sKbps(), QString()); // "0" is stored as empty
     EXPECT_EQ(snapshots.size(), seen) << "nothing played again";

@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 using namespace bw;
+using playback::PlayStatus;
 using shell::KeyCommand;
 
 namespace {
@@ -107,7 +108,10 @@ struct KeyFixture : ::testing::Test {
         program->playlist().setCurrentIndex(0);
         program->controller().PlayCurrent();
         ASSERT_TRUE(test::waitUntil(
-            [&] { return main->sPlayStatus() == 1 && main->sLength() == seconds; }, 10000));
+            [&] {
+                return main->sPlayStatus() == PlayStatus::Playing && main->sLength() == seconds;
+            },
+            10000));
     }
     static void release(QWidget& window, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
         QTest::keyRelease(&window, key, modifiers);
@@ -172,48 +176,48 @@ TEST_F(KeyFixture, PageKeysSeekClampedAndSpacePausesOutsideThePlaylist) {
     release(*main, Qt::Key_PageUp);
     EXPECT_TRUE(test::waitUntil([&] { return main->sTime() <= 1; }, 5000));
 
-    auto playStatusBecomes = [&](int status) {
+    auto playStatusBecomes = [&](PlayStatus status) {
         return test::waitUntil([&] { return main->sPlayStatus() == status; }, 5000);
     };
     QTest::keyClick(&program->playlistWindow(), Qt::Key_Space);
     QTest::keyClick(&program->lyricsWindow(), Qt::Key_Space, kAlt); // the window manager's
-    EXPECT_FALSE(test::waitUntil([&] { return main->sPlayStatus() != 1; }, 300))
+    EXPECT_FALSE(test::waitUntil([&] { return main->sPlayStatus() != PlayStatus::Playing; }, 300))
         << "space is the list's in the playlist window";
     QTest::keyClick(main, Qt::Key_Space);
-    EXPECT_TRUE(playStatusBecomes(2));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Paused));
     QTest::keyClick(&program->eqWindow(), Qt::Key_Space);
-    EXPECT_TRUE(playStatusBecomes(1));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Playing));
     QTest::keyClick(&program->lyricsWindow(), Qt::Key_Space);
-    EXPECT_TRUE(playStatusBecomes(2));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Paused));
 
     main->setSProgress(25);
     release(*main, Qt::Key_PageDown, kCtrl); // 45: to the length, which ends the entry
-    EXPECT_TRUE(test::waitUntil([&] { return main->sPlayStatus() == 0; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return main->sPlayStatus() == PlayStatus::Stopped; }, 10000));
 }
 
 TEST_F(KeyFixture, VStopsAndMultimediaKeysPlayAndStop) {
     playTone(30);
-    auto playStatusBecomes = [&](int status) {
+    auto playStatusBecomes = [&](PlayStatus status) {
         return test::waitUntil([&] { return main->sPlayStatus() == status; }, 10000);
     };
     release(program->playlistWindow(), Qt::Key_V);
-    EXPECT_TRUE(playStatusBecomes(0));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Stopped));
     auto mediaKey = [&](Qt::Key key) {
         QKeyEvent let(QEvent::KeyRelease, key, Qt::NoModifier);
         QCoreApplication::sendEvent(main, &let);
     };
     mediaKey(Qt::Key_MediaTogglePlayPause); // stopped: plays
-    EXPECT_TRUE(playStatusBecomes(1));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Playing));
     mediaKey(Qt::Key_MediaTogglePlayPause); // playing: pauses
-    EXPECT_TRUE(playStatusBecomes(2));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Paused));
     mediaKey(Qt::Key_MediaStop);
-    EXPECT_TRUE(playStatusBecomes(0));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Stopped));
     const int volume = main->sVolume();
     mediaKey(Qt::Key_VolumeUp); // the desktop's, not ours
     mediaKey(Qt::Key_VolumeDown);
     EXPECT_EQ(main->sVolume(), volume);
     mediaKey(Qt::Key_MediaTogglePlayPause); // still answers after them
-    EXPECT_TRUE(playStatusBecomes(1));
+    EXPECT_TRUE(playStatusBecomes(PlayStatus::Playing));
 }
 
 TEST_F(KeyFixture, TheMainWindowCannotBeMaximised) {

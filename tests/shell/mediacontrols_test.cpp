@@ -20,6 +20,7 @@
 #include <limits>
 
 using namespace bw;
+using playback::PlayStatus;
 
 TEST(MediaControls, WhatTheDesktopIsShown) {
     playlist::cList list;
@@ -41,18 +42,20 @@ TEST(MediaControls, WhatTheDesktopIsShown) {
     EXPECT_FALSE(s.canPause || s.canSeek);
 
     const struct {
-        int index, playStatus, length;
+        int index;
+        playback::PlayStatus playStatus;
+        int length;
         bool loop;
         const mediainfo::Id3v1Tag& tag;
         const char *shownStatus, *title, *artist, *url, *loopStatus;
         bool canSeek;
     } cases[] = {
-        {0, 1, 200, false, tag, "Playing", "夜曲", "Artist", "file:///music/a song.mp3", "None",
-         true},
-        {0, 2, 200, true, none, "Paused", "a song", "", "file:///music/a song.mp3", "Playlist",
-         true},
+        {0, PlayStatus::Playing, 200, false, tag, "Playing", "夜曲", "Artist",
+         "file:///music/a song.mp3", "None", true},
+        {0, PlayStatus::Paused, 200, true, none, "Paused", "a song", "", "file:///music/a song.mp3",
+         "Playlist", true},
         // Waiting for a stream's data counts as playing; a stream has no length to seek in.
-        {1, 3, 0, false, none, "Playing", "http://radio.example/stream", "",
+        {1, PlayStatus::Waiting, 0, false, none, "Playing", "http://radio.example/stream", "",
          "http://radio.example/stream", "None", false},
     };
     for (const auto& c : cases) {
@@ -144,14 +147,14 @@ TEST(MediaControls, RequestsFromTheBusReachThePlayer) {
     const QString path = media.filePath(QStringLiteral("tone.mp3"));
     ASSERT_TRUE(test::makeToneMp3(path, 10));
     call(player, QStringLiteral("OpenUri"), {QUrl::fromLocalFile(path).toString()});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 1; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Playing; }, 10000));
     EXPECT_EQ(program.playlist().paths(), QStringList{path});
     call(player, QStringLiteral("Pause"), {});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 2; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Paused; }, 5000));
     call(player, QStringLiteral("Play"), {});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 1; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Playing; }, 5000));
     call(player, QStringLiteral("Stop"), {});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == 0; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Stopped; }, 5000));
 }
 
 // OpenUri of a folder or of a file the player does not take answers the caller with an error

@@ -26,6 +26,7 @@
 #include <sys/resource.h>
 
 using namespace bw;
+using playback::PlayStatus;
 
 // The plain rules.
 
@@ -396,7 +397,8 @@ TEST(FileInfoDialog, SavingThePlayingEntryRetitlesTheMainWindowAtOnce) {
     const int index = s.add(playing);
     s.program.playlist().setCurrentIndex(index);
     s.program.controller().PlayCurrent();
-    ASSERT_TRUE(test::waitUntil([&] { return s.f.main->sPlayStatus() == 1; }, 10000));
+    ASSERT_TRUE(
+        test::waitUntil([&] { return s.f.main->sPlayStatus() == PlayStatus::Playing; }, 10000));
     ASSERT_EQ(s.program.status().title(), QStringLiteral("2．tone"));
 
     // Another entry's tag leaves the title alone.

@@ -18,6 +18,7 @@
 
 using namespace bw;
 using playback::PictureStep;
+using playback::PlayStatus;
 
 namespace {
 
@@ -71,12 +72,16 @@ TEST(VideoEvents, ThePlayingStateFitsAPictureOrHidesAWindowWithout) {
         int state;
         QSize clip;
         PictureStep step;
-        int playStatus;
+        PlayStatus playStatus;
     } cases[] = {
-        {false, 2, {320, 240}, PictureStep::Fit, 1}, {false, 2, {0, 0}, PictureStep::Hide, 1},
-        {false, 2, {320, 0}, PictureStep::Hide, 1},  {false, 1, {320, 240}, PictureStep::None, 2},
-        {true, 3, {320, 240}, PictureStep::Fit, 1},  {true, 3, {0, 0}, PictureStep::Hide, 1},
-        {true, 4, {320, 240}, PictureStep::None, 2}, {true, 2, {320, 240}, PictureStep::None, 3},
+        {false, 2, {320, 240}, PictureStep::Fit, PlayStatus::Playing},
+        {false, 2, {0, 0}, PictureStep::Hide, PlayStatus::Playing},
+        {false, 2, {320, 0}, PictureStep::Hide, PlayStatus::Playing},
+        {false, 1, {320, 240}, PictureStep::None, PlayStatus::Paused},
+        {true, 3, {320, 240}, PictureStep::Fit, PlayStatus::Playing},
+        {true, 3, {0, 0}, PictureStep::Hide, PlayStatus::Playing},
+        {true, 4, {320, 240}, PictureStep::None, PlayStatus::Paused},
+        {true, 2, {320, 240}, PictureStep::None, PlayStatus::Waiting},
     };
     for (const auto& c : cases) {
         v.status.setVideoAvailable(true);
@@ -105,7 +110,7 @@ TEST(VideoEvents, PassingTipsWaitForASliderDragButHostTipsDoNot) {
     EXPECT_EQ(v.status.sTips(), QStringLiteral("缓冲：40%"));
     events.realState(1, {});
     EXPECT_EQ(v.status.sTips(), QStringLiteral("查找主机..."));
-    EXPECT_EQ(v.status.sPlayStatus(), 0);
+    EXPECT_EQ(v.status.sPlayStatus(), PlayStatus::Stopped);
     v.status.SliderPressed = false;
     v.status.SeekDragging = true;
     events.realState(5, {});
@@ -131,7 +136,7 @@ TEST(VideoEvents, PositionsRoundToSecondsAndTheSliderTrailsUnlessDragged) {
     events.activeMovieTimer(10.0, 9.2);
     EXPECT_EQ(v.status.sProgress(), 4);
     EXPECT_EQ(v.status.sTime(), 9);
-    EXPECT_EQ(v.status.sPlayStatus(), 3);
+    EXPECT_EQ(v.status.sPlayStatus(), PlayStatus::Waiting);
 }
 
 TEST(VideoEvents, TitleAndAuthorMakeThePlayingTitle) {
@@ -175,7 +180,7 @@ TEST(VideoWindow, AnAudioOnlyClipHidesTheWindowAndDisablesTheMenuItem) {
     v.status.setVideoAvailable(true);
     v.status.setSShowVideo(true);
     v.play(test::mediaPath(test::Media::MonoOgg));
-    ASSERT_TRUE(test::eventually([&] { return v.status.sPlayStatus() == 1; }));
+    ASSERT_TRUE(test::eventually([&] { return v.status.sPlayStatus() == PlayStatus::Playing; }));
     video::frmVideo* w = v.program.videoWindowIfMade();
     ASSERT_NE(w, nullptr);
     EXPECT_FALSE(w->isVisible());
@@ -224,7 +229,7 @@ TEST(VideoWindow, AWholeRoundOfFailuresStopsAndAStopEndsTheSeries) {
         if (stopWhileOpen) {
             EXPECT_EQ(settled, stoppedAt);
         }
-        EXPECT_EQ(v.status.sPlayStatus(), 0);
+        EXPECT_EQ(v.status.sPlayStatus(), PlayStatus::Stopped);
         EXPECT_EQ(v.program.playlist().CurrentIndex(), stopWhileOpen ? 0 : 1);
         // The reason in the user's language.
         EXPECT_EQ(boxes.shown.value(0),
@@ -339,7 +344,7 @@ TEST(VideoWindow, ClosingOnlyHidesAndThePlayerGoesOn) {
     EXPECT_FALSE(v.w->isVisible());
     EXPECT_FALSE(v.status.sShowVideo());
     EXPECT_EQ(v.program.videoWindowIfMade(), v.w);
-    EXPECT_NE(v.status.sPlayStatus(), 0);
+    EXPECT_NE(v.status.sPlayStatus(), PlayStatus::Stopped);
     // The menu item brings it back.
     v.f.main->setSShowVideo(true);
     EXPECT_TRUE(v.w->isVisible());

@@ -72,7 +72,7 @@ void frmMain::observeStatus() {
     const skin::LoadedSkin& skin = m_context.skin;
     skin::ClientImage& image = clientImage();
     connect(&m_status, &StatusModel::playStatusChanged, this,
-            [&image, &skin](int status) { drawPlayStatus(image, skin, status); });
+            [&image, &skin](playback::PlayStatus s) { drawPlayStatus(image, skin, s); });
     connect(&m_status, &StatusModel::timeChanged, this, [this](int t) { drawTime(t); });
     connect(&m_status, &StatusModel::lengthChanged, this, [this](int t) { drawLengthText(t); });
     connect(&m_status, &StatusModel::progressChanged, this, [this, &image, &skin](int p) {
@@ -354,10 +354,10 @@ void frmMain::setSOutputChannels(int channels) {
     // The binding sets the balance in the status where the players have no channel choice.
     m_context.playback.controller().SetOutputChannels(m_status.sOutputChannels());
 }
-int frmMain::sPlayStatus() const {
+playback::PlayStatus frmMain::sPlayStatus() const {
     return m_status.sPlayStatus();
 }
-void frmMain::setSPlayStatus(int status) {
+void frmMain::setSPlayStatus(playback::PlayStatus status) {
     m_status.setSPlayStatus(status);
 }
 int frmMain::sTime() const {

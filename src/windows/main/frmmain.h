@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/screen.h"
+#include "playback/playstatus.h"
 #include "skin/clientimage.h"
 #include "skin/painting.h"
 #include "windows/docking.h"
@@ -65,8 +66,8 @@ public:
     void setSOutputChannels(int channels);
 
     // Status of what plays.
-    int sPlayStatus() const;
-    void setSPlayStatus(int status);
+    playback::PlayStatus sPlayStatus() const;
+    void setSPlayStatus(playback::PlayStatus status);
     int sTime() const;
     // Reaching 3 s ends the window in which further command lines join the playing list.
     void setSTime(int seconds);

@@ -152,8 +152,8 @@ void drawPosition(ClientImage& image, const LoadedSkin& skin, int progress, int 
     skin::drawSlider(image, sheet(skin, SkinSlot::POSBAR), p);
 }
 
-void drawPlayStatus(ClientImage& image, const LoadedSkin& skin, int status) {
-    const PlayStatusSprites* sprites = row(kPlayStatusSprites, status);
+void drawPlayStatus(ClientImage& image, const LoadedSkin& skin, playback::PlayStatus status) {
+    const PlayStatusSprites* sprites = row(kPlayStatusSprites, playback::playStatusIndex(status));
     if (!sprites)
         return;
     const QImage& pp = sheet(skin, SkinSlot::PLAYPAUSE);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/playstatus.h"
 #include "skin/clientimage.h"
 #include "skin/loadedskin.h"
 #include "skin/painting.h"
@@ -33,7 +34,7 @@ void drawBalance(ClientImage& image, const LoadedSkin& skin, int balance, bool p
 void drawPosition(ClientImage& image, const LoadedSkin& skin, int progress, int length,
                   bool dragged);
 
-void drawPlayStatus(ClientImage& image, const LoadedSkin& skin, int status);
+void drawPlayStatus(ClientImage& image, const LoadedSkin& skin, playback::PlayStatus status);
 void drawChannelMode(ClientImage& image, const LoadedSkin& skin, int mode);
 void drawTimeDigits(ClientImage& image, const LoadedSkin& skin, int seconds);
 

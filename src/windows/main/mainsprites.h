@@ -1,5 +1,6 @@
 #pragma once
 
+#include "playback/playstatus.h"
 #include "windows/main/mainlayout.h"
 #include "windows/main/mainpainting.h"
 #include "windows/main/statustexts.h"
@@ -62,8 +63,9 @@ inline constexpr std::size_t kTransportButtonCount =
     std::size_t(Control::Button5) - std::size_t(Control::Button0) + 1;
 inline constexpr std::size_t kToggleCount = std::size_t(Toggle::ShowPL) + 1;
 inline constexpr std::size_t kTimeDigitCount = std::tuple_size_v<decltype(timeDigits(0))>;
-// Stopped, playing, paused, playing its last seconds.
-inline constexpr std::size_t kPlayStatusCount = 4;
+// One picture per play status, in the order of their indices.
+inline constexpr std::size_t kPlayStatusCount =
+    std::size_t(playback::playStatusIndex(playback::PlayStatus::Waiting)) + 1;
 // Mono, stereo; any other mode lights neither lamp.
 inline constexpr std::size_t kChannelLampCount = 2;
 
@@ -160,7 +162,7 @@ inline constexpr PlayStatusSprites kPlayStatusSprites[] = {
     {{{18, 0}, {26, 28, 10, 9}}, std::nullopt},                  // stopped
     {{{0, 0}, {27, 28, 9, 9}}, Sprite{{36, 0}, {26, 28, 3, 9}}}, // playing
     {{{9, 0}, {26, 28, 10, 9}}, std::nullopt},                   // paused
-    {{{0, 0}, {27, 28, 9, 9}}, Sprite{{39, 0}, {26, 28, 3, 9}}}, // playing its last seconds
+    {{{0, 0}, {27, 28, 9, 9}}, Sprite{{39, 0}, {26, 28, 3, 9}}}, // waiting
 };
 static_assert(std::size(kPlayStatusSprites) == kPlayStatusCount);
 

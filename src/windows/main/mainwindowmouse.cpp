@@ -5,6 +5,7 @@
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
+#include "playback/transport.h"
 #include "playlist/clist.h"
 #include "skin/loadedskin.h"
 #include "windows/main/frmmain.h"
@@ -15,10 +16,14 @@
 #include <QAction>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <iterator>
+#include <optional>
 
 namespace bw::mainwindow {
 
 namespace {
+
+using playback::Transport;
 
 bool isSlider(Control c) {
     return c == Control::Volume || c == Control::Balance || c == Control::Progress;
@@ -50,6 +55,27 @@ void openByModifiers(playback::Playback& playback, Qt::KeyboardModifiers modifie
         playback::OpenFolder(playback);
     else
         playback::OpenFilesAndPlay(playback);
+}
+
+// The transport buttons from the left, on the window and in shade mode alike; the eject button
+// beside them opens files.
+constexpr Transport kButtonTransports[] = {Transport::Previous, Transport::Play, Transport::Pause,
+                                           Transport::Stop, Transport::Next};
+static_assert(std::size(kButtonTransports) ==
+              size_t(Control::Button4) - size_t(Control::Button0) + 1);
+static_assert(std::size(kButtonTransports) ==
+              size_t(MiniButton::Next) - size_t(MiniButton::Previous) + 1);
+
+std::optional<Transport> transportAt(int index) {
+    if (index < 0 || index >= std::ssize(kButtonTransports))
+        return std::nullopt;
+    return kButtonTransports[index];
+}
+std::optional<Transport> transportOf(Control control) {
+    return transportAt(isButton(control) ? buttonIndex(control) : -1);
+}
+std::optional<Transport> transportOf(MiniButton button) {
+    return transportAt(int(button) - int(MiniButton::Previous));
 }
 
 } // namespace
@@ -127,26 +153,15 @@ void MainWindowMouse::drawButton(Control control, bool pressed) {
 
 void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifiers) {
     playback::Playback& playback = m_window.playback();
-    playback::Controller& controller = playback.controller();
-    switch (control) {
-    case Control::Button0:
-        controller.PlayPrevious();
-        break;
-    case Control::Button1:
-        if (playback.playlist().ListCount() == 0)
+    if (const std::optional<Transport> transport = transportOf(control)) {
+        // Play with an empty playlist asks for files to play instead.
+        if (*transport == Transport::Play && playback.playlist().ListCount() == 0)
             playback::OpenFilesAndPlay(playback);
         else
-            controller.PlayCurrent();
-        break;
-    case Control::Button2:
-        controller.TogglePause();
-        break;
-    case Control::Button3:
-        controller.StopPlayback(true);
-        break;
-    case Control::Button4:
-        controller.PlayNext();
-        break;
+            playback::runTransport(playback, *transport);
+        return;
+    }
+    switch (control) {
     case Control::Button5:
         openByModifiers(playback, modifiers);
         break;
@@ -309,7 +324,7 @@ void MainWindowMouse::releaseSlider(Control control) {
         m_window.setSCaption(m_window.sCaption());
         m_window.setSProgress(m_window.sProgress());
         // A seek only where something still plays.
-        if (progressActive() && m_window.sPlayStatus() != 0)
+        if (progressActive() && m_window.sPlayStatus() != playback::PlayStatus::Stopped)
             m_window.playback().controller().SeekTo(m_window.sProgress());
         break;
     }
@@ -340,29 +355,11 @@ void MainWindowMouse::releaseSurface(const QMouseEvent& event) {
     if (!windows::pointInControl(QRectF(m_window.rect()), pixel) || !m_window.layout().shadeMode())
         return;
     playback::Playback& playback = m_window.playback();
-    playback::Controller& controller = playback.controller();
-    switch (shadeMiniButton(nearest(pixel.x()))) {
-    case MiniButton::Previous:
-        controller.PlayPrevious();
-        break;
-    case MiniButton::Play:
-        controller.PlayCurrent();
-        break;
-    case MiniButton::Pause:
-        controller.TogglePause();
-        break;
-    case MiniButton::Stop:
-        controller.StopPlayback(true);
-        break;
-    case MiniButton::Next:
-        controller.PlayNext();
-        break;
-    case MiniButton::Open:
+    const MiniButton button = shadeMiniButton(nearest(pixel.x()));
+    if (const std::optional<Transport> transport = transportOf(button))
+        playback::runTransport(playback, *transport);
+    else if (button == MiniButton::Open)
         playback::OpenFiles(playback, true);
-        break;
-    case MiniButton::None:
-        break;
-    }
 }
 
 } // namespace bw::mainwindow

@@ -3,8 +3,8 @@
 #include "core/layoutmodel.h"
 #include "core/programvalues.h"
 #include "playback/addingmedia.h"
-#include "playback/controller.h"
 #include "playback/playback.h"
+#include "playback/transport.h"
 #include "skin/skinmenu.h"
 #include "windows/main/frmmain.h"
 
@@ -42,6 +42,20 @@ constexpr const char* kEntryNames[] = {
     "mnuChannels3", "mnuSkin",          "mnuExit",
 };
 static_assert(std::size(kEntryNames) == kMenuEntryCount, "a name for every menu entry");
+
+// The playback submenu: its entries in order and their transport commands.
+struct TransportEntry {
+    MenuEntry entry;
+    const char* caption;
+    playback::Transport command;
+};
+constexpr TransportEntry kTransportEntries[] = {
+    {MenuEntry::PlayPrev, "上一首(&V)", playback::Transport::Previous},
+    {MenuEntry::PlayPlay, "播放(&P)", playback::Transport::Play},
+    {MenuEntry::PlayPause, "暂停(&A)", playback::Transport::Pause},
+    {MenuEntry::PlayStop, "停止(&S)", playback::Transport::Stop},
+    {MenuEntry::PlayNext, "下一首(&N)", playback::Transport::Next},
+};
 
 } // namespace
 
@@ -104,27 +118,18 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
     topMost->setShortcutContext(Qt::WidgetShortcut);
     addSeparator(top, "mnuBar5");
 
-    // Play, next and previous from the menu start the title from its beginning.
-    QMenu* playback = addMenu(top, MenuEntry::PlayBack, QStringLiteral("控制(&P)"));
-    QObject::connect(add(*playback, MenuEntry::PlayPrev, QStringLiteral("上一首(&V)")),
-                     &QAction::triggered, [&p] {
-                         p.controller().PlayPrevious();
-                         p.status().restartTitle();
-                     });
-    QObject::connect(add(*playback, MenuEntry::PlayPlay, QStringLiteral("播放(&P)")),
-                     &QAction::triggered, [&p] {
-                         p.controller().PlayCurrent();
-                         p.status().restartTitle();
-                     });
-    QObject::connect(add(*playback, MenuEntry::PlayPause, QStringLiteral("暂停(&A)")),
-                     &QAction::triggered, [&p] { p.controller().TogglePause(); });
-    QObject::connect(add(*playback, MenuEntry::PlayStop, QStringLiteral("停止(&S)")),
-                     &QAction::triggered, [&p] { p.controller().StopPlayback(true); });
-    QObject::connect(add(*playback, MenuEntry::PlayNext, QStringLiteral("下一首(&N)")),
-                     &QAction::triggered, [&p] {
-                         p.controller().PlayNext();
-                         p.status().restartTitle();
-                     });
+    QMenu* playMenu = addMenu(top, MenuEntry::PlayBack, QStringLiteral("控制(&P)"));
+    for (const TransportEntry& e : kTransportEntries) {
+        QObject::connect(add(*playMenu, e.entry, QString::fromUtf8(e.caption)), &QAction::triggered,
+                         [&p, command = e.command] {
+                             playback::runTransport(p, command);
+                             // Play, next and previous from the menu start the title from its
+                             // beginning.
+                             if (command != playback::Transport::Pause &&
+                                 command != playback::Transport::Stop)
+                                 p.status().restartTitle();
+                         });
+    }
 
     QMenu* channel = addMenu(top, MenuEntry::Channel, QStringLiteral("声道控制"));
     const QString channelCaptions[4] = {QStringLiteral("立体声(&S)"), QStringLiteral("左声道(&L)"),

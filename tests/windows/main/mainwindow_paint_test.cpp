@@ -1,3 +1,4 @@
+#include "common/printers.h"
 #include "mainwindowfixture.h"
 #include "shell/windowcommands.h"
 #include "skin/skinfonts.h"
@@ -12,6 +13,7 @@
 
 using namespace bw;
 using bw::skin::SkinSlot;
+using playback::PlayStatus;
 using test::copiedFrom;
 
 namespace {
@@ -147,20 +149,21 @@ TEST(MainWindowPaint, CompanionWindowsWaitForTheFirstPaint) {
 TEST(MainWindowPaint, PlayStatusAndChannelMode) {
     test::MainWindowFixture f;
     auto& m = *f.main;
-    m.setSPlayStatus(0);
+    m.setSPlayStatus(PlayStatus::Stopped);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 10, 9), SkinSlot::PLAYPAUSE, QPoint(18, 0)));
     // The lamp piece goes over the status picture's first columns.
-    m.setSPlayStatus(1);
+    m.setSPlayStatus(PlayStatus::Playing);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(29, 28, 7, 9), SkinSlot::PLAYPAUSE, QPoint(2, 0)));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 3, 9), SkinSlot::PLAYPAUSE, QPoint(36, 0)));
-    m.setSPlayStatus(2);
+    m.setSPlayStatus(PlayStatus::Paused);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 10, 9), SkinSlot::PLAYPAUSE, QPoint(9, 0)));
-    m.setSPlayStatus(3);
+    m.setSPlayStatus(PlayStatus::Waiting);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(29, 28, 7, 9), SkinSlot::PLAYPAUSE, QPoint(2, 0)));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 3, 9), SkinSlot::PLAYPAUSE, QPoint(39, 0)));
     const QImage before = f.image();
-    m.setSPlayStatus(7); // stored, nothing drawn
-    EXPECT_EQ(m.sPlayStatus(), 7);
+    const auto unknown = static_cast<playback::PlayStatus>(7); // none of the enumerators
+    m.setSPlayStatus(unknown);                                 // stored, nothing drawn
+    EXPECT_EQ(m.sPlayStatus(), unknown);
     EXPECT_EQ(f.image(), before);
 
     const std::tuple<int, int, int> modes[] = {{0, 0, 12}, {1, 12, 0}, {2, 12, 12}};
@@ -333,7 +336,7 @@ TEST(MainWindowTitle, ScrollsSixPixelsPerTickAfterHoldingAndStopsWhileHeld) {
 TEST(MainWindowPaint, ThePlaybackStatusRedrawsWhatChangedAndASkinLoadRepaintsAll) {
     test::MainWindowFixture f;
     // What the engine binding reports goes to the status; the window draws it.
-    f.program->status().setSPlayStatus(2);
+    f.program->status().setSPlayStatus(PlayStatus::Paused);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 10, 9), SkinSlot::PLAYPAUSE, QPoint(9, 0)));
     f.program->status().setSChannelMode(0);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(212, 41, 27, 12), SkinSlot::MONO, QPoint(29, 0)));
