@@ -263,12 +263,12 @@ void MpvPlayer::handlePropertyChange(quint64 id, const mpv_event_property& prope
     }
 }
 
-void MpvPlayer::command(std::initializer_list<const char*> args) {
+bool MpvPlayer::command(std::initializer_list<const char*> args) {
     if (!m_ready)
-        return;
+        return false;
     std::vector<const char*> argv(args);
     argv.push_back(nullptr);
-    lib().command(m_mpv.get(), argv.data());
+    return lib().command(m_mpv.get(), argv.data()) >= 0;
 }
 
 void MpvPlayer::load(const QString& source) {
@@ -279,9 +279,11 @@ void MpvPlayer::load(const QString& source) {
     const QFileInfo local(source);
     if (!isUrl(source) && local.exists() && !local.isFile()) {
         command({"stop"});
+        m_active = true;
         QMetaObject::invokeMethod(
             this,
             [this] {
+                m_active = false;
                 Q_EMIT fileEnded(EndReason::Error, MPV_ERROR_LOADING_FAILED);
                 Q_EMIT finished();
             },
@@ -289,7 +291,12 @@ void MpvPlayer::load(const QString& source) {
         return;
     }
     const QByteArray utf8 = source.toUtf8();
-    command({"loadfile", utf8.constData(), "replace"});
+    // Loading from here on: a play asked for before the core reports the start must not load
+    // the source a second time (two loads, two errors for a file that is not there).
+    if (command({"loadfile", utf8.constData(), "replace"})) {
+        m_active = true;
+        m_endSeen = false;
+    }
 }
 
 void MpvPlayer::stop() {

@@ -91,7 +91,8 @@ private:
     void handleEvent(const mpv_event& event);
     void handlePropertyChange(quint64 id, const mpv_event_property& property);
     void applyVolume(quint16 left, quint16 right);
-    void command(std::initializer_list<const char*> args);
+    // False when the core refused the command.
+    bool command(std::initializer_list<const char*> args);
 
     MpvHandle m_mpv;
     bool m_ready = false;

@@ -265,6 +265,9 @@ TEST_P(HostedPlayer, MissingFileReportsErrorThenNextFilePlays) {
     auto d = makeDriver(GetParam());
     const QString missing = QDir(home.root()).filePath(QStringLiteral("没有.ogg"));
     d->open(missing);
+    // Loading from the moment it was asked for: the play that follows choosing the file did not
+    // load it a second time (which gave a second error when the first had already failed).
+    EXPECT_TRUE(d->control().player().isActive());
     ASSERT_TRUE(eventually([&] { return d->log.contains("error"); }));
     // The ActiveMovie player never ran, so its error alone ends the clip; the RealPlayer one
     // reports its stop as well.
