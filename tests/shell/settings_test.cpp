@@ -261,6 +261,45 @@ TEST_F(SettingsFixture, ChangedValuesSurviveARoundTripAndUnreadableTextsKeepDefa
     EXPECT_EQ(again.lyricsModel().CurrentScheme(), 1);
 }
 
+TEST_F(SettingsFixture, SettingsGoThroughTheModelsBeforeAnyWindowIsMade) {
+    shell::Program& p = start();
+    EXPECT_EQ(p.mainWindowIfMade(), nullptr) << "loading made a window";
+    using core::LayoutWindow;
+    core::LayoutModel& layout = p.layout();
+    layout.setShadeMode(true);
+    layout.setShowEQ(false);
+    layout.setPlace(LayoutWindow::Main, {3000, 1500, 0, 0});
+    layout.setPlace(LayoutWindow::Playlist, {3000, 6000, 300 * 15, 400 * 15});
+    p.status().setSShuffle(true);
+    p.equalizer().setSEQOn(true);
+    p.lyricsModel().setShowPicture(true);
+    saved();
+    EXPECT_EQ(p.mainWindowIfMade(), nullptr) << "saving made a window";
+
+    program.reset();
+    shell::Program& again = start();
+    EXPECT_EQ(again.mainWindowIfMade(), nullptr);
+    EXPECT_TRUE(again.layout().shadeMode());
+    EXPECT_FALSE(again.layout().showEQ());
+    EXPECT_TRUE(again.layout().showPL());
+    EXPECT_EQ(again.layout().place(LayoutWindow::Main), (core::WindowPlace{3000, 1500, 0, 0}));
+    EXPECT_EQ(again.layout().place(LayoutWindow::Playlist),
+              (core::WindowPlace{3000, 6000, 300 * 15, 400 * 15}));
+    EXPECT_TRUE(again.status().sShuffle());
+    EXPECT_TRUE(again.equalizer().sEQOn());
+    EXPECT_TRUE(again.lyricsModel().ShowPicture());
+
+    // The windows made afterwards stand where the models say and show what they hold.
+    mainwindow::frmMain& main = again.mainWindow();
+    EXPECT_EQ(main.pos(), QPoint(200, 100));
+    EXPECT_EQ(main.height(), 14) << "shade mode";
+    EXPECT_EQ(again.playlistWindow().place(), again.layout().place(LayoutWindow::Playlist));
+    main.show();
+    EXPECT_TRUE(test::waitUntil([&] { return again.playlistWindow().isVisible(); }, 5000));
+    EXPECT_EQ(again.playlistWindow().geometry(), QRect(200, 400, 300, 400));
+    EXPECT_FALSE(again.eqWindow().isVisible());
+}
+
 TEST_F(SettingsFixture, ScreenSaverStateIsPutBackAtSave) {
     shell::Program& p = start();
     EXPECT_TRUE(p.options().ScreenSaverWasActive);
