@@ -5,6 +5,7 @@
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/hostedplayers.h"
+#include "playback/transport.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 #include "shell/keycommands.h"
@@ -141,7 +142,8 @@ void Program::makeWindows() {
     // The playlist keeps space for its list.
     for (windows::SkinnedWindow* w : m_skinned) {
         if (w != m_pl.get())
-            w->setPauseKeyHandler([this] { controller().TogglePause(); });
+            w->setPauseKeyHandler(
+                [this] { playback::runTransport(*m_playback, playback::Transport::Pause); });
     }
 
     QObject::connect(&main, &mainwindow::frmMain::closeRequested, &main,

@@ -1,8 +1,8 @@
 #include "windows/video/videoinput.h"
 
-#include "playback/controller.h"
 #include "playback/hostedplayers.h"
 #include "playback/playback.h"
+#include "playback/transport.h"
 #include "video/activemoviecontrol.h"
 #include "video/realplayercontrol.h"
 #include "windows/video/frmvideo.h"
@@ -21,7 +21,7 @@ bool VideoWindowInput::keyPressed(QKeyEvent& event) {
     switch (event.key()) {
     case Qt::Key_Space:
         if (!(event.modifiers() & Qt::AltModifier) && !event.isAutoRepeat())
-            w.m_playback.controller().TogglePause();
+            playback::runTransport(w.m_playback, playback::Transport::Pause);
         break;
     case Qt::Key_Escape:
         if (w.isFullScreen())
