@@ -43,8 +43,8 @@ ProgramServices ProgramServices::system() {
 Program::Program(ProgramServices services, QString registryPath, QStringList commandLine)
     : m_services(std::move(services)), m_registryPath(std::move(registryPath)),
       m_commandLine(std::move(commandLine)), m_playlist(std::make_unique<playlist::cList>()),
-      m_playback(makePlayback()), m_windowContext{*m_services.screen, m_skin, m_skinMenu,
-                                                  *m_playback, m_layout} {
+      m_playback(makePlayback()), m_windowContext{*m_services.screen, m_skin,   m_skinMenu,
+                                                  *m_playback,        m_layout, m_values} {
     m_status.setSCaption(core::VersionText());
     // Shuffle draws from a generator seeded once, when the playlist is made.
     controller().seedRandom(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() ^
@@ -111,7 +111,9 @@ void Program::makeWindows() {
     mainwindow::frmMain& main = *m_main;
     m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, m_equalizer, &main);
     m_pl = std::make_unique<playlist::frmPL>(m_windowContext, &main);
-    m_lyrics = std::make_unique<lyrics::frmLyrics>(m_windowContext, m_lyricsModel, &main);
+    m_lyrics = std::make_unique<lyrics::frmLyrics>(
+        m_windowContext, m_lyricsModel,
+        lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs()}, &main);
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());
     m_skinned = {&main, m_eq.get(), m_pl.get(), m_lyrics.get()};
     // A drag snaps to the main window, then to the other windows that are shown.
@@ -214,8 +216,11 @@ options::frmOptions& Program::optionsDialog() {
         return *m_optionsDialog;
     mainwindow::frmMain& main = mainWindow();
     m_optionsHost = std::make_unique<ProgramOptions>(*this);
-    m_optionsDialog = std::make_unique<options::frmOptions>(m_windowContext, *m_optionsHost,
-                                                            m_lyricsModel, &main);
+    m_optionsDialog = std::make_unique<options::frmOptions>(
+        m_windowContext, *m_optionsHost,
+        options::OptionsServices{m_options, m_paths, m_status, dialogs(), m_skinMenu,
+                                 m_lyricsModel},
+        &main);
     return *m_optionsDialog;
 }
 

@@ -2,7 +2,8 @@
 
 namespace bw::core {
 class LayoutModel;
-}
+struct ProgramValues;
+} // namespace bw::core
 namespace bw::platform {
 class Screen;
 }
@@ -25,6 +26,8 @@ struct WindowContext {
     playback::Playback& playback;
     // How the skinned windows are shown and where they are kept.
     core::LayoutModel& layout;
+    // The program's values: whether it is ending (a close then closes), its version.
+    const core::ProgramValues& values;
 };
 
 } // namespace bw::windows

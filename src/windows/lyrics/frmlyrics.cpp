@@ -6,7 +6,6 @@
 #include "platform/dialogtexts.h"
 #include "platform/screen.h"
 #include "playback/controller.h"
-#include "playback/playback.h"
 #include "playback/statusmodel.h"
 #include "skin/painting.h"
 #include "skin/skinfonts.h"
@@ -36,10 +35,11 @@ QColor colorOf(qint32 value) {
 }
 } // namespace
 
-frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model, QWidget* owner)
+frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model,
+                     const LyricsWindowServices& services, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
                              QStringLiteral("frmLyrics")),
-      m_context(context), m_model(model), m_menu(new QMenu(this)) {
+      m_context(context), m_services(services), m_model(model), m_menu(new QMenu(this)) {
     keepPlaceIn(context.layout, core::LayoutWindow::Lyrics);
     setWindowTitle(QStringLiteral("歌词窗口"));
     applyPlace(QSize(kMinWidth, kMinHeight));
@@ -94,7 +94,7 @@ void frmLyrics::buildMenu() {
     add("mnuAhead", QStringLiteral("提前 1 秒(U)"), [this] { m_model.adjustOffset(+1); });
     add("mnuAfter", QStringLiteral("延迟 1 秒(&D)"), [this] { m_model.adjustOffset(-1); });
     add("mnuRefresh", QStringLiteral("刷新(&R)"),
-        [this] { m_model.refresh(m_context.playback.status().sTime()); });
+        [this] { m_model.refresh(m_services.status.sTime()); });
     m_menu->addSeparator();
     m_showPictureItem = add("mnuShowPicture", QStringLiteral("显示背景图片(&P)"),
                             [this] { m_model.setShowPicture(!m_model.ShowPicture()); });
@@ -221,17 +221,16 @@ void frmLyrics::showEvent(QShowEvent* event) {
 }
 
 void frmLyrics::searchAgain() {
-    m_model.GetLysFile(m_context.playback.controller().CurrentItem(),
-                       m_context.playback.paths().LyricsPath);
-    m_model.refresh(m_context.playback.status().sTime());
+    m_model.GetLysFile(m_services.controller.CurrentItem(), m_services.paths.LyricsPath);
+    m_model.refresh(m_services.status.sTime());
 }
 
 void frmLyrics::chooseLyricsPath() {
-    core::Paths& paths = m_context.playback.paths();
+    core::Paths& paths = m_services.paths;
     QString start = paths.LyricsPath;
     if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
         start.chop(1);
-    const QString chosen = m_context.playback.dialogs().BrowseFolderDialog(
+    const QString chosen = m_services.dialogs.BrowseFolderDialog(
         this, start, platform::dialogtexts::LyricsFolderTitle);
     if (chosen.isEmpty())
         return;
@@ -240,7 +239,7 @@ void frmLyrics::chooseLyricsPath() {
 }
 
 void frmLyrics::choosePicture() {
-    const platform::FileDialogResult chosen = m_context.playback.dialogs().OpenFileDialog(
+    const platform::FileDialogResult chosen = m_services.dialogs.OpenFileDialog(
         this, platform::dialogtexts::LyricsPictureFilter, m_pictureFolder,
         platform::dialogtexts::LyricsPictureTitle, false);
     if (chosen.Cancelled || chosen.Files.isEmpty())
@@ -315,7 +314,7 @@ void frmLyrics::resizeEvent(QResizeEvent* event) {
 }
 
 void frmLyrics::closeEvent(QCloseEvent* event) {
-    if (closeOnlyHides(*event, m_context.playback.values().ShuttingDown))
+    if (closeOnlyHides(*event, m_context.values.ShuttingDown))
         Q_EMIT closedByUser();
 }
 

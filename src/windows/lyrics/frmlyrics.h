@@ -11,7 +11,26 @@
 class QAction;
 class QMenu;
 
+namespace bw::core {
+struct Paths;
+}
+namespace bw::platform {
+class Dialogs;
+}
+namespace bw::playback {
+class Controller;
+class StatusModel;
+} // namespace bw::playback
+
 namespace bw::lyrics {
+
+// What the lyrics window calls besides its model.
+struct LyricsWindowServices {
+    const playback::StatusModel& status;    // the playing second, for a refresh
+    const playback::Controller& controller; // the playing entry, for a new lyrics folder
+    core::Paths& paths;                     // the lyrics folder
+    platform::Dialogs& dialogs;
+};
 
 // The lyrics window: the current line (outlined) and the next one at the bottom of its text
 // area, in one of three colour schemes, inside a frame drawn from the LYRICS sheet. Each new
@@ -23,7 +42,8 @@ class frmLyrics : public windows::SkinnedWindow {
 public:
     // owner: the main window, which keeps this one above it. The model holds what is shown;
     // the window draws whenever it signals.
-    frmLyrics(const windows::WindowContext& context, LyricsModel& model, QWidget* owner);
+    frmLyrics(const windows::WindowContext& context, LyricsModel& model,
+              const LyricsWindowServices& services, QWidget* owner);
 
     // "设置歌词路径(&A)": the folder dialog; a chosen folder becomes the lyrics folder and the
     // song's lyrics are looked for there.
@@ -74,6 +94,7 @@ private:
     void choosePicture();
 
     const windows::WindowContext& m_context;
+    LyricsWindowServices m_services;
     LyricsModel& m_model;
     // Where the picture dialog starts: the folder of the last picture chosen in this run.
     QString m_pictureFolder;

@@ -3,7 +3,6 @@
 #include "core/layoutmodel.h"
 #include "core/programvalues.h"
 #include "platform/screen.h"
-#include "playback/playback.h"
 #include "skin/skinfonts.h"
 #include "windows/options/associationspage.h"
 #include "windows/options/generalpage.h"
@@ -40,13 +39,13 @@ QIcon selectorIcon(const QStyle& style, int page) {
 } // namespace
 
 frmOptions::frmOptions(const windows::WindowContext& context, OptionsHost& host,
-                       lyrics::LyricsModel& lyrics, QWidget* owner)
+                       const OptionsServices& services, QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_context(context), m_host(host), m_lyricsModel(lyrics) {
+      m_context(context), m_host(host), m_services(services) {
     setObjectName(QStringLiteral("frmOptions"));
-    setWindowTitle(context.playback.values().VersionText);
+    setWindowTitle(context.values.VersionText);
     setFont(skin::normalFont(context.screen.twipsPerPixelX()));
     setFixedSize(kDialogSize);
     buildSelectors();
@@ -90,8 +89,8 @@ QPlainTextEdit* frmOptions::textPage(int page) {
 }
 
 void frmOptions::buildPages() {
-    playback::Playback& playback = m_context.playback;
-    const bool modern = playback.values().ModernOS;
+    const OptionsServices& s = m_services;
+    const bool modern = m_context.values.ModernOS;
     for (int i = 0; i < kPageCount; ++i) {
         auto* frame = new QGroupBox(pageCaption(i), this);
         frame->setObjectName(QStringLiteral("Frame%1").arg(i));
@@ -106,16 +105,15 @@ void frmOptions::buildPages() {
         page->setGeometry(kPageContentRect);
         return page;
     };
-    m_general = new GeneralPage(m_host, playback.options(), m_context.layout, playback.status(),
-                                m_frames[PageGeneral]);
+    m_general =
+        new GeneralPage(m_host, s.options, m_context.layout, s.status, m_frames[PageGeneral]);
     placed(m_general);
-    m_skins = new SkinPage(m_host, m_context.skinMenu, playback.paths(), playback.values(),
-                           playback.dialogs(), modern, m_frames[PageSkins]);
+    m_skins = new SkinPage(m_host, s.skinMenu, s.paths, m_context.values, s.dialogs, modern,
+                           m_frames[PageSkins]);
     placed(m_skins);
     m_associations = new AssociationsPage(m_host, modern, m_frames[PageAssociations]);
     placed(m_associations);
-    m_lyrics = new LyricsPage(m_lyricsModel, m_host, playback.paths(), playback.dialogs(), modern,
-                              m_frames[PageLyrics]);
+    m_lyrics = new LyricsPage(s.lyrics, m_host, s.paths, s.dialogs, modern, m_frames[PageLyrics]);
     placed(m_lyrics);
     // The lyrics page shows its schemes whenever it is chosen.
     m_general->showSettings();
@@ -135,8 +133,7 @@ void frmOptions::selectPage(int page) {
     switch (page) {
     case PageAbout:
         if (m_about->toPlainText().isEmpty())
-            m_about->setPlainText(
-                aboutText(m_context.playback.values().VersionText, core::HomePageAddress));
+            m_about->setPlainText(aboutText(m_context.values.VersionText, core::HomePageAddress));
         break;
     case PageKeys:
         if (m_keys->toPlainText().isEmpty())

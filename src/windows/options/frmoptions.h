@@ -10,11 +10,34 @@ class QGroupBox;
 class QPlainTextEdit;
 class QPushButton;
 
+namespace bw::core {
+struct Options;
+struct Paths;
+} // namespace bw::core
 namespace bw::lyrics {
 class LyricsModel;
 }
+namespace bw::platform {
+class Dialogs;
+}
+namespace bw::playback {
+class StatusModel;
+}
+namespace bw::skin {
+struct SkinMenuModel;
+}
 
 namespace bw::options {
+
+// What the options dialog edits and shows besides its host's commands.
+struct OptionsServices {
+    core::Options& options;
+    core::Paths& paths;
+    playback::StatusModel& status; // shuffle and repeat
+    platform::Dialogs& dialogs;
+    const skin::SkinMenuModel& skinMenu;
+    lyrics::LyricsModel& lyrics; // the lyrics page edits its schemes
+};
 
 class OptionsHost;
 class PageSelector;
@@ -30,9 +53,8 @@ class frmOptions : public QDialog {
     Q_OBJECT
 
 public:
-    // lyrics: the lyrics page edits its schemes.
     frmOptions(const windows::WindowContext& context, OptionsHost& host,
-               lyrics::LyricsModel& lyrics, QWidget* owner);
+               const OptionsServices& services, QWidget* owner);
     ~frmOptions() override;
 
     // Selects and prepares a page, then shows the dialog modally.
@@ -64,7 +86,7 @@ private:
 
     const windows::WindowContext& m_context;
     OptionsHost& m_host;
-    lyrics::LyricsModel& m_lyricsModel;
+    OptionsServices m_services;
     bool m_showsModally = true;
     int m_page = 0;
     QWidget* m_column = nullptr;
