@@ -76,7 +76,7 @@ void frmMain::observeStatus() {
     connect(&m_status, &StatusModel::timeChanged, this, [this](int t) { drawTime(t); });
     connect(&m_status, &StatusModel::lengthChanged, this, [this](int t) { drawLengthText(t); });
     connect(&m_status, &StatusModel::progressChanged, this, [this, &image, &skin](int p) {
-        drawPosition(image, skin, p, m_status.sLength(), ProgressPressed);
+        drawPosition(image, skin, p, m_status.sLength(), m_mouse->thumbHeld(Control::Progress));
     });
     connect(&m_status, &StatusModel::kbpsChanged, this,
             [this, &image](const QString& t) { drawKbps(image, m_smallFont, t); });
@@ -91,10 +91,12 @@ void frmMain::observeStatus() {
             [this](const QString& t) { showTitle(t); });
     connect(&m_status, &StatusModel::titleRestarted, this,
             [this] { m_scroller.ScrollOffset = -m_letterWidth; });
-    connect(&m_status, &StatusModel::volumeChanged, this,
-            [this, &image, &skin](int v) { drawVolume(image, skin, v, VolumePressed); });
-    connect(&m_status, &StatusModel::balanceChanged, this,
-            [this, &image, &skin](int b) { drawBalance(image, skin, b, BalancePressed); });
+    connect(&m_status, &StatusModel::volumeChanged, this, [this, &image, &skin](int v) {
+        drawVolume(image, skin, v, m_mouse->thumbHeld(Control::Volume));
+    });
+    connect(&m_status, &StatusModel::balanceChanged, this, [this, &image, &skin](int b) {
+        drawBalance(image, skin, b, m_mouse->thumbHeld(Control::Balance));
+    });
     connect(&m_status, &StatusModel::outputChannelsChanged, this, [this](int channels) {
         for (int i = 0; i < 4; ++i)
             m_popup->setChecked(channelEntry(i), i == channels);

@@ -89,10 +89,6 @@ public:
     // The user holds the position slider, or the volume or balance slider or a marker.
     bool& SeekDragging;
     bool& SliderPressed;
-    // Which thumb is drawn pressed.
-    bool VolumePressed = false;
-    bool BalancePressed = false;
-    bool ProgressPressed = false;
 
     // The video and lyrics entries of the popup menu are enabled by what plays.
     bool videoMenuEnabled() const;

@@ -242,18 +242,17 @@ bool MainWindowMouse::progressActive() const {
 void MainWindowMouse::pressSlider(Control control, QPointF pixel) {
     const int tpp = m_window.twipsPerPixelX();
     const QRectF rect = controlRect(control);
-    const double x = (pixel.x() - rect.left()) * tpp;
     switch (control) {
     case Control::Volume: {
-        m_window.SliderPressed = m_window.VolumePressed = true;
-        PressX = x;
+        m_window.SliderPressed = true;
+        m_drag.press(int(control), pixel, rect.left(), tpp);
         m_window.setSVolume(m_window.sVolume());
         m_window.setSTips(volumeTip(m_window.sVolume()));
         break;
     }
     case Control::Balance: {
-        m_window.SliderPressed = m_window.BalancePressed = true;
-        PressX = x;
+        m_window.SliderPressed = true;
+        m_drag.press(int(control), pixel, rect.left(), tpp);
         const int b = m_window.sBalance();
         m_window.setSTips(balancePressTip(b));
         m_window.setSBalance(b);
@@ -262,8 +261,8 @@ void MainWindowMouse::pressSlider(Control control, QPointF pixel) {
     case Control::Progress:
         if (!progressActive())
             return;
-        m_window.SeekDragging = m_window.ProgressPressed = true;
-        PressX = x;
+        m_window.SeekDragging = true;
+        m_drag.press(int(control), pixel, rect.left(), tpp);
         m_window.setSProgress(progressAtThumb(rect.left(), m_window.sLength()));
         m_window.setSTips(positionPressTip(m_window.sProgress()));
         break;
@@ -275,16 +274,16 @@ void MainWindowMouse::pressSlider(Control control, QPointF pixel) {
 void MainWindowMouse::moveSlider(Control control, QPointF pixel) {
     const int tpp = m_window.twipsPerPixelX();
     // The hit area's left in twips plus the pointer's travel since the press.
-    const double newLeftTwips = pixel.x() * tpp - PressX;
+    const double newLeftTwips = m_drag.edgeAt(pixel);
     switch (control) {
     case Control::Volume:
-        m_window.SliderPressed = m_window.VolumePressed = true;
+        m_window.SliderPressed = true;
         m_window.setSVolume(volumeAfterDrag(newLeftTwips, tpp));
         m_window.setSTips(volumeTip(m_window.sVolume()));
         m_window.playback().binding().ApplyVolume();
         break;
     case Control::Balance:
-        m_window.SliderPressed = m_window.BalancePressed = true;
+        m_window.SliderPressed = true;
         m_window.setSBalance(balanceAfterDrag(newLeftTwips, tpp));
         m_window.playback().binding().ApplyVolume();
         m_window.setSTips(balanceDragTip(m_window.sBalance()));
@@ -305,20 +304,22 @@ void MainWindowMouse::moveSlider(Control control, QPointF pixel) {
 void MainWindowMouse::releaseSlider(Control control) {
     switch (control) {
     case Control::Volume:
-        m_window.SliderPressed = m_window.VolumePressed = false;
+        m_window.SliderPressed = false;
+        m_drag.release(int(control));
         m_window.setSCaption(m_window.sCaption());
         m_window.setSVolume(m_window.sVolume());
         break;
     case Control::Balance:
-        m_window.SliderPressed = m_window.BalancePressed = false;
+        m_window.SliderPressed = false;
+        m_drag.release(int(control));
         m_window.setSCaption(m_window.sCaption());
         m_window.setSBalance(m_window.sBalance());
         break;
     case Control::Progress: {
         // Let go whatever happened meanwhile: the track may have ended during the drag, and a
         // thumb left held would show pressed and keep the display from moving on.
-        const bool wasDragging = m_window.SeekDragging || m_window.ProgressPressed;
-        m_window.SeekDragging = m_window.ProgressPressed = false;
+        const bool wasDragging = m_drag.release(int(control)) || m_window.SeekDragging;
+        m_window.SeekDragging = false;
         if (!wasDragging)
             return;
         m_window.setSCaption(m_window.sCaption());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/main/mainlayout.h"
+#include "windows/thumbdrag.h"
 
 #include <QPointF>
 #include <QRectF>
@@ -31,6 +32,9 @@ public:
     void releaseSurface(const QMouseEvent& event);
     void doubleClick(const QMouseEvent& event);
 
+    // The slider thumb a press holds is drawn pressed.
+    bool thumbHeld(Control control) const { return m_drag.holds(int(control)); }
+
 private:
     void pressMarker(int index);
     void releaseMarker(int index, bool inside);
@@ -40,7 +44,7 @@ private:
     bool progressActive() const;
 
     frmMain& m_window;
-    double PressX = 0; // twips inside the slider's hit area at the press
+    windows::ThumbDrag m_drag{Qt::Horizontal}; // the hit area's left in twips
 };
 
 } // namespace bw::mainwindow

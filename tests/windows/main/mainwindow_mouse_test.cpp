@@ -182,8 +182,11 @@ TEST(MainWindowMouse, PositionDragClampsAndIgnoresTheMouseWithoutLength) {
     m.setSProgress(0);
     f.release(thumb);
     EXPECT_FALSE(m.SeekDragging);
-    EXPECT_FALSE(m.ProgressPressed);
     EXPECT_EQ(m.sTips(), QString()) << "the caption is back";
+    // The thumb is let go: with a track again it is drawn released.
+    m.setSLength(219);
+    m.setSProgress(100);
+    EXPECT_TRUE(copiedFrom(f.image(), QRect(116, 72, 29, 10), SkinSlot::POSBAR, QPoint(248, 0)));
 }
 
 TEST(MainWindowMouse, MarkerReleasedOutsideOnlyRestores) {
