@@ -8,6 +8,10 @@
 
 class QMouseEvent;
 
+namespace bw::playback {
+class StatusModel;
+}
+
 namespace bw::mainwindow {
 
 class frmMain;
@@ -44,6 +48,7 @@ private:
     bool progressActive() const;
 
     frmMain& m_window;
+    playback::StatusModel& m_status;           // what plays, as the window shows it
     windows::ThumbDrag m_drag{Qt::Horizontal}; // the hit area's left in twips
 };
 
