@@ -5,6 +5,7 @@
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
+#include "playback/statusmodel.h"
 #include "playback/transport.h"
 #include "shell/program.h"
 #include "shell/startup.h"
@@ -94,10 +95,11 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
     mainwindow::frmMain& main = program.mainWindow();
     playback::Playback& playback = program.playback();
     playback::Controller& controller = playback.controller();
-    const KeyState state{main.videoMenuEnabled(), main.lyricsMenuEnabled(), main.sShowVideo()};
-    auto seekBy = [&](int seconds) { controller.SeekTo(main.sProgress() + seconds); };
+    playback::StatusModel& status = playback.status();
+    const KeyState state{main.videoMenuEnabled(), main.lyricsMenuEnabled(), status.sShowVideo()};
+    auto seekBy = [&](int seconds) { controller.SeekTo(status.sProgress() + seconds); };
     auto changeVolume = [&](int step) {
-        main.setSVolume(main.sVolume() + step); // clamped by the status
+        status.setSVolume(status.sVolume() + step); // clamped by the status
         playback.binding().ApplyVolume();
     };
     using C = KeyCommand;
@@ -131,13 +133,13 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         program.layout().setShowEQ(!program.layout().showEQ());
         break;
     case C::ToggleVideo:
-        main.setSShowVideo(!main.sShowVideo());
+        status.setSShowVideo(!status.sShowVideo());
         break;
     case C::StopAndHideVideo:
         playback::runTransport(playback, Transport::Stop);
         break;
     case C::ToggleLyrics:
-        main.setSShowLyrics(!main.sShowLyrics());
+        status.setSShowLyrics(!status.sShowLyrics());
         break;
     case C::OptionsPage:
         ShowOptionsDialog(program, 1);
@@ -146,13 +148,13 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         ShowOptionsDialog(program, 2);
         break;
     case C::ToggleShuffle:
-        main.setSShuffle(!main.sShuffle());
+        status.setSShuffle(!status.sShuffle());
         break;
     case C::ToggleTopMost:
         program.layout().setTopMost(!program.layout().topMost());
         break;
     case C::ToggleLoop:
-        main.setSLoop(!main.sLoop());
+        status.setSLoop(!status.sLoop());
         break;
     case C::VolumeUp:
         changeVolume(5);

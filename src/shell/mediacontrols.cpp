@@ -168,13 +168,13 @@ void MediaControls::connectRequests() {
     });
     queued(&MprisService::openUriRequested, [this](const QString& uri) { openUri(uri); });
     queued(&MprisService::volumeRequested, [&program, &playback](double volume) {
-        program.mainWindow().setSVolume(int(std::lround(volume * 100)));
+        program.status().setSVolume(int(std::lround(volume * 100)));
         playback.binding().ApplyVolume();
     });
     queued(&MprisService::shuffleRequested,
-           [&program](bool on) { program.mainWindow().setSShuffle(on); });
+           [&program](bool on) { program.status().setSShuffle(on); });
     queued(&MprisService::loopStatusRequested, [&program](const QString& loop) {
-        program.mainWindow().setSLoop(loop != QStringLiteral("None"));
+        program.status().setSLoop(loop != QStringLiteral("None"));
     });
 }
 

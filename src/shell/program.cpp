@@ -168,12 +168,12 @@ void Program::makeWindows() {
                      [this](int index) { ShowFileInfo(*this, index); });
     lyrics::frmLyrics* lyricsWindow = m_lyrics.get();
     // Found lyrics bring their window up when the user always wants it.
-    QObject::connect(&m_lyricsModel, &lyrics::LyricsModel::lyricsFound, &main, [this, &main] {
+    QObject::connect(&m_lyricsModel, &lyrics::LyricsModel::lyricsFound, &main, [this] {
         if (m_options.ShowLyrics)
-            main.setSShowLyrics(true);
+            status().setSShowLyrics(true);
     });
     QObject::connect(lyricsWindow, &lyrics::frmLyrics::closedByUser, &main,
-                     [&main] { main.setSShowLyrics(false); });
+                     [this] { status().setSShowLyrics(false); });
     QObject::connect(lyricsWindow, &lyrics::frmLyrics::optionsRequested, &main,
                      [this](int page) { ShowOptionsDialog(*this, page); });
     QObject::connect(lyricsWindow, &lyrics::frmLyrics::editRequested, &main,

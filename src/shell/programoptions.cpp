@@ -1,6 +1,7 @@
 #include "shell/programoptions.h"
 
 #include "core/fileassociations.h"
+#include "playback/statusmodel.h"
 #include "shell/desktopassociations.h"
 #include "shell/program.h"
 #include "shell/settings.h"
@@ -17,7 +18,7 @@ QString ProgramOptions::taskBarText() const {
 }
 
 QString ProgramOptions::titleText() const {
-    return m_program.mainWindow().sCaption();
+    return m_program.status().sCaption();
 }
 
 void ProgramOptions::setTaskBarText(const QString& text) {

@@ -275,7 +275,7 @@ TEST_F(OptionsFixture, GeneralSwitchesActAtOnceAndTheScrollSwitchResetsTheTaskBa
     page.box(options::GeneralPage::Numbers).click();
     EXPECT_TRUE(program->layout().showNumbers());
     page.box(options::GeneralPage::Shuffle).click();
-    EXPECT_EQ(main.sShuffle(), page.box(options::GeneralPage::Shuffle).isChecked());
+    EXPECT_EQ(main.status().sShuffle(), page.box(options::GeneralPage::Shuffle).isChecked());
     page.box(options::GeneralPage::TopMost).click();
     EXPECT_TRUE(main.layout().topMost());
     page.box(options::GeneralPage::DisScr).click();
@@ -283,7 +283,7 @@ TEST_F(OptionsFixture, GeneralSwitchesActAtOnceAndTheScrollSwitchResetsTheTaskBa
               page.box(options::GeneralPage::DisScr).isChecked());
 
     // With a title showing, the switch rebuilds the task-bar text from it.
-    main.setSCaption(QStringLiteral("A Song *** "));
+    main.status().setSCaption(QStringLiteral("A Song *** "));
     main.setWindowTitle(QStringLiteral("ng - Brindlewaves *** A So"));
     program->options().ScrollTitle = true;
     page.box(options::GeneralPage::ScrollTitle).setChecked(true);

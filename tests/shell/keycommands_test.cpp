@@ -109,7 +109,8 @@ struct KeyFixture : ::testing::Test {
         program->controller().PlayCurrent();
         ASSERT_TRUE(test::waitUntil(
             [&] {
-                return main->sPlayStatus() == PlayStatus::Playing && main->sLength() == seconds;
+                return main->status().sPlayStatus() == PlayStatus::Playing &&
+                       main->status().sLength() == seconds;
             },
             10000));
     }
@@ -121,21 +122,21 @@ struct KeyFixture : ::testing::Test {
 } // namespace
 
 TEST_F(KeyFixture, KeysLetGoInTheWindowsRunTheirCommands) {
-    const bool shuffle = main->sShuffle();
+    const bool shuffle = main->status().sShuffle();
     release(program->eqWindow(), Qt::Key_S, kCtrl | kAlt);
-    EXPECT_NE(main->sShuffle(), shuffle);
-    const bool loop = main->sLoop();
+    EXPECT_NE(main->status().sShuffle(), shuffle);
+    const bool loop = main->status().sLoop();
     release(program->lyricsWindow(), Qt::Key_R);
-    EXPECT_NE(main->sLoop(), loop);
+    EXPECT_NE(main->status().sLoop(), loop);
     release(*main, Qt::Key_R);
-    EXPECT_EQ(main->sLoop(), loop);
-    const int volume = main->sVolume();
+    EXPECT_EQ(main->status().sLoop(), loop);
+    const int volume = main->status().sVolume();
     release(*main, Qt::Key_Minus, kPad);
-    EXPECT_EQ(main->sVolume(), std::max(0, volume - 5));
-    main->setSVolume(98);
+    EXPECT_EQ(main->status().sVolume(), std::max(0, volume - 5));
+    main->status().setSVolume(98);
     release(*main, Qt::Key_Plus, kPad);
     release(*main, Qt::Key_Plus, kPad);
-    EXPECT_EQ(main->sVolume(), 100) << "clamped";
+    EXPECT_EQ(main->status().sVolume(), 100) << "clamped";
 
     const bool shownPL = main->layout().showPL();
     release(*main, Qt::Key_E, kAlt);
@@ -172,16 +173,17 @@ TEST_F(KeyFixture, ModifiersCountAsTheyWereWhenTheKeyWentDown) {
 
 TEST_F(KeyFixture, PageKeysSeekClampedAndSpacePausesOutsideThePlaylist) {
     playTone(30);
-    main->setSProgress(7);
+    main->status().setSProgress(7);
     release(*main, Qt::Key_PageUp);
-    EXPECT_TRUE(test::waitUntil([&] { return main->sTime() <= 1; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return main->status().sTime() <= 1; }, 5000));
 
     auto playStatusBecomes = [&](PlayStatus status) {
-        return test::waitUntil([&] { return main->sPlayStatus() == status; }, 5000);
+        return test::waitUntil([&] { return main->status().sPlayStatus() == status; }, 5000);
     };
     QTest::keyClick(&program->playlistWindow(), Qt::Key_Space);
     QTest::keyClick(&program->lyricsWindow(), Qt::Key_Space, kAlt); // the window manager's
-    EXPECT_FALSE(test::waitUntil([&] { return main->sPlayStatus() != PlayStatus::Playing; }, 300))
+    EXPECT_FALSE(
+        test::waitUntil([&] { return main->status().sPlayStatus() != PlayStatus::Playing; }, 300))
         << "space is the list's in the playlist window";
     QTest::keyClick(main, Qt::Key_Space);
     EXPECT_TRUE(playStatusBecomes(PlayStatus::Paused));
@@ -190,15 +192,16 @@ TEST_F(KeyFixture, PageKeysSeekClampedAndSpacePausesOutsideThePlaylist) {
     QTest::keyClick(&program->lyricsWindow(), Qt::Key_Space);
     EXPECT_TRUE(playStatusBecomes(PlayStatus::Paused));
 
-    main->setSProgress(25);
+    main->status().setSProgress(25);
     release(*main, Qt::Key_PageDown, kCtrl); // 45: to the length, which ends the entry
-    EXPECT_TRUE(test::waitUntil([&] { return main->sPlayStatus() == PlayStatus::Stopped; }, 10000));
+    EXPECT_TRUE(test::waitUntil([&] { return main->status().sPlayStatus() == PlayStatus::Stopped; },
+                                10000));
 }
 
 TEST_F(KeyFixture, VStopsAndMultimediaKeysPlayAndStop) {
     playTone(30);
     auto playStatusBecomes = [&](PlayStatus status) {
-        return test::waitUntil([&] { return main->sPlayStatus() == status; }, 10000);
+        return test::waitUntil([&] { return main->status().sPlayStatus() == status; }, 10000);
     };
     release(program->playlistWindow(), Qt::Key_V);
     EXPECT_TRUE(playStatusBecomes(PlayStatus::Stopped));
@@ -212,10 +215,10 @@ TEST_F(KeyFixture, VStopsAndMultimediaKeysPlayAndStop) {
     EXPECT_TRUE(playStatusBecomes(PlayStatus::Paused));
     mediaKey(Qt::Key_MediaStop);
     EXPECT_TRUE(playStatusBecomes(PlayStatus::Stopped));
-    const int volume = main->sVolume();
+    const int volume = main->status().sVolume();
     mediaKey(Qt::Key_VolumeUp); // the desktop's, not ours
     mediaKey(Qt::Key_VolumeDown);
-    EXPECT_EQ(main->sVolume(), volume);
+    EXPECT_EQ(main->status().sVolume(), volume);
     mediaKey(Qt::Key_MediaTogglePlayPause); // still answers after them
     EXPECT_TRUE(playStatusBecomes(PlayStatus::Playing));
 }
@@ -226,5 +229,5 @@ TEST_F(KeyFixture, TheMainWindowCannotBeMaximised) {
     EXPECT_TRUE(
         test::waitUntil([&] { return !(main->windowState() & Qt::WindowMaximized); }, 2000));
     EXPECT_EQ(main->size(), QSize(275, 116));
-    EXPECT_EQ(main->sTips(), QStringLiteral("窗口不能最大化..."));
+    EXPECT_EQ(main->status().sTips(), QStringLiteral("窗口不能最大化..."));
 }

@@ -134,27 +134,31 @@ TEST(MediaControls, RequestsFromTheBusReachThePlayer) {
     };
 
     set("Volume", 0.25);
-    EXPECT_TRUE(test::waitUntil([&] { return main.sVolume() == 25; }, 5000));
-    set("Shuffle", !main.sShuffle());
-    const bool shuffle = main.sShuffle();
-    EXPECT_TRUE(test::waitUntil([&] { return main.sShuffle() != shuffle; }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return main.status().sVolume() == 25; }, 5000));
+    set("Shuffle", !main.status().sShuffle());
+    const bool shuffle = main.status().sShuffle();
+    EXPECT_TRUE(test::waitUntil([&] { return main.status().sShuffle() != shuffle; }, 5000));
     set("LoopStatus", QStringLiteral("None"));
-    EXPECT_TRUE(test::waitUntil([&] { return !main.sLoop(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return !main.status().sLoop(); }, 5000));
     set("LoopStatus", QStringLiteral("Track")); // the player repeats lists only
-    EXPECT_TRUE(test::waitUntil([&] { return main.sLoop(); }, 5000));
+    EXPECT_TRUE(test::waitUntil([&] { return main.status().sLoop(); }, 5000));
 
     QTemporaryDir media;
     const QString path = media.filePath(QStringLiteral("tone.mp3"));
     ASSERT_TRUE(test::makeToneMp3(path, 10));
     call(player, QStringLiteral("OpenUri"), {QUrl::fromLocalFile(path).toString()});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Playing; }, 10000));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return main.status().sPlayStatus() == PlayStatus::Playing; }, 10000));
     EXPECT_EQ(program.playlist().paths(), QStringList{path});
     call(player, QStringLiteral("Pause"), {});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Paused; }, 5000));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return main.status().sPlayStatus() == PlayStatus::Paused; }, 5000));
     call(player, QStringLiteral("Play"), {});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Playing; }, 5000));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return main.status().sPlayStatus() == PlayStatus::Playing; }, 5000));
     call(player, QStringLiteral("Stop"), {});
-    EXPECT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Stopped; }, 5000));
+    EXPECT_TRUE(
+        test::waitUntil([&] { return main.status().sPlayStatus() == PlayStatus::Stopped; }, 5000));
 }
 
 // OpenUri of a folder or of a file the player does not take answers the caller with an error

@@ -173,8 +173,8 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     writeStore(store);
 
     shell::Program& p = start();
-    EXPECT_FALSE(p.mainWindow().sLoop());
-    EXPECT_TRUE(p.mainWindow().sShuffle());
+    EXPECT_FALSE(p.mainWindow().status().sLoop());
+    EXPECT_TRUE(p.mainWindow().status().sShuffle());
     EXPECT_FALSE(p.mainWindow().layout().showEQ());
     // The equalizer switched on is what the engine is given from the start.
     EXPECT_TRUE(p.equalizer().sEQOn());
@@ -316,7 +316,7 @@ TEST_F(SettingsFixture, UnreadableFileIsSetAsideAndDefaultsApply) {
     test::writeFile(registryPath, garbage);
     const test::CapturedStderr err;
     shell::Program& p = start();
-    EXPECT_TRUE(p.mainWindow().sLoop()); // the first-run value
+    EXPECT_TRUE(p.mainWindow().status().sLoop()); // the first-run value
     EXPECT_TRUE(err.text().contains(registryPath)) << err.text().toStdString();
     EXPECT_TRUE(err.text().contains(QStringLiteral("UTF-8")))
         << "the reason is given: " << err.text().toStdString();
@@ -335,7 +335,7 @@ TEST_F(SettingsFixture, ABadLineIsSkippedAndReportedAndEveryOtherSettingKept) {
     test::writeFile(registryPath, file);
     const test::CapturedStderr err;
     shell::Program& p = start();
-    EXPECT_TRUE(p.mainWindow().sShuffle());
+    EXPECT_TRUE(p.mainWindow().status().sShuffle());
     EXPECT_FALSE(p.layout().showNumbers()) << "a value after the bad line is kept";
     EXPECT_TRUE(err.text().contains(QStringLiteral("settings file ") + registryPath +
                                     QStringLiteral(" line 5 skipped")))
@@ -406,7 +406,7 @@ TEST_F(SettingsFixture, ASettingsFileThatCannotBeReadNowIsNeitherSetAsideNorOver
     ASSERT_EQ(::symlink("registry.reg", QFile::encodeName(registryPath).constData()), 0);
     const test::CapturedStderr err;
     shell::Program& p = start();
-    EXPECT_TRUE(p.mainWindow().sLoop()); // the first-run value
+    EXPECT_TRUE(p.mainWindow().status().sLoop()); // the first-run value
     EXPECT_TRUE(
         err.text().contains(QStringLiteral("cannot read the settings file ") + registryPath))
         << err.text().toStdString();

@@ -397,8 +397,8 @@ TEST(FileInfoDialog, SavingThePlayingEntryRetitlesTheMainWindowAtOnce) {
     const int index = s.add(playing);
     s.program.playlist().setCurrentIndex(index);
     s.program.controller().PlayCurrent();
-    ASSERT_TRUE(
-        test::waitUntil([&] { return s.f.main->sPlayStatus() == PlayStatus::Playing; }, 10000));
+    ASSERT_TRUE(test::waitUntil(
+        [&] { return s.f.main->status().sPlayStatus() == PlayStatus::Playing; }, 10000));
     ASSERT_EQ(s.program.status().title(), QStringLiteral("2．tone"));
 
     // Another entry's tag leaves the title alone.
@@ -426,7 +426,7 @@ TEST(FileInfoDialog, SavingThePlayingEntryRetitlesTheMainWindowAtOnce) {
         s.save();
         EXPECT_EQ(s.program.status().title(), c.shown);
         EXPECT_EQ(s.f.main->windowTitle(), c.shown + QStringLiteral(" - Brindlewaves *** "));
-        EXPECT_EQ(s.f.main->sCaption(), c.shown);
+        EXPECT_EQ(s.f.main->status().sCaption(), c.shown);
         EXPECT_EQ(s.f.main->scroller().ScrollOffset, 0) << "the title starts again";
     }
 }

@@ -163,9 +163,9 @@ TEST(LyricsWindow, SizersCloseButtonMenuAndDocking) {
         EXPECT_EQ(s.w.place().left, gap == 150 ? 4125 : 10000 + dx * 15) << gap;
     }
 
-    s.f.main->setSShowLyrics(true);
+    s.f.main->status().setSShowLyrics(true);
     const int closeX = s.w.width() - 7;
     QTest::mouseClick(&s.w, Qt::LeftButton, Qt::NoModifier, QPoint(closeX, 7));
     EXPECT_FALSE(s.w.isVisible());
-    EXPECT_FALSE(s.f.main->sShowLyrics());
+    EXPECT_FALSE(s.f.main->status().sShowLyrics());
 }

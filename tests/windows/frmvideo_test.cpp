@@ -346,7 +346,7 @@ TEST(VideoWindow, ClosingOnlyHidesAndThePlayerGoesOn) {
     EXPECT_EQ(v.program.videoWindowIfMade(), v.w);
     EXPECT_NE(v.status.sPlayStatus(), PlayStatus::Stopped);
     // The menu item brings it back.
-    v.f.main->setSShowVideo(true);
+    v.f.main->status().setSShowVideo(true);
     EXPECT_TRUE(v.w->isVisible());
 }
 

@@ -29,11 +29,4 @@ BarImage barImageFor(double v) {
     return {true, static_cast<int>(std::trunc(26 * (v - 0.5)))};
 }
 
-std::optional<int> draggedTop(double pointerY, double pressOffset) {
-    const int top = static_cast<int>(core::roundHalfEven(pointerY - pressOffset));
-    if (top < kTopMost || top > kBottomMost)
-        return std::nullopt;
-    return top;
-}
-
 } // namespace bw::equalizer

@@ -3,7 +3,6 @@
 #include <QRect>
 #include <QSize>
 #include <cstddef>
-#include <optional>
 
 // Where the equalizer window's pieces lie and the arithmetic of its sliders, apart from any
 // window. Pixels of the client area; a slider's state is its thumb's top (see equalizer/eqmodel).
@@ -37,9 +36,5 @@ struct BarImage {
 };
 BarImage barImageFor(double v);
 double barValueForTop(double top);
-
-// A thumb held at pressOffset pixels below its top, with the pointer now at y: the new top in
-// whole pixels, or nothing when that leaves 38..88 (the thumb then stays where it was).
-std::optional<int> draggedTop(double pointerY, double pressOffset);
 
 } // namespace bw::equalizer

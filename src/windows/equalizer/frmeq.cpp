@@ -24,6 +24,9 @@ enum Control { OnSwitch = int(kSliderCount), AutoSwitch, Presets, Close };
 bool isThumb(int id) {
     return id >= 0 && id < int(kSliderCount);
 }
+
+// The tops a dragged thumb may take, pixels.
+constexpr windows::ThumbTrack kThumbTrack{int(kTopMost), int(kBottomMost)};
 } // namespace
 
 frmEQ::frmEQ(const windows::WindowContext& context, EqualizerModel& model, QWidget* owner)
@@ -74,7 +77,7 @@ void frmEQ::observeModel() {
     });
     connect(&m_model, &EqualizerModel::sliderMoved, this, [this](int slider) {
         const auto s = std::size_t(slider);
-        drawSliderAt(s, barValueForTop(m_model.state().tops[s]), slider == m_held);
+        drawSliderAt(s, barValueForTop(m_model.state().tops[s]), m_drag.holds(slider));
     });
     connect(&m_model, &EqualizerModel::bandLevelsChanged, this, &frmEQ::drawLevels);
     connect(&m_model, &EqualizerModel::checkedPresetChanged, this, &frmEQ::showPresetCheck);
@@ -196,16 +199,15 @@ void frmEQ::clickButton(int id, Qt::KeyboardModifiers) {
 void frmEQ::pressControl(int id, const QMouseEvent& event) {
     if (!isThumb(id))
         return;
-    m_held = id;
     const double top = m_model.state().tops[std::size_t(id)];
-    m_pressOffset = event.position().y() - top;
+    m_drag.press(id, event.position(), top);
     drawSliderAt(std::size_t(id), barValueForTop(top), true);
 }
 
 void frmEQ::moveControl(int id, const QMouseEvent& event) {
-    if (id != m_held)
+    if (!m_drag.holds(id))
         return;
-    const std::optional<int> top = draggedTop(event.position().y(), m_pressOffset);
+    const std::optional<int> top = windows::onTrack(m_drag.edgeAt(event.position()), kThumbTrack);
     if (!top)
         return;
     // The model's sliderMoved redraws the thumb, pressed while it is held.
@@ -213,9 +215,8 @@ void frmEQ::moveControl(int id, const QMouseEvent& event) {
 }
 
 void frmEQ::releaseControl(int id, const QMouseEvent&, bool) {
-    if (id != m_held)
+    if (!m_drag.release(id))
         return;
-    m_held = -1;
     const auto slider = std::size_t(id);
     drawSliderAt(slider, barValueForTop(m_model.state().tops[slider]), false);
     m_model.releaseSlider(slider);

@@ -2,6 +2,7 @@
 
 #include "equalizer/equalizermodel.h"
 #include "windows/skinnedwindow.h"
+#include "windows/thumbdrag.h"
 #include "windows/windowcontext.h"
 
 #include <array>
@@ -65,10 +66,9 @@ private:
     const windows::WindowContext& m_context;
     EqualizerModel& m_model;
     std::array<windows::ControlSpec, kSliderCount + 4> m_controls{};
-    QMenu* m_menu;                       // Qt owns it
-    std::array<QAction*, 4> m_presets{}; // in m_menu
-    int m_held = -1;                     // the thumb a left press holds
-    double m_pressOffset = 0;            // the pointer's offset inside it at the press
+    QMenu* m_menu;                           // Qt owns it
+    std::array<QAction*, 4> m_presets{};     // in m_menu
+    windows::ThumbDrag m_drag{Qt::Vertical}; // the thumb a left press holds, by its top
 };
 
 } // namespace bw::equalizer

@@ -28,10 +28,8 @@ namespace bw::mainwindow {
 frmMain::frmMain(const windows::WindowContext& context)
     : windows::SkinnedWindow(context.screen, nullptr, QSize(kMainWidth, kNormalHeight),
                              QStringLiteral("frmMain")),
-      SeekDragging(context.playback.status().SeekDragging),
-      SliderPressed(context.playback.status().SliderPressed), m_context(context),
-      m_status(context.playback.status()), m_layout(context.layout), m_strip(kTitleBoxWidth),
-      m_smallFont(skin::smallFont(context.screen.twipsPerPixelY())),
+      m_context(context), m_status(context.playback.status()), m_layout(context.layout),
+      m_strip(kTitleBoxWidth), m_smallFont(skin::smallFont(context.screen.twipsPerPixelY())),
       m_popup(std::make_unique<MainPopupMenu>(*this)),
       m_mouse(std::make_unique<MainWindowMouse>(*this)) {
     // Only the taskbar shows it; it stays still until a title is set (see rotatedWindowTitle).
@@ -76,7 +74,7 @@ void frmMain::observeStatus() {
     connect(&m_status, &StatusModel::timeChanged, this, [this](int t) { drawTime(t); });
     connect(&m_status, &StatusModel::lengthChanged, this, [this](int t) { drawLengthText(t); });
     connect(&m_status, &StatusModel::progressChanged, this, [this, &image, &skin](int p) {
-        drawPosition(image, skin, p, m_status.sLength(), ProgressPressed);
+        drawPosition(image, skin, p, m_status.sLength(), m_mouse->thumbHeld(Control::Progress));
     });
     connect(&m_status, &StatusModel::kbpsChanged, this,
             [this, &image](const QString& t) { drawKbps(image, m_smallFont, t); });
@@ -91,10 +89,12 @@ void frmMain::observeStatus() {
             [this](const QString& t) { showTitle(t); });
     connect(&m_status, &StatusModel::titleRestarted, this,
             [this] { m_scroller.ScrollOffset = -m_letterWidth; });
-    connect(&m_status, &StatusModel::volumeChanged, this,
-            [this, &image, &skin](int v) { drawVolume(image, skin, v, VolumePressed); });
-    connect(&m_status, &StatusModel::balanceChanged, this,
-            [this, &image, &skin](int b) { drawBalance(image, skin, b, BalancePressed); });
+    connect(&m_status, &StatusModel::volumeChanged, this, [this, &image, &skin](int v) {
+        drawVolume(image, skin, v, m_mouse->thumbHeld(Control::Volume));
+    });
+    connect(&m_status, &StatusModel::balanceChanged, this, [this, &image, &skin](int b) {
+        drawBalance(image, skin, b, m_mouse->thumbHeld(Control::Balance));
+    });
     connect(&m_status, &StatusModel::outputChannelsChanged, this, [this](int channels) {
         for (int i = 0; i < 4; ++i)
             m_popup->setChecked(channelEntry(i), i == channels);
@@ -143,18 +143,19 @@ void frmMain::PaintMainWindow() {
     update();
     applyShadeMode(m_layout.shadeMode());
     applyTopMost(m_layout.topMost());
-    setSPlayStatus(sPlayStatus());
-    setSCaption(sCaption());
-    setSChannelMode(sChannelMode());
-    setSKbps(sKbps());
-    setSKHz(sKHz());
-    setSVolume(sVolume());
-    setSBalance(sBalance());
+    // Every state the status keeps, set to itself, draws itself again.
+    m_status.setSPlayStatus(m_status.sPlayStatus());
+    m_status.setSCaption(m_status.sCaption());
+    m_status.setSChannelMode(m_status.sChannelMode());
+    m_status.setSKbps(m_status.sKbps());
+    m_status.setSKHz(m_status.sKHz());
+    m_status.setSVolume(m_status.sVolume());
+    m_status.setSBalance(m_status.sBalance());
     applyShowEQ(m_layout.showEQ());
     applyShowPL(m_layout.showPL());
-    setSProgress(sProgress());
-    setSShuffle(sShuffle());
-    setSLoop(sLoop());
+    m_status.setSProgress(m_status.sProgress());
+    m_status.setSShuffle(m_status.sShuffle());
+    m_status.setSLoop(m_status.sLoop());
 }
 
 void frmMain::readWorkArea() {
@@ -170,7 +171,7 @@ void frmMain::changeEvent(QEvent* event) {
     // double-click on a frame it drew) is taken back at once.
     if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMaximized)) {
         setWindowState(windowState() & ~Qt::WindowMaximized);
-        setSTips(QStringLiteral("窗口不能最大化..."));
+        m_status.setSTips(QStringLiteral("窗口不能最大化..."));
     }
 }
 
@@ -235,8 +236,8 @@ void frmMain::applyShadeMode(bool on) {
     applyHeight();
     drawTitleStrip(clientImage(), m_context.skin, on);
     drawController(clientImage(), m_context.skin, 2, false, on);
-    setSTime(sTime());
-    setSLength(sLength());
+    m_status.setSTime(m_status.sTime());
+    m_status.setSLength(m_status.sLength());
 }
 
 void frmMain::dragStarting() {
@@ -302,118 +303,11 @@ void frmMain::applyShowPL(bool on) {
     drawToggle(clientImage(), m_context.skin, Toggle::ShowPL, on, false);
 }
 
-// Properties kept in the playback status.
-
-bool frmMain::sShowVideo() const {
-    return m_status.sShowVideo();
-}
-void frmMain::setSShowVideo(bool on) {
-    m_status.setSShowVideo(on);
-}
-bool frmMain::sShowLyrics() const {
-    return m_status.sShowLyrics();
-}
-void frmMain::setSShowLyrics(bool on) {
-    m_status.setSShowLyrics(on);
-}
-bool frmMain::sShuffle() const {
-    return m_status.sShuffle();
-}
-void frmMain::setSShuffle(bool on) {
-    m_status.setSShuffle(on);
-}
-bool frmMain::sLoop() const {
-    return m_status.sLoop();
-}
-void frmMain::setSLoop(bool on) {
-    m_status.setSLoop(on);
-}
-int frmMain::sVolume() const {
-    return m_status.sVolume();
-}
-void frmMain::setSVolume(int volume) {
-    m_status.setSVolume(volume);
-}
-int frmMain::sBalance() const {
-    return m_status.sBalance();
-}
-void frmMain::setSBalance(int balance) {
-    m_status.setSBalance(balance);
-}
-int frmMain::sProgress() const {
-    return m_status.sProgress();
-}
-void frmMain::setSProgress(int seconds) {
-    m_status.setSProgress(seconds);
-}
-int frmMain::sOutputChannels() const {
-    return m_status.sOutputChannels();
-}
-void frmMain::setSOutputChannels(int channels) {
-    m_status.setSOutputChannels(channels);
-    // The binding sets the balance in the status where the players have no channel choice.
-    m_context.playback.controller().SetOutputChannels(m_status.sOutputChannels());
-}
-playback::PlayStatus frmMain::sPlayStatus() const {
-    return m_status.sPlayStatus();
-}
-void frmMain::setSPlayStatus(playback::PlayStatus status) {
-    m_status.setSPlayStatus(status);
-}
-int frmMain::sTime() const {
-    return m_status.sTime();
-}
-void frmMain::setSTime(int seconds) {
-    m_status.setSTime(seconds);
-}
-int frmMain::sLength() const {
-    return m_status.sLength();
-}
-void frmMain::setSLength(int seconds) {
-    m_status.setSLength(seconds);
-}
-QString frmMain::sKbps() const {
-    return m_status.sKbps();
-}
-void frmMain::setSKbps(const QString& text) {
-    m_status.setSKbps(text);
-}
-QString frmMain::sKHz() const {
-    return m_status.sKHz();
-}
-void frmMain::setSKHz(const QString& text) {
-    m_status.setSKHz(text);
-}
-int frmMain::sChannelMode() const {
-    return m_status.sChannelMode();
-}
-void frmMain::setSChannelMode(int mode) {
-    m_status.setSChannelMode(mode);
-}
-QString frmMain::sCaption() const {
-    return m_status.sCaption();
-}
-void frmMain::setSCaption(const QString& text) {
-    m_status.setSCaption(text);
-}
-QString frmMain::sTips() const {
-    return m_status.sTips();
-}
-void frmMain::setSTips(const QString& text) {
-    m_status.setSTips(text);
-}
-
 bool frmMain::videoMenuEnabled() const {
     return m_popup->action(MenuEntry::Video)->isEnabled();
 }
-void frmMain::setVideoMenuEnabled(bool on) {
-    m_status.setVideoAvailable(on);
-}
 bool frmMain::lyricsMenuEnabled() const {
     return m_popup->action(MenuEntry::Lyrics)->isEnabled();
-}
-void frmMain::setLyricsMenuEnabled(bool on) {
-    m_status.setLyricsAvailable(on);
 }
 
 // Status displays.
@@ -448,7 +342,7 @@ void frmMain::showTitle(const QString& announced) {
     m_scroller.ScrollHold = 5;
     // A title wider than the box (2310 twips) scrolls, and carries its own separator round.
     const int widthTwips = titleWidth(title) * twipsPerPixelX();
-    setSCaption(widthTwips > 2310 ? title + QStringLiteral(" *** ") : title);
+    m_status.setSCaption(widthTwips > 2310 ? title + QStringLiteral(" *** ") : title);
 }
 
 void frmMain::showTitleBox() {
@@ -460,8 +354,8 @@ int frmMain::titleWidth(const QString& text) const {
 }
 
 void frmMain::onTimerTick() {
-    const TitleScroller::Tick tick =
-        m_scroller.tick(m_strip.textWidth(), m_letterWidth, SeekDragging || SliderPressed);
+    const TitleScroller::Tick tick = m_scroller.tick(
+        m_strip.textWidth(), m_letterWidth, m_status.SeekDragging || m_status.SliderPressed);
     if (tick == TitleScroller::Tick::Held)
         return;
     const QString title = windowTitle();

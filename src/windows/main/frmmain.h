@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/screen.h"
-#include "playback/playstatus.h"
 #include "skin/clientimage.h"
 #include "skin/painting.h"
 #include "windows/docking.h"
@@ -26,10 +25,10 @@ class MainPopupMenu;
 class MainWindowMouse;
 
 // The player window: frameless, 275 x 116 pixels (14 high in shade mode), drawn from the skin
-// into its client image. Its state properties are what the other windows, the controller and
-// the settings exchange with it; each set operation stores the value and draws what it shows,
-// so setting a property to its own value redraws it. What plays lives in the playback status:
-// the properties of playback forward to it, and the window draws whatever it reports.
+// into its client image. Its state lives in two models: what plays and how it is shown in the
+// playback status (status()), its own layout (shade mode, top-most, companions shown) in the
+// layout model (layout()). The window draws whatever they report; setting a property there to
+// its own value draws it again.
 class frmMain : public windows::SkinnedWindow {
     Q_OBJECT
 
@@ -48,57 +47,9 @@ public:
     void setCompanions(windows::SkinnedWindow* eq, windows::SkinnedWindow* pl,
                        windows::SkinnedWindow* lyrics);
 
-    bool sShowVideo() const;
-    void setSShowVideo(bool on);
-    bool sShowLyrics() const;
-    void setSShowLyrics(bool on);
-    bool sShuffle() const;
-    void setSShuffle(bool on);
-    bool sLoop() const;
-    void setSLoop(bool on);
-    int sVolume() const; // 0..100
-    void setSVolume(int volume);
-    int sBalance() const; // 0 left .. 50 centre .. 100 right
-    void setSBalance(int balance);
-    int sProgress() const;
-    void setSProgress(int seconds);
-    int sOutputChannels() const;
-    void setSOutputChannels(int channels);
-
-    // Status of what plays.
-    playback::PlayStatus sPlayStatus() const;
-    void setSPlayStatus(playback::PlayStatus status);
-    int sTime() const;
-    // Reaching 3 s ends the window in which further command lines join the playing list.
-    void setSTime(int seconds);
-    int sLength() const;
-    void setSLength(int seconds);
-    QString sKbps() const;
-    void setSKbps(const QString& text);
-    QString sKHz() const;
-    void setSKHz(const QString& text);
-    int sChannelMode() const; // 0 mono, 1 stereo, other neither
-    void setSChannelMode(int mode);
-    QString sCaption() const;
-    void setSCaption(const QString& text);
-    // A short tip in the title box; the title comes back with the next sCaption set.
-    void setSTips(const QString& text);
-    // The tip on show; empty once the title is back.
-    QString sTips() const;
-
-    // The user holds the position slider, or the volume or balance slider or a marker.
-    bool& SeekDragging;
-    bool& SliderPressed;
-    // Which thumb is drawn pressed.
-    bool VolumePressed = false;
-    bool BalancePressed = false;
-    bool ProgressPressed = false;
-
-    // The video and lyrics entries of the popup menu are enabled by what plays.
+    // The video and lyrics entries of the popup menu, enabled while what plays offers them.
     bool videoMenuEnabled() const;
-    void setVideoMenuEnabled(bool on);
     bool lyricsMenuEnabled() const;
-    void setLyricsMenuEnabled(bool on);
 
     // The title scroller; a new title sets ScrollHold, the menu restarts it.
     TitleScroller& scroller() { return m_scroller; }

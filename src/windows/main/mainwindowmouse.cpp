@@ -5,6 +5,7 @@
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
+#include "playback/statusmodel.h"
 #include "playback/transport.h"
 #include "playlist/clist.h"
 #include "skin/loadedskin.h"
@@ -80,19 +81,19 @@ std::optional<Transport> transportOf(MiniButton button) {
 
 } // namespace
 
-MainWindowMouse::MainWindowMouse(frmMain& window) : m_window(window) {}
+MainWindowMouse::MainWindowMouse(frmMain& window) : m_window(window), m_status(window.status()) {}
 
 QRectF MainWindowMouse::controlRect(Control control) const {
     QRectF rect = controlInfo(control).rect;
     switch (control) {
     case Control::Volume:
-        rect.moveLeft(volumeThumbLeft(m_window.sVolume()));
+        rect.moveLeft(volumeThumbLeft(m_status.sVolume()));
         break;
     case Control::Balance:
-        rect.moveLeft(balanceThumbLeft(m_window.sBalance()));
+        rect.moveLeft(balanceThumbLeft(m_status.sBalance()));
         break;
     case Control::Progress:
-        rect.moveLeft(progressLeft(m_window.sProgress(), m_window.sLength()));
+        rect.moveLeft(progressLeft(m_status.sProgress(), m_status.sLength()));
         break;
     default:
         break;
@@ -120,7 +121,7 @@ void MainWindowMouse::releaseControl(Control control, const QMouseEvent& event, 
     else if (isSlider(control))
         releaseSlider(control);
     else if (control == Control::Video && inside && m_window.videoMenuEnabled())
-        m_window.setSShowVideo(!m_window.sShowVideo());
+        m_status.setSShowVideo(!m_status.sShowVideo());
 }
 
 void MainWindowMouse::doubleClick(const QMouseEvent& event) {
@@ -142,9 +143,9 @@ void MainWindowMouse::drawButton(Control control, bool pressed) {
         drawController(image, skin, controllerIndex(control), pressed,
                        m_window.layout().shadeMode());
     else if (control == Control::Shuffle)
-        drawToggle(image, skin, Toggle::Shuffle, m_window.sShuffle(), pressed);
+        drawToggle(image, skin, Toggle::Shuffle, m_status.sShuffle(), pressed);
     else if (control == Control::Loop)
-        drawToggle(image, skin, Toggle::Loop, m_window.sLoop(), pressed);
+        drawToggle(image, skin, Toggle::Loop, m_status.sLoop(), pressed);
     else if (control == Control::ShowEQ)
         drawToggle(image, skin, Toggle::ShowEQ, m_window.layout().showEQ(), pressed);
     else if (control == Control::ShowPL)
@@ -180,10 +181,10 @@ void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifie
         m_window.close();
         break;
     case Control::Shuffle:
-        m_window.setSShuffle(!m_window.sShuffle());
+        m_status.setSShuffle(!m_status.sShuffle());
         break;
     case Control::Loop:
-        m_window.setSLoop(!m_window.sLoop());
+        m_status.setSLoop(!m_status.sLoop());
         break;
     case Control::ShowEQ:
         m_window.layout().setShowEQ(!m_window.layout().showEQ());
@@ -199,18 +200,18 @@ void MainWindowMouse::clickButton(Control control, Qt::KeyboardModifiers modifie
 // Markers.
 
 void MainWindowMouse::pressMarker(int index) {
-    m_window.SliderPressed = true;
+    m_status.SliderPressed = true;
     drawMarker(m_window.clientImage(), m_window.context().skin, index, true);
-    m_window.setSTips(QString::fromUtf8(markerTip(index, m_window.layout().topMost())));
+    m_status.setSTips(QString::fromUtf8(markerTip(index, m_window.layout().topMost())));
 }
 
 void MainWindowMouse::releaseMarker(int index, bool inside) {
-    m_window.SliderPressed = false;
+    m_status.SliderPressed = false;
     if (index == 1)
         m_window.layout().setTopMost(m_window.layout().topMost());
     else
         drawMarker(m_window.clientImage(), m_window.context().skin, index, false);
-    m_window.setSCaption(m_window.sCaption());
+    m_status.setSCaption(m_status.sCaption());
     if (!inside)
         return;
     switch (index) {
@@ -236,36 +237,35 @@ void MainWindowMouse::releaseMarker(int index, bool inside) {
 // Sliders.
 
 bool MainWindowMouse::progressActive() const {
-    return !m_window.playback().controller().IsStream() && m_window.sLength() != 0;
+    return !m_window.playback().controller().IsStream() && m_status.sLength() != 0;
 }
 
 void MainWindowMouse::pressSlider(Control control, QPointF pixel) {
     const int tpp = m_window.twipsPerPixelX();
     const QRectF rect = controlRect(control);
-    const double x = (pixel.x() - rect.left()) * tpp;
     switch (control) {
     case Control::Volume: {
-        m_window.SliderPressed = m_window.VolumePressed = true;
-        PressX = x;
-        m_window.setSVolume(m_window.sVolume());
-        m_window.setSTips(volumeTip(m_window.sVolume()));
+        m_status.SliderPressed = true;
+        m_drag.press(int(control), pixel, rect.left(), tpp);
+        m_status.setSVolume(m_status.sVolume());
+        m_status.setSTips(volumeTip(m_status.sVolume()));
         break;
     }
     case Control::Balance: {
-        m_window.SliderPressed = m_window.BalancePressed = true;
-        PressX = x;
-        const int b = m_window.sBalance();
-        m_window.setSTips(balancePressTip(b));
-        m_window.setSBalance(b);
+        m_status.SliderPressed = true;
+        m_drag.press(int(control), pixel, rect.left(), tpp);
+        const int b = m_status.sBalance();
+        m_status.setSTips(balancePressTip(b));
+        m_status.setSBalance(b);
         break;
     }
     case Control::Progress:
         if (!progressActive())
             return;
-        m_window.SeekDragging = m_window.ProgressPressed = true;
-        PressX = x;
-        m_window.setSProgress(progressAtThumb(rect.left(), m_window.sLength()));
-        m_window.setSTips(positionPressTip(m_window.sProgress()));
+        m_status.SeekDragging = true;
+        m_drag.press(int(control), pixel, rect.left(), tpp);
+        m_status.setSProgress(progressAtThumb(rect.left(), m_status.sLength()));
+        m_status.setSTips(positionPressTip(m_status.sProgress()));
         break;
     default:
         break;
@@ -275,26 +275,26 @@ void MainWindowMouse::pressSlider(Control control, QPointF pixel) {
 void MainWindowMouse::moveSlider(Control control, QPointF pixel) {
     const int tpp = m_window.twipsPerPixelX();
     // The hit area's left in twips plus the pointer's travel since the press.
-    const double newLeftTwips = pixel.x() * tpp - PressX;
+    const double newLeftTwips = m_drag.edgeAt(pixel);
     switch (control) {
     case Control::Volume:
-        m_window.SliderPressed = m_window.VolumePressed = true;
-        m_window.setSVolume(volumeAfterDrag(newLeftTwips, tpp));
-        m_window.setSTips(volumeTip(m_window.sVolume()));
+        m_status.SliderPressed = true;
+        m_status.setSVolume(volumeAfterDrag(newLeftTwips, tpp));
+        m_status.setSTips(volumeTip(m_status.sVolume()));
         m_window.playback().binding().ApplyVolume();
         break;
     case Control::Balance:
-        m_window.SliderPressed = m_window.BalancePressed = true;
-        m_window.setSBalance(balanceAfterDrag(newLeftTwips, tpp));
+        m_status.SliderPressed = true;
+        m_status.setSBalance(balanceAfterDrag(newLeftTwips, tpp));
         m_window.playback().binding().ApplyVolume();
-        m_window.setSTips(balanceDragTip(m_window.sBalance()));
+        m_status.setSTips(balanceDragTip(m_status.sBalance()));
         break;
     case Control::Progress:
-        if (!progressActive() || !m_window.SeekDragging)
+        if (!progressActive() || !m_status.SeekDragging)
             return;
-        if (const auto p = progressAfterDrag(newLeftTwips, tpp, m_window.sLength())) {
-            m_window.setSProgress(*p);
-            m_window.setSTips(positionDragTip(m_window.sProgress()));
+        if (const auto p = progressAfterDrag(newLeftTwips, tpp, m_status.sLength())) {
+            m_status.setSProgress(*p);
+            m_status.setSTips(positionDragTip(m_status.sProgress()));
         }
         break;
     default:
@@ -305,27 +305,29 @@ void MainWindowMouse::moveSlider(Control control, QPointF pixel) {
 void MainWindowMouse::releaseSlider(Control control) {
     switch (control) {
     case Control::Volume:
-        m_window.SliderPressed = m_window.VolumePressed = false;
-        m_window.setSCaption(m_window.sCaption());
-        m_window.setSVolume(m_window.sVolume());
+        m_status.SliderPressed = false;
+        m_drag.release(int(control));
+        m_status.setSCaption(m_status.sCaption());
+        m_status.setSVolume(m_status.sVolume());
         break;
     case Control::Balance:
-        m_window.SliderPressed = m_window.BalancePressed = false;
-        m_window.setSCaption(m_window.sCaption());
-        m_window.setSBalance(m_window.sBalance());
+        m_status.SliderPressed = false;
+        m_drag.release(int(control));
+        m_status.setSCaption(m_status.sCaption());
+        m_status.setSBalance(m_status.sBalance());
         break;
     case Control::Progress: {
         // Let go whatever happened meanwhile: the track may have ended during the drag, and a
         // thumb left held would show pressed and keep the display from moving on.
-        const bool wasDragging = m_window.SeekDragging || m_window.ProgressPressed;
-        m_window.SeekDragging = m_window.ProgressPressed = false;
+        const bool wasDragging = m_drag.release(int(control)) || m_status.SeekDragging;
+        m_status.SeekDragging = false;
         if (!wasDragging)
             return;
-        m_window.setSCaption(m_window.sCaption());
-        m_window.setSProgress(m_window.sProgress());
+        m_status.setSCaption(m_status.sCaption());
+        m_status.setSProgress(m_status.sProgress());
         // A seek only where something still plays.
-        if (progressActive() && m_window.sPlayStatus() != playback::PlayStatus::Stopped)
-            m_window.playback().controller().SeekTo(m_window.sProgress());
+        if (progressActive() && m_status.sPlayStatus() != playback::PlayStatus::Stopped)
+            m_window.playback().controller().SeekTo(m_status.sProgress());
         break;
     }
     default:
@@ -341,7 +343,7 @@ void MainWindowMouse::pressSurface(const QMouseEvent& event) {
     const int py = nearest(pixel.y());
     if (isPositionBar(px, py))
         m_window.playback().controller().SeekTo(
-            nearest(double(px - 16) * m_window.sLength() / 248));
+            nearest(double(px - 16) * m_status.sLength() / 248));
 }
 
 bool MainWindowMouse::surfaceStartsDrag(QPointF pixel) const {

@@ -1,11 +1,16 @@
 #pragma once
 
 #include "windows/main/mainlayout.h"
+#include "windows/thumbdrag.h"
 
 #include <QPointF>
 #include <QRectF>
 
 class QMouseEvent;
+
+namespace bw::playback {
+class StatusModel;
+}
 
 namespace bw::mainwindow {
 
@@ -31,6 +36,9 @@ public:
     void releaseSurface(const QMouseEvent& event);
     void doubleClick(const QMouseEvent& event);
 
+    // The slider thumb a press holds is drawn pressed.
+    bool thumbHeld(Control control) const { return m_drag.holds(int(control)); }
+
 private:
     void pressMarker(int index);
     void releaseMarker(int index, bool inside);
@@ -40,7 +48,8 @@ private:
     bool progressActive() const;
 
     frmMain& m_window;
-    double PressX = 0; // twips inside the slider's hit area at the press
+    playback::StatusModel& m_status;           // what plays, as the window shows it
+    windows::ThumbDrag m_drag{Qt::Horizontal}; // the hit area's left in twips
 };
 
 } // namespace bw::mainwindow

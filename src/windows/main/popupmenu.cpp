@@ -3,7 +3,9 @@
 #include "core/layoutmodel.h"
 #include "core/programvalues.h"
 #include "playback/addingmedia.h"
+#include "playback/controller.h"
 #include "playback/playback.h"
+#include "playback/statusmodel.h"
 #include "playback/transport.h"
 #include "skin/skinmenu.h"
 #include "windows/main/frmmain.h"
@@ -67,6 +69,7 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
     : m_window(window), m_menu(std::make_unique<QMenu>(QStringLiteral("弹出菜单"))) {
     frmMain& w = m_window;
     playback::Playback& p = w.playback();
+    playback::StatusModel& s = p.status();
     QMenu& top = *m_menu;
 
     QObject::connect(add(top, MenuEntry::About, core::VersionText() + QStringLiteral(" ...")),
@@ -93,10 +96,10 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
                      [&w] { w.layout().setShowEQ(!w.layout().showEQ()); });
     QAction* video = add(top, MenuEntry::Video, QStringLiteral("视频窗口(&V)"));
     video->setEnabled(false);
-    QObject::connect(video, &QAction::triggered, [&w] { w.setSShowVideo(!w.sShowVideo()); });
+    QObject::connect(video, &QAction::triggered, [&s] { s.setSShowVideo(!s.sShowVideo()); });
     QAction* lyrics = add(top, MenuEntry::Lyrics, QStringLiteral("歌词窗口(&Y)"));
     lyrics->setEnabled(false);
-    QObject::connect(lyrics, &QAction::triggered, [&w] { w.setSShowLyrics(!w.sShowLyrics()); });
+    QObject::connect(lyrics, &QAction::triggered, [&s] { s.setSShowLyrics(!s.sShowLyrics()); });
     addSeparator(top, "mnuBar4");
 
     QMenu* options = addMenu(top, MenuEntry::Options, QStringLiteral("选项(&O)"));
@@ -109,9 +112,9 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
     QObject::connect(topMost, &QAction::triggered,
                      [&w] { w.layout().setTopMost(!w.layout().topMost()); });
     QObject::connect(add(*options, MenuEntry::OptionsRepeat, QStringLiteral("重复播放(&R)")),
-                     &QAction::triggered, [&w] { w.setSLoop(!w.sLoop()); });
+                     &QAction::triggered, [&s] { s.setSLoop(!s.sLoop()); });
     QObject::connect(add(*options, MenuEntry::OptionsShuffle, QStringLiteral("随机播放(&S)")),
-                     &QAction::triggered, [&w] { w.setSShuffle(!w.sShuffle()); });
+                     &QAction::triggered, [&s] { s.setSShuffle(!s.sShuffle()); });
     // The keys themselves arrive as released keys through the program's key commands, as in
     // every other window: here the two shortcuts only name them in the menu.
     detail->setShortcutContext(Qt::WidgetShortcut);
@@ -139,7 +142,12 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
         QAction* entry = add(*channel, channelEntry(i), channelCaptions[i]);
         entry->setCheckable(true);
         entry->setChecked(i == 0);
-        QObject::connect(entry, &QAction::triggered, [&w, i] { w.setSOutputChannels(i); });
+        QObject::connect(entry, &QAction::triggered, [&p, &s, i] {
+            s.setSOutputChannels(i);
+            // The controller sets the balance in the status where the players have no channel
+            // choice.
+            p.controller().SetOutputChannels(s.sOutputChannels());
+        });
     }
 
     m_skinMenu = addMenu(top, MenuEntry::Skin, QStringLiteral("面板(&K)"));

@@ -1,6 +1,7 @@
 #include "windows/main/slidermath.h"
 
 #include "windows/main/mainlayout.h"
+#include "windows/thumbdrag.h"
 
 namespace bw::mainwindow {
 
@@ -20,10 +21,10 @@ int balanceAfterDrag(double newLeftTwips, int twipsPerPixel) {
 }
 
 std::optional<int> progressAfterDrag(double newLeftTwips, int twipsPerPixel, int length) {
-    const int newLeft = nearest(newLeftTwips / twipsPerPixel);
-    if (newLeft < 16 || newLeft > 235)
+    const std::optional<int> newLeft = windows::onTrack(newLeftTwips / twipsPerPixel, {16, 235});
+    if (!newLeft)
         return std::nullopt;
-    return nearest(double(length) * (newLeft - 16) / 219);
+    return nearest(double(length) * (*newLeft - 16) / 219);
 }
 
 QString volumeTip(int volume) {

@@ -119,8 +119,7 @@ void frmPL::pressControl(int id, const QMouseEvent& event) {
         m_gripStart = size();
         m_lastGripSize = size();
     } else if (id == Thumb) {
-        m_thumbPress = event.position().y() - thumbTopExact(m_progress, height());
-        m_thumbHeld = true;
+        m_thumbDrag.press(Thumb, event.position(), thumbTopExact(m_progress, height()));
         drawScrollBar(clientImage(), m_context.skin, m_progress, true);
     }
 }
@@ -142,19 +141,18 @@ void frmPL::moveControl(int id, const QMouseEvent& event) {
             return;
         m_lastGripSize = size;
         resize(size);
-    } else if (id == Thumb && m_thumbHeld) {
+    } else if (id == Thumb && m_thumbDrag.holds(Thumb)) {
         const int itemHeight = m_listControl->ItemHeight();
         if (height() - 58 > m_listControl->ListCount() * itemHeight)
             return; // all rows fit
-        if (const auto value = valueForThumbTop(event.position().y() - m_thumbPress, height()))
+        if (const auto value = valueForThumbTop(m_thumbDrag.edgeAt(event.position()), height()))
             setSProgress(*value);
         drawScrollBar(clientImage(), m_context.skin, m_progress, true);
     }
 }
 
 void frmPL::releaseControl(int id, const QMouseEvent&, bool) {
-    if (id == Thumb && m_thumbHeld) {
-        m_thumbHeld = false;
+    if (id == Thumb && m_thumbDrag.release(Thumb)) {
         drawScrollBar(clientImage(), m_context.skin, m_progress, false);
     }
 }
@@ -451,7 +449,7 @@ void frmPL::setSProgress(int value) {
     m_progress = clampScrollValue(value, h, count, itemHeight);
     if (!m_recompute)
         m_listControl->setTopIndex(topIndexForValue(m_progress, h, count, itemHeight));
-    drawScrollBar(clientImage(), m_context.skin, m_progress, m_thumbHeld);
+    drawScrollBar(clientImage(), m_context.skin, m_progress, m_thumbDrag.holds(Thumb));
     m_listControl->setPassThrough(controlRect(Thumb).toAlignedRect());
 }
 

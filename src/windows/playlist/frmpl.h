@@ -1,6 +1,7 @@
 #pragma once
 
 #include "windows/skinnedwindow.h"
+#include "windows/thumbdrag.h"
 #include "windows/windowcontext.h"
 
 class QMenu;
@@ -109,11 +110,10 @@ private:
     QMenu* m_popup;             // mnuPopup; Qt owns it
     QMenu* m_nameMenu;          // mnuName, the MISC strip's renaming menu; Qt owns it
     std::array<windows::ControlSpec, 4> m_controls{};
-    QPointF m_gripPress;     // global pixel of the press on the grip
-    QSize m_gripStart;       // the window's size at that press
-    QSize m_lastGripSize;    // the size the grip set last
-    double m_thumbPress = 0; // pointer's offset inside the thumb at the press
-    bool m_thumbHeld = false;
+    QPointF m_gripPress;                          // global pixel of the press on the grip
+    QSize m_gripStart;                            // the window's size at that press
+    QSize m_lastGripSize;                         // the size the grip set last
+    windows::ThumbDrag m_thumbDrag{Qt::Vertical}; // the scroll thumb, while a press holds it
     int m_progress = 0;
     QString m_length = QStringLiteral("0 file(s).");
     int m_time = 0;

@@ -4,6 +4,7 @@
 #include "windows/docking.h"
 #include "windows/playlist/listrows.h"
 #include "windows/playlist/plsprites.h"
+#include "windows/thumbdrag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,10 +132,11 @@ int valueForTopIndex(int topIndex, int height, int listCount, int itemHeight) {
 }
 
 std::optional<int> valueForThumbTop(double top, int height) {
-    const int t = nearest(top);
-    if (t < kTitleBarHeight || t > height - kBottomBarHeight)
+    const std::optional<int> t =
+        windows::onTrack(top, {kTitleBarHeight, height - kBottomBarHeight});
+    if (!t)
         return std::nullopt;
-    return nearest((t - kTitleBarHeight) * 100.0 / (height - kThumbTravelMargin));
+    return nearest((*t - kTitleBarHeight) * 100.0 / (height - kThumbTravelMargin));
 }
 
 QPoint stripPosition(StripKind kind, QSize window) {

@@ -84,7 +84,7 @@ TEST(frmMain, ShowsTheTitleThePlaybackStatusAnnounces) {
         program.status().setTitle(c.title);
         EXPECT_EQ(w.windowTitle(), c.caption.chopped(c.caption.endsWith(u" *** ") ? 5 : 0) +
                                        QStringLiteral(" - Brindlewaves *** "));
-        EXPECT_EQ(w.sCaption(), c.caption);
+        EXPECT_EQ(w.status().sCaption(), c.caption);
         EXPECT_EQ(w.scroller().ScrollHold, 5);
     }
     program.status().restartTitle();

@@ -72,12 +72,12 @@ TEST(MainWindowMouse, ButtonsShowTheirPressedPictureAndARightClickDisarms) {
     f.press(QPoint(180, 95));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(164, 89, 46, 15), SkinSlot::SHUFFLE, QPoint(28, 15)));
     f.release(QPoint(180, 95));
-    EXPECT_TRUE(f.main->sShuffle());
+    EXPECT_TRUE(f.main->status().sShuffle());
     EXPECT_TRUE(copiedFrom(f.image(), QRect(164, 89, 46, 15), SkinSlot::SHUFFLE, QPoint(28, 30)));
     // A press dragged off before the release does not click.
     f.press(QPoint(220, 95));
     f.release(QPoint(150, 50));
-    EXPECT_FALSE(f.main->sLoop());
+    EXPECT_FALSE(f.main->status().sLoop());
 }
 
 TEST(MainWindowMouse, EjectOpensByModifierKeys) {
@@ -99,105 +99,108 @@ TEST(MainWindowMouse, EjectOpensByModifierKeys) {
 TEST(MainWindowMouse, SlidersKeepTheirValueWhenPressedAndShowTips) {
     MouseFixture f;
     auto& m = *f.main;
-    m.setSVolume(50);
-    m.setSCaption(QStringLiteral("title"));
+    m.status().setSVolume(50);
+    m.status().setSCaption(QStringLiteral("title"));
     const QPoint volumeThumb(133 + 7, 63);
     f.press(volumeThumb);
-    EXPECT_EQ(m.sVolume(), 50);
-    EXPECT_TRUE(m.SliderPressed);
-    EXPECT_EQ(m.sTips(), QStringLiteral("音量：50%"));
+    EXPECT_EQ(m.status().sVolume(), 50);
+    EXPECT_TRUE(m.status().SliderPressed);
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("音量：50%"));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(133, 58, 14, 11), SkinSlot::VOLUME, QPoint(0, 422)));
     f.release(volumeThumb);
-    EXPECT_EQ(m.sVolume(), 50);
-    EXPECT_FALSE(m.SliderPressed);
-    EXPECT_EQ(m.sTips(), QString());
+    EXPECT_EQ(m.status().sVolume(), 50);
+    EXPECT_FALSE(m.status().SliderPressed);
+    EXPECT_EQ(m.status().sTips(), QString());
     EXPECT_TRUE(copiedFrom(f.image(), QRect(133, 58, 14, 11), SkinSlot::VOLUME, QPoint(15, 422)));
 
     // Dragging follows the pointer's travel and clamps.
     f.press(volumeThumb);
     f.moveTo(volumeThumb + QPoint(10, 0));
-    EXPECT_EQ(m.sVolume(), 71); // thumb at 143: (14300 - 10700) / 51 = 70.6
-    EXPECT_EQ(m.sTips(), QStringLiteral("音量：71%"));
+    EXPECT_EQ(m.status().sVolume(), 71); // thumb at 143: (14300 - 10700) / 51 = 70.6
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("音量：71%"));
     f.moveTo(volumeThumb + QPoint(100, 0));
-    EXPECT_EQ(m.sVolume(), 100);
+    EXPECT_EQ(m.status().sVolume(), 100);
     f.release(volumeThumb + QPoint(100, 0));
 
     // Balance: pressed at the centre, dragged back to the centre, pressed at 60.
-    m.setSBalance(50);
+    m.status().setSBalance(50);
     const QPoint balanceThumb(189 + 7, 63);
     f.press(balanceThumb);
-    EXPECT_EQ(m.sTips(), QStringLiteral("声道平衡：居中"));
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("声道平衡：居中"));
     f.moveTo(balanceThumb + QPoint(5, 0));
-    EXPECT_EQ(m.sBalance(), 71);
-    EXPECT_EQ(m.sTips(), QStringLiteral("声道平衡：42% 右"));
+    EXPECT_EQ(m.status().sBalance(), 71);
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("声道平衡：42% 右"));
     f.moveTo(balanceThumb);
-    EXPECT_EQ(m.sBalance(), 50);
-    EXPECT_EQ(m.sTips(), QStringLiteral("声道平衡：左右平衡"));
+    EXPECT_EQ(m.status().sBalance(), 50);
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("声道平衡：左右平衡"));
     f.release(balanceThumb);
-    m.setSBalance(60);
+    m.status().setSBalance(60);
     const QPoint at60(191 + 7, 63);
     f.press(at60);
-    EXPECT_EQ(m.sTips(), QStringLiteral("平衡：20% 右"));
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("平衡：20% 右"));
     f.release(at60);
-    EXPECT_EQ(m.sBalance(), 60);
+    EXPECT_EQ(m.status().sBalance(), 60);
 }
 
 TEST(MainWindowMouse, PositionDragClampsAndIgnoresTheMouseWithoutLength) {
     MouseFixture f;
     auto& m = *f.main;
-    m.setSLength(219);
-    m.setSProgress(100);
+    m.status().setSLength(219);
+    m.status().setSProgress(100);
     const QPoint thumb(116 + 10, 77);
     f.press(thumb);
-    EXPECT_TRUE(m.SeekDragging);
-    EXPECT_EQ(m.sProgress(), 100);
-    EXPECT_EQ(m.sTips(), QStringLiteral("当前位置：第1分40秒"));
+    EXPECT_TRUE(m.status().SeekDragging);
+    EXPECT_EQ(m.status().sProgress(), 100);
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("当前位置：第1分40秒"));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(116, 72, 29, 10), SkinSlot::POSBAR, QPoint(278, 0)));
     f.moveTo(thumb + QPoint(50, 0));
-    EXPECT_EQ(m.sProgress(), 150);
-    EXPECT_EQ(m.sTips(), QStringLiteral("快进到：第2分30秒"));
+    EXPECT_EQ(m.status().sProgress(), 150);
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("快进到：第2分30秒"));
     f.moveTo(thumb + QPoint(119, 0)); // thumb at 235: the end
-    EXPECT_EQ(m.sProgress(), 219);
+    EXPECT_EQ(m.status().sProgress(), 219);
     f.moveTo(thumb + QPoint(150, 0)); // beyond: the last value stays
-    EXPECT_EQ(m.sProgress(), 219);
+    EXPECT_EQ(m.status().sProgress(), 219);
     f.moveTo(thumb - QPoint(150, 0));
-    EXPECT_EQ(m.sProgress(), 219);
+    EXPECT_EQ(m.status().sProgress(), 219);
     f.moveTo(thumb - QPoint(100, 0)); // thumb at 16: the start
-    EXPECT_EQ(m.sProgress(), 0);
+    EXPECT_EQ(m.status().sProgress(), 0);
     f.release(thumb - QPoint(100, 0));
-    EXPECT_FALSE(m.SeekDragging);
+    EXPECT_FALSE(m.status().SeekDragging);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(16, 72, 29, 10), SkinSlot::POSBAR, QPoint(248, 0)));
 
-    m.setSLength(0);
+    m.status().setSLength(0);
     f.press(QPoint(20, 77));
-    EXPECT_FALSE(m.SeekDragging);
+    EXPECT_FALSE(m.status().SeekDragging);
     f.release(QPoint(20, 77));
 
     // The track ends during a drag (its length goes to 0): the release still lets the thumb go.
-    m.setSLength(219);
-    m.setSProgress(100);
+    m.status().setSLength(219);
+    m.status().setSProgress(100);
     f.press(thumb);
-    ASSERT_TRUE(m.SeekDragging);
-    m.setSLength(0);
-    m.setSProgress(0);
+    ASSERT_TRUE(m.status().SeekDragging);
+    m.status().setSLength(0);
+    m.status().setSProgress(0);
     f.release(thumb);
-    EXPECT_FALSE(m.SeekDragging);
-    EXPECT_FALSE(m.ProgressPressed);
-    EXPECT_EQ(m.sTips(), QString()) << "the caption is back";
+    EXPECT_FALSE(m.status().SeekDragging);
+    EXPECT_EQ(m.status().sTips(), QString()) << "the caption is back";
+    // The thumb is let go: with a track again it is drawn released.
+    m.status().setSLength(219);
+    m.status().setSProgress(100);
+    EXPECT_TRUE(copiedFrom(f.image(), QRect(116, 72, 29, 10), SkinSlot::POSBAR, QPoint(248, 0)));
 }
 
 TEST(MainWindowMouse, MarkerReleasedOutsideOnlyRestores) {
     MouseFixture f;
     auto& m = *f.main;
-    m.setSCaption(QStringLiteral("title"));
+    m.status().setSCaption(QStringLiteral("title"));
     const QImage titleBox = f.image().copy(111, 24, 154, 12);
     const QPoint marker1(13, 35);
     f.press(marker1);
-    EXPECT_TRUE(m.SliderPressed);
-    EXPECT_EQ(m.sTips(), QStringLiteral("窗体最顶端"));
+    EXPECT_TRUE(m.status().SliderPressed);
+    EXPECT_EQ(m.status().sTips(), QStringLiteral("窗体最顶端"));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(10, 31, 8, 8), SkinSlot::TITLE, QPoint(312, 53)));
     f.release(QPoint(60, 60));
-    EXPECT_FALSE(m.SliderPressed);
+    EXPECT_FALSE(m.status().SliderPressed);
     EXPECT_FALSE(m.layout().topMost());
     EXPECT_EQ(f.image().copy(111, 24, 154, 12), titleBox);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(10, 32, 8, 8), SkinSlot::TITLE, QPoint(304, 54)));
@@ -307,13 +310,13 @@ TEST(MainWindowMenu, EntriesKeyTextsAndChecks) {
     EXPECT_FALSE(menu.action(mainwindow::MenuEntry::Video)->isEnabled());
     EXPECT_TRUE(menu.action(mainwindow::MenuEntry::Channels0)->isChecked());
 
-    f.main->setSOutputChannels(7);
-    EXPECT_EQ(f.main->sOutputChannels(), 3);
+    f.main->status().setSOutputChannels(7);
+    EXPECT_EQ(f.main->status().sOutputChannels(), 3);
     EXPECT_FALSE(menu.action(mainwindow::MenuEntry::Channels0)->isChecked());
     EXPECT_TRUE(menu.action(mainwindow::MenuEntry::Channels3)->isChecked());
 
     menu.action(mainwindow::MenuEntry::OptionsRepeat)->trigger();
-    EXPECT_TRUE(f.main->sLoop());
+    EXPECT_TRUE(f.main->status().sLoop());
     EXPECT_TRUE(menu.action(mainwindow::MenuEntry::OptionsRepeat)->isChecked());
     menu.action(mainwindow::MenuEntry::ViewEQ)->trigger();
     EXPECT_TRUE(f.main->layout().showEQ());

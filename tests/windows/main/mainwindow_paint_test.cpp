@@ -95,13 +95,13 @@ TEST(MainWindowPaint, TogglesAndMarkersOnAndOff) {
          {23, 73},
          {23, 61}},
         {"shuffle",
-         [&](bool v) { m.setSShuffle(v); },
+         [&](bool v) { m.status().setSShuffle(v); },
          SkinSlot::SHUFFLE,
          {164, 89, 46, 15},
          {28, 30},
          {28, 0}},
         {"loop",
-         [&](bool v) { m.setSLoop(v); },
+         [&](bool v) { m.status().setSLoop(v); },
          SkinSlot::SHUFFLE,
          {210, 89, 28, 15},
          {0, 30},
@@ -149,26 +149,26 @@ TEST(MainWindowPaint, CompanionWindowsWaitForTheFirstPaint) {
 TEST(MainWindowPaint, PlayStatusAndChannelMode) {
     test::MainWindowFixture f;
     auto& m = *f.main;
-    m.setSPlayStatus(PlayStatus::Stopped);
+    m.status().setSPlayStatus(PlayStatus::Stopped);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 10, 9), SkinSlot::PLAYPAUSE, QPoint(18, 0)));
     // The lamp piece goes over the status picture's first columns.
-    m.setSPlayStatus(PlayStatus::Playing);
+    m.status().setSPlayStatus(PlayStatus::Playing);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(29, 28, 7, 9), SkinSlot::PLAYPAUSE, QPoint(2, 0)));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 3, 9), SkinSlot::PLAYPAUSE, QPoint(36, 0)));
-    m.setSPlayStatus(PlayStatus::Paused);
+    m.status().setSPlayStatus(PlayStatus::Paused);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 10, 9), SkinSlot::PLAYPAUSE, QPoint(9, 0)));
-    m.setSPlayStatus(PlayStatus::Waiting);
+    m.status().setSPlayStatus(PlayStatus::Waiting);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(29, 28, 7, 9), SkinSlot::PLAYPAUSE, QPoint(2, 0)));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(26, 28, 3, 9), SkinSlot::PLAYPAUSE, QPoint(39, 0)));
     const QImage before = f.image();
     const auto unknown = static_cast<playback::PlayStatus>(7); // none of the enumerators
-    m.setSPlayStatus(unknown);                                 // stored, nothing drawn
-    EXPECT_EQ(m.sPlayStatus(), unknown);
+    m.status().setSPlayStatus(unknown);                        // stored, nothing drawn
+    EXPECT_EQ(m.status().sPlayStatus(), unknown);
     EXPECT_EQ(f.image(), before);
 
     const std::tuple<int, int, int> modes[] = {{0, 0, 12}, {1, 12, 0}, {2, 12, 12}};
     for (const auto& [mode, monoRow, stereoRow] : modes) {
-        m.setSChannelMode(mode);
+        m.status().setSChannelMode(mode);
         // The stereo sprite covers the mono one's last two columns.
         EXPECT_TRUE(
             copiedFrom(f.image(), QRect(212, 41, 27, 12), SkinSlot::MONO, QPoint(29, monoRow)))
@@ -186,7 +186,7 @@ TEST(MainWindowPaint, VolumeAndBalanceSliders) {
         auto& m = *f.main;
         const std::tuple<int, int, int> volumes[] = {{0, 0, 107}, {50, 195, 133}, {100, 405, 158}};
         for (const auto& [v, row, thumb] : volumes) {
-            m.setSVolume(v);
+            m.status().setSVolume(v);
             EXPECT_TRUE(
                 copiedFrom(f.image(), QRect(107, 57, 67, 1), SkinSlot::VOLUME, QPoint(0, row)))
                 << v;
@@ -194,12 +194,12 @@ TEST(MainWindowPaint, VolumeAndBalanceSliders) {
                 copiedFrom(f.image(), QRect(thumb, 58, 14, 11), SkinSlot::VOLUME, QPoint(15, 422)))
                 << v;
         }
-        m.setSVolume(150);
-        EXPECT_EQ(m.sVolume(), 100);
+        m.status().setSVolume(150);
+        EXPECT_EQ(m.status().sVolume(), 100);
 
         const std::tuple<int, int, int> balances[] = {{0, 405, 177}, {50, 0, 189}, {100, 405, 201}};
         for (const auto& [b, row, thumb] : balances) {
-            m.setSBalance(b);
+            m.status().setSBalance(b);
             EXPECT_TRUE(
                 copiedFrom(f.image(), QRect(thumb, 58, 14, 11), SkinSlot::BALANCE, QPoint(15, 422)))
                 << b;
@@ -219,24 +219,24 @@ TEST(MainWindowPaint, VolumeAndBalanceSliders) {
                 }
             }
         }
-        m.setSBalance(-5);
-        EXPECT_EQ(m.sBalance(), 0);
+        m.status().setSBalance(-5);
+        EXPECT_EQ(m.status().sBalance(), 0);
     }
 }
 
 TEST(MainWindowPaint, PositionThumb) {
     test::MainWindowFixture f;
     auto& m = *f.main;
-    m.setSLength(0);
-    m.setSProgress(40);
-    EXPECT_EQ(m.sProgress(), 0);
+    m.status().setSLength(0);
+    m.status().setSProgress(40);
+    EXPECT_EQ(m.status().sProgress(), 0);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(16, 72, 29, 10), SkinSlot::POSBAR, QPoint(248, 0)));
-    m.setSLength(200);
-    m.setSProgress(200);
+    m.status().setSLength(200);
+    m.status().setSProgress(200);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(235, 72, 29, 10), SkinSlot::POSBAR, QPoint(248, 0)));
     EXPECT_TRUE(copiedFrom(f.image(), QRect(16, 72, 219, 10), SkinSlot::POSBAR, QPoint(0, 0)));
-    m.setSProgress(500);
-    EXPECT_EQ(m.sProgress(), 200);
+    m.status().setSProgress(500);
+    EXPECT_EQ(m.status().sProgress(), 200);
 }
 
 TEST(MainWindowPaint, TimeLengthAndRatesInBothModes) {
@@ -245,40 +245,40 @@ TEST(MainWindowPaint, TimeLengthAndRatesInBothModes) {
     const QFont normal = skin::normalFont(15);
     const QFont small = skin::smallFont(15);
 
-    m.setSTime(6005);
+    m.status().setSTime(6005);
     const int digits[4] = {1, 0, 0, 5};
     const int at[4] = {48, 60, 78, 90};
     for (int i = 0; i < 4; ++i)
         EXPECT_TRUE(copiedFrom(f.image(), QRect(at[i], 26, 9, 13), SkinSlot::NUMBERS,
                                QPoint(9 * digits[i], 0)))
             << i;
-    m.setSTime(-5);
-    EXPECT_EQ(m.sTime(), 0);
+    m.status().setSTime(-5);
+    EXPECT_EQ(m.status().sTime(), 0);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(48, 26, 9, 13), SkinSlot::NUMBERS, QPoint(0, 0)));
 
-    m.setSLength(205);
+    m.status().setSLength(205);
     EXPECT_TRUE(showsText(f.image(), QRect(24, 44, 75, 14), QStringLiteral("总长03分25秒"), normal,
                           Qt::AlignHCenter));
-    m.setSLength(3725);
+    m.status().setSLength(3725);
     EXPECT_TRUE(showsText(f.image(), QRect(24, 44, 75, 14), QStringLiteral("[1:02:05]"), normal,
                           Qt::AlignHCenter));
-    m.setSLength(0);
+    m.status().setSLength(0);
     EXPECT_TRUE(showsText(f.image(), QRect(24, 44, 75, 14), QString(), normal, Qt::AlignHCenter));
 
-    m.setSKbps(QStringLiteral("1411"));
-    EXPECT_EQ(m.sKbps(), QStringLiteral("583"));
+    m.status().setSKbps(QStringLiteral("1411"));
+    EXPECT_EQ(m.status().sKbps(), QStringLiteral("583"));
     EXPECT_TRUE(
         showsText(f.image(), QRect(111, 41, 15, 9), QStringLiteral("583"), small, Qt::AlignRight));
-    m.setSKHz(QStringLiteral("44"));
+    m.status().setSKHz(QStringLiteral("44"));
     EXPECT_TRUE(
         showsText(f.image(), QRect(154, 41, 12, 9), QStringLiteral("44"), small, Qt::AlignRight));
-    m.setSKbps(QStringLiteral("0"));
-    EXPECT_EQ(m.sKbps(), QString());
+    m.status().setSKbps(QStringLiteral("0"));
+    EXPECT_EQ(m.status().sKbps(), QString());
     EXPECT_TRUE(showsText(f.image(), QRect(111, 41, 15, 9), QString(), small, Qt::AlignRight));
 
     // Shade mode: the shade strip, time and length as small text; the digits stay below.
-    m.setSTime(6005);
-    m.setSLength(3725);
+    m.status().setSTime(6005);
+    m.status().setSLength(3725);
     m.layout().setShadeMode(true);
     EXPECT_EQ(m.height(), 14);
     EXPECT_TRUE(copiedFrom(f.image(), QRect(0, 0, 78, 4), SkinSlot::TITLE, QPoint(27, 29)));
@@ -289,7 +289,7 @@ TEST(MainWindowPaint, TimeLengthAndRatesInBothModes) {
         showsText(f.image(), QRect(147, 4, 10, 7), QStringLiteral("05"), small, Qt::AlignLeft));
     EXPECT_TRUE(showsText(f.image(), QRect(78, 4, 39, 7), QStringLiteral("1:02:05"), small,
                           Qt::AlignRight));
-    m.setSLength(0);
+    m.status().setSLength(0);
     EXPECT_TRUE(showsText(f.image(), QRect(78, 4, 39, 7), QStringLiteral("0:00:00"), small,
                           Qt::AlignRight));
     m.layout().setShadeMode(false);
@@ -316,7 +316,7 @@ TEST(MainWindowTitle, ScrollsSixPixelsPerTickAfterHoldingAndStopsWhileHeld) {
     ASSERT_GT(m.titleWidth(title), 154);
     m.scroller() = {};
     m.scroller().ScrollHold = 5;
-    m.setSCaption(title);
+    m.status().setSCaption(title);
     const QImage start = f.image().copy(111, 24, 154, 12);
     // Four ticks hold still; the fifth moves by one "m".
     QElapsedTimer timer;
@@ -326,10 +326,10 @@ TEST(MainWindowTitle, ScrollsSixPixelsPerTickAfterHoldingAndStopsWhileHeld) {
     // Column 6 of the old picture is now column 0.
     EXPECT_EQ(f.image().copy(111, 24, 148, 12), start.copy(6, 0, 148, 12));
     // A held slider puts it back to its start.
-    m.SliderPressed = true;
+    m.status().SliderPressed = true;
     ASSERT_TRUE(test::waitUntil([&] { return m.scroller().ScrollOffset == -6; }, 2000));
-    m.SliderPressed = false;
-    m.setSCaption(m.sCaption());
+    m.status().SliderPressed = false;
+    m.status().setSCaption(m.status().sCaption());
     EXPECT_EQ(f.image().copy(111, 24, 154, 12), start);
 }
 
