@@ -43,8 +43,7 @@ ProgramServices ProgramServices::system() {
 Program::Program(ProgramServices services, QString registryPath, QStringList commandLine)
     : m_services(std::move(services)), m_registryPath(std::move(registryPath)),
       m_commandLine(std::move(commandLine)), m_playlist(std::make_unique<playlist::cList>()),
-      m_playback(makePlayback()), m_windowContext{*m_services.screen, m_skin,   m_skinMenu,
-                                                  *m_playback,        m_layout, m_values} {
+      m_playback(makePlayback()), m_windowContext{*m_services.screen, m_skin, m_layout, m_values} {
     m_status.setSCaption(core::VersionText());
     // Shuffle draws from a generator seeded once, when the playlist is made.
     controller().seedRandom(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() ^
@@ -107,10 +106,11 @@ void Program::makeWindows() {
     // Taskbars and switchers show the program's icon on every window, dialogs included.
     if (QGuiApplication::windowIcon().isNull())
         QGuiApplication::setWindowIcon(skin::programIcon());
-    m_main = std::make_unique<mainwindow::frmMain>(m_windowContext);
+    m_main = std::make_unique<mainwindow::frmMain>(m_windowContext, *m_playback, m_skinMenu);
     mainwindow::frmMain& main = *m_main;
-    m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, m_equalizer, &main);
-    m_pl = std::make_unique<playlist::frmPL>(m_windowContext, &main);
+    m_eq = std::make_unique<equalizer::frmEQ>(m_windowContext, m_equalizer, dialogs(),
+                                              messageBoxes(), &main);
+    m_pl = std::make_unique<playlist::frmPL>(m_windowContext, *m_playback, &main);
     m_lyrics = std::make_unique<lyrics::frmLyrics>(
         m_windowContext, m_lyricsModel,
         lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs()}, &main);
@@ -206,7 +206,7 @@ info::frmInfo& Program::infoDialog() {
     if (m_info)
         return *m_info;
     mainwindow::frmMain& main = mainWindow();
-    m_info = std::make_unique<info::frmInfo>(m_windowContext, &main);
+    m_info = std::make_unique<info::frmInfo>(m_windowContext, *m_playback, &main);
     m_info->setOwnerTopMost([this] { return m_layout.topMost(); });
     return *m_info;
 }

@@ -1,12 +1,12 @@
 #include "windows/equalizer/frmeq.h"
 
+#include "core/programvalues.h"
 #include "core/texthelpers.h"
 #include "equalizer/eqfile.h"
 #include "platform/dialogs.h"
 #include "platform/dialogtexts.h"
 #include "platform/messagebox.h"
 #include "platform/screen.h"
-#include "playback/playback.h"
 #include "windows/equalizer/eqlayout.h"
 #include "windows/equalizer/eqpainting.h"
 
@@ -29,9 +29,11 @@ bool isThumb(int id) {
 constexpr windows::ThumbTrack kThumbTrack{int(kTopMost), int(kBottomMost)};
 } // namespace
 
-frmEQ::frmEQ(const windows::WindowContext& context, EqualizerModel& model, QWidget* owner)
+frmEQ::frmEQ(const windows::WindowContext& context, EqualizerModel& model,
+             platform::Dialogs& dialogs, platform::MessageBoxes& boxes, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, kWindowSize, QStringLiteral("frmEQ")),
-      m_context(context), m_model(model), m_menu(new QMenu(this)) {
+      m_context(context), m_dialogs(dialogs), m_boxes(boxes), m_model(model),
+      m_menu(new QMenu(this)) {
     keepPlaceIn(context.layout, core::LayoutWindow::Equalizer);
     setFixedSize(kWindowSize);
     for (std::size_t i = 0; i < kSliderCount; ++i)
@@ -127,16 +129,15 @@ void frmEQ::SaveEQ(const QString& path) {
     if (writeEqFile(path, m_model.state().levels(), &error))
         return;
     // The user chose where to keep the settings: a save that failed is said, as a tag's is.
-    m_context.playback.messageBoxes().show(
-        this, QStringLiteral("不能写文件,操作失败！\r\n\r\n%1\r\n（%2）").arg(path, error),
-        QStringLiteral("写入文件错误！"), platform::MessageIcon::Exclamation,
-        platform::MessageButtons::Ok);
+    m_boxes.show(this, QStringLiteral("不能写文件,操作失败！\r\n\r\n%1\r\n（%2）").arg(path, error),
+                 QStringLiteral("写入文件错误！"), platform::MessageIcon::Exclamation,
+                 platform::MessageButtons::Ok);
 }
 
 void frmEQ::mnuLoad() {
-    const platform::FileDialogResult chosen = m_context.playback.dialogs().OpenFileDialog(
-        this, platform::dialogtexts::EqualizerFilter, QString(),
-        platform::dialogtexts::EqualizerLoadTitle, true);
+    const platform::FileDialogResult chosen =
+        m_dialogs.OpenFileDialog(this, platform::dialogtexts::EqualizerFilter, QString(),
+                                 platform::dialogtexts::EqualizerLoadTitle, true);
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
     const QString name = chosen.Files.first();
@@ -146,7 +147,7 @@ void frmEQ::mnuLoad() {
 }
 
 void frmEQ::mnuSave() {
-    const platform::FileDialogResult chosen = m_context.playback.dialogs().SaveFileDialog(
+    const platform::FileDialogResult chosen = m_dialogs.SaveFileDialog(
         this, platform::dialogtexts::EqualizerFilter, platform::dialogtexts::EqualizerSaveTitle);
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
@@ -234,7 +235,7 @@ void frmEQ::dragTo(int left, int top) {
 }
 
 void frmEQ::closeEvent(QCloseEvent* event) {
-    if (closeOnlyHides(*event, m_context.playback.values().ShuttingDown))
+    if (closeOnlyHides(*event, m_context.values.ShuttingDown))
         Q_EMIT closedByUser();
 }
 

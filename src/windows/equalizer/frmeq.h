@@ -10,6 +10,11 @@
 class QAction;
 class QMenu;
 
+namespace bw::platform {
+class Dialogs;
+class MessageBoxes;
+} // namespace bw::platform
+
 namespace bw::equalizer {
 
 // The equalizer window: the preamp and ten band sliders, the ON and AUTO switches, the PRESETS
@@ -20,7 +25,9 @@ class frmEQ : public windows::SkinnedWindow {
 
 public:
     // owner: the main window, which keeps this one above it.
-    frmEQ(const windows::WindowContext& context, EqualizerModel& model, QWidget* owner);
+    // dialogs and boxes: for loading and saving equalizer files.
+    frmEQ(const windows::WindowContext& context, EqualizerModel& model, platform::Dialogs& dialogs,
+          platform::MessageBoxes& boxes, QWidget* owner);
 
     // The bands' levels into an equalizer file; a failure is told in a message box.
     void SaveEQ(const QString& path);
@@ -64,6 +71,8 @@ private:
     void showPresetCheck(int index);
 
     const windows::WindowContext& m_context;
+    platform::Dialogs& m_dialogs;
+    platform::MessageBoxes& m_boxes;
     EqualizerModel& m_model;
     std::array<windows::ControlSpec, kSliderCount + 4> m_controls{};
     QMenu* m_menu;                           // Qt owns it

@@ -91,11 +91,12 @@ private:
 
 } // namespace
 
-frmInfo::frmInfo(const windows::WindowContext& context, QWidget* owner)
+frmInfo::frmInfo(const windows::WindowContext& context, playback::Playback& playback,
+                 QWidget* owner)
     : QDialog(owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                          Qt::WindowCloseButtonHint),
-      m_playback(context.playback), m_screen(context.screen) {
+      m_playback(playback), m_screen(context.screen) {
     setObjectName(QStringLiteral("frmInfo"));
     setWindowTitle(kOtherCaption);
     setFont(skin::normalFont(m_screen.twipsPerPixelX()));

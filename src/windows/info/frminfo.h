@@ -11,6 +11,10 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
+namespace bw::playback {
+class Playback;
+}
+
 namespace bw::info {
 
 // The file information dialog for one playlist entry. An MPEG audio file gets the tag editor
@@ -22,7 +26,8 @@ class frmInfo : public QDialog {
 
 public:
     // The owner is the main window: the dialog centres on it and stays off the task bar.
-    frmInfo(const windows::WindowContext& context, QWidget* owner);
+    // playback: the playlist entry shown, the title shown for it, and the message boxes.
+    frmInfo(const windows::WindowContext& context, playback::Playback& playback, QWidget* owner);
     ~frmInfo() override;
 
     // Fills the dialog for a playlist entry and shows it modally; nothing for an index without

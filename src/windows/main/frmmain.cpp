@@ -25,11 +25,13 @@
 
 namespace bw::mainwindow {
 
-frmMain::frmMain(const windows::WindowContext& context)
+frmMain::frmMain(const windows::WindowContext& context, playback::Playback& playback,
+                 const skin::SkinMenuModel& skinMenu)
     : windows::SkinnedWindow(context.screen, nullptr, QSize(kMainWidth, kNormalHeight),
                              QStringLiteral("frmMain")),
-      m_context(context), m_status(context.playback.status()), m_layout(context.layout),
-      m_strip(kTitleBoxWidth), m_smallFont(skin::smallFont(context.screen.twipsPerPixelY())),
+      m_context(context), m_playback(playback), m_skinMenu(skinMenu), m_status(playback.status()),
+      m_layout(context.layout), m_strip(kTitleBoxWidth),
+      m_smallFont(skin::smallFont(context.screen.twipsPerPixelY())),
       m_popup(std::make_unique<MainPopupMenu>(*this)),
       m_mouse(std::make_unique<MainWindowMouse>(*this)) {
     // Only the taskbar shows it; it stays still until a title is set (see rotatedWindowTitle).
@@ -359,7 +361,7 @@ void frmMain::onTimerTick() {
     if (tick == TitleScroller::Tick::Held)
         return;
     const QString title = windowTitle();
-    const QString rotated = rotatedWindowTitle(title, m_context.playback.options().ScrollTitle);
+    const QString rotated = rotatedWindowTitle(title, m_playback.options().ScrollTitle);
     if (rotated != title)
         setWindowTitle(rotated);
     if (tick == TitleScroller::Tick::Scrolled)
@@ -448,7 +450,7 @@ void frmMain::dropEvent(QDropEvent* event) {
     if (paths.isEmpty())
         return;
     event->acceptProposedAction();
-    playback::DropFiles(m_context.playback, paths);
+    playback::DropFiles(m_playback, paths);
 }
 
 void frmMain::paintEvent(QPaintEvent* event) {

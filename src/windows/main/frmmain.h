@@ -16,7 +16,11 @@ namespace bw::core {
 class LayoutModel;
 }
 namespace bw::playback {
+class Playback;
 class StatusModel;
+} // namespace bw::playback
+namespace bw::skin {
+struct SkinMenuModel;
 }
 
 namespace bw::mainwindow {
@@ -36,7 +40,10 @@ public:
     static constexpr int kWidth = 275;
     static constexpr int kHeight = 116;
 
-    explicit frmMain(const windows::WindowContext& context);
+    // playback: what the window's buttons, menu and drops command; skinMenu: the skins its
+    // menu lists.
+    frmMain(const windows::WindowContext& context, playback::Playback& playback,
+            const skin::SkinMenuModel& skinMenu);
     ~frmMain() override;
 
     // Whole-window repaint from the skin in use, then every state drawn over it.
@@ -72,7 +79,8 @@ public:
 
     MainPopupMenu& popupMenu() { return *m_popup; }
     const windows::WindowContext& context() const { return m_context; }
-    playback::Playback& playback() { return m_context.playback; }
+    playback::Playback& playback() { return m_playback; }
+    const skin::SkinMenuModel& skinMenu() const { return m_skinMenu; }
     playback::StatusModel& status() { return m_status; }
     core::LayoutModel& layout() { return m_layout; }
 
@@ -136,6 +144,8 @@ private:
     void showWaitingCompanions();
 
     const windows::WindowContext& m_context;
+    playback::Playback& m_playback;
+    const skin::SkinMenuModel& m_skinMenu;
     playback::StatusModel& m_status;
     core::LayoutModel& m_layout;
     windows::SkinnedWindow* m_eq = nullptr;

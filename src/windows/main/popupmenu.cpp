@@ -198,7 +198,7 @@ void MainPopupMenu::SetMenuKeyTexts() {
 void MainPopupMenu::rebuildSkinMenu() {
     frmMain& w = m_window;
     m_skinMenu->clear();
-    for (const skin::SkinMenuEntry& e : w.context().skinMenu.entries) {
+    for (const skin::SkinMenuEntry& e : w.skinMenu().entries) {
         if (e.separator) {
             m_skinMenu->addSeparator()->setObjectName(e.name);
             continue;

@@ -27,11 +27,11 @@
 
 namespace bw::playlist {
 
-frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
+frmPL::frmPL(const windows::WindowContext& context, playback::Playback& playback, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
                              QStringLiteral("frmPL")),
-      m_context(context), m_listControl(new ListControl(context.playback.playlist(),
-                                                        context.screen.twipsPerPixelY(), this)),
+      m_context(context), m_playback(playback),
+      m_listControl(new ListControl(playback.playlist(), context.screen.twipsPerPixelY(), this)),
       m_strip(new ButtonStrip(context.skin, m_listControl)), m_moveMenu(new QMenu(this)),
       m_popup(new QMenu(this)), m_nameMenu(new QMenu(this)) {
     buildPopupMenu();
@@ -43,7 +43,7 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
     useControlCursors();
     m_listControl->setMouseTracking(true);
     m_moveMenu->setObjectName(QStringLiteral("mnuMove"));
-    cList& rows = context.playback.playlist();
+    cList& rows = playback.playlist();
     m_moveMenu
         ->addAction(QStringLiteral("向上移动(&U)"), this, [&rows] { rows.MoveSelected(false); })
         ->setObjectName(QStringLiteral("mnuMoveUp"));
@@ -60,8 +60,7 @@ frmPL::frmPL(const windows::WindowContext& context, QWidget* owner)
     m_listControl->setShowNumber(context.layout.showNumbers());
     connect(&context.layout, &core::LayoutModel::showNumbersChanged, m_listControl,
             &ListControl::setShowNumber);
-    m_listControl->setShutdownFlag(context.playback.values().ShuttingDown);
-    playback::Playback& playback = context.playback;
+    m_listControl->setShutdownFlag(context.values.ShuttingDown);
     connect(m_listControl, &ListControl::Click, this, &frmPL::AdjustScroll);
     connect(m_listControl, &ListControl::DblClick, this,
             [&playback] { playback.controller().PlayCurrent(); });
@@ -159,7 +158,7 @@ void frmPL::releaseControl(int id, const QMouseEvent&, bool) {
 
 void frmPL::buildPopupMenu() {
     m_popup->setObjectName(QStringLiteral("mnuPopup"));
-    playback::Playback& playback = m_context.playback;
+    playback::Playback& playback = m_playback;
     cList& rows = playback.playlist();
     auto add = [this](const char* name, const QString& caption, auto action) {
         QAction* a = m_popup->addAction(caption, this, action);
@@ -194,7 +193,7 @@ void frmPL::buildPopupMenu() {
 void frmPL::addNameEntries(QMenu& menu, const QString& name, const QString& prefix) {
     const QString patterns[] = {QStringLiteral("%标题%"), QStringLiteral("%标题% _ %歌手%"),
                                 QStringLiteral("%歌手% _ %标题%")};
-    playback::Playback& playback = m_context.playback;
+    playback::Playback& playback = m_playback;
     for (int i = 0; i < 3; ++i) {
         QAction* entry = menu.addAction(prefix + patterns[i], this, [this, &playback, i] {
             m_strip->hide();
@@ -206,7 +205,7 @@ void frmPL::addNameEntries(QMenu& menu, const QString& name, const QString& pref
 
 void frmPL::showSelectedFileInfo() {
     m_strip->hide();
-    const cList& rows = m_context.playback.playlist();
+    const cList& rows = m_playback.playlist();
     if (rows.ListCount() > 0)
         Q_EMIT fileInfoRequested(rows.SelectIndex());
 }
@@ -300,7 +299,7 @@ void frmPL::stripReleased(int button, bool inside) {
 }
 
 void frmPL::runStripAction(StripKind kind, int button) {
-    playback::Playback& playback = m_context.playback;
+    playback::Playback& playback = m_playback;
     cList& rows = playback.playlist();
     switch (kind) {
     case StripKind::ADD:
@@ -351,7 +350,7 @@ void frmPL::runStripAction(StripKind kind, int button) {
 }
 
 void frmPL::addFolder() {
-    playback::Playback& playback = m_context.playback;
+    playback::Playback& playback = m_playback;
     QString start = playback.paths().SongsPath;
     if (start.size() > 1 && start.endsWith(QLatin1Char('/')))
         start.chop(1);
@@ -402,7 +401,7 @@ void frmPL::PaintPLWindow() {
     }
     update();
     setSLength(m_length);
-    setSTime(m_context.playback.status().sTime());
+    setSTime(m_playback.status().sTime());
     setSProgress(m_progress);
 }
 
@@ -463,16 +462,16 @@ void frmPL::AdjustScroll() {
 }
 
 cList& frmPL::Mp3List() {
-    return m_context.playback.playlist();
+    return m_playback.playlist();
 }
 
 const cList& frmPL::Mp3List() const {
-    return m_context.playback.playlist();
+    return m_playback.playlist();
 }
 
 void frmPL::mM3uLoad() {
-    const platform::FileDialogResult chosen = m_context.playback.dialogs().OpenFileDialog(
-        this, platform::dialogtexts::PlaylistLoadFilter, m_context.playback.paths().SongsPath,
+    const platform::FileDialogResult chosen = m_playback.dialogs().OpenFileDialog(
+        this, platform::dialogtexts::PlaylistLoadFilter, m_playback.paths().SongsPath,
         platform::dialogtexts::PlaylistLoadTitle, false);
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
@@ -483,7 +482,7 @@ void frmPL::mM3uLoad() {
 void frmPL::mM3uSave() {
     if (Mp3List().ListCount() == 0)
         return;
-    const platform::FileDialogResult chosen = m_context.playback.dialogs().SaveFileDialog(
+    const platform::FileDialogResult chosen = m_playback.dialogs().SaveFileDialog(
         this, platform::dialogtexts::PlaylistSaveFilter, platform::dialogtexts::PlaylistSaveTitle);
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
@@ -494,7 +493,7 @@ void frmPL::mM3uSave() {
 }
 
 void frmPL::saveDefaultPlaylist() {
-    SaveM3u(Mp3List(), DemoPlaylistPath(m_context.playback.values().AppFolder));
+    SaveM3u(Mp3List(), DemoPlaylistPath(m_context.values.AppFolder));
 }
 
 void frmPL::unload() {
@@ -504,7 +503,7 @@ void frmPL::unload() {
 void frmPL::closeEvent(QCloseEvent* event) {
     // Closing the window only hides it; the playlist is saved as if the program ended.
     saveDefaultPlaylist();
-    if (m_context.playback.values().ShuttingDown) {
+    if (m_context.values.ShuttingDown) {
         event->accept();
         return;
     }

@@ -10,6 +10,10 @@ class QMenu;
 #include <functional>
 #include <vector>
 
+namespace bw::playback {
+class Playback;
+}
+
 namespace bw::playlist {
 
 class ButtonStrip;
@@ -24,7 +28,8 @@ class frmPL : public windows::SkinnedWindow {
 
 public:
     // owner: the main window, which keeps this one above it.
-    frmPL(const windows::WindowContext& context, QWidget* owner);
+    // playback: the playlist it shows and what its buttons and list command.
+    frmPL(const windows::WindowContext& context, playback::Playback& playback, QWidget* owner);
     ~frmPL() override;
 
     cList& Mp3List();
@@ -104,6 +109,7 @@ private:
 
     enum Control { Title, Close, Grip, Thumb };
     const windows::WindowContext& m_context;
+    playback::Playback& m_playback;
     ListControl* m_listControl; // a child: Qt owns it
     ButtonStrip* m_strip;       // a child of the list: Qt owns it
     QMenu* m_moveMenu;          // Qt owns it
