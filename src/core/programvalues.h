@@ -39,7 +39,6 @@ struct ProgramValues {
     QString OpenFilter;
     bool ModernOS = false;
     bool ShuttingDown = false;
-    int PlaylistCurrentIndex = -1;
 };
 
 // Options the settings keep that belong to no window.

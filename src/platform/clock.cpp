@@ -1,6 +1,5 @@
 #include "platform/clock.h"
 
-#include <QEventLoop>
 #include <QTimer>
 
 namespace bw::platform {
@@ -11,7 +10,11 @@ public:
     TimerAlarm(int ms, std::function<void()> due) : m_due(std::move(due)) {
         m_timer.setSingleShot(true);
         m_timer.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&m_timer, &QTimer::timeout, [this] { m_due(); });
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            // Held here, not in the alarm: the call may destroy the alarm.
+            const std::function<void()> due = std::move(m_due);
+            due();
+        });
         m_timer.start(std::max(ms, 0));
     }
 
@@ -31,12 +34,6 @@ qint64 SystemClock::milliseconds() const {
 
 std::unique_ptr<ClockAlarm> SystemClock::after(int ms, std::function<void()> due) {
     return std::make_unique<TimerAlarm>(ms, std::move(due));
-}
-
-void waitFor(Clock& clock, int ms) {
-    QEventLoop loop;
-    const auto alarm = clock.after(ms, [&loop] { loop.quit(); });
-    loop.exec();
 }
 
 } // namespace bw::platform

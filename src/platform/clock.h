@@ -19,7 +19,7 @@ public:
     virtual ~Clock() = default;
     virtual qint64 milliseconds() const = 0;
     // Calls `due` once from the event loop when `ms` milliseconds of this clock have passed,
-    // unless the returned alarm is destroyed first.
+    // unless the returned alarm is destroyed first. `due` may destroy or replace its own alarm.
     [[nodiscard]] virtual std::unique_ptr<ClockAlarm> after(int ms, std::function<void()> due) = 0;
 };
 
@@ -32,8 +32,5 @@ public:
 private:
     QElapsedTimer m_timer;
 };
-
-// Runs a nested event loop, sleeping until an event comes, for `ms` milliseconds of the clock.
-void waitFor(Clock& clock, int ms);
 
 } // namespace bw::platform

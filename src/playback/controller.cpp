@@ -8,12 +8,13 @@
 #include "playlist/clist.h"
 
 #include <QEventLoop>
-#include <QTimer>
 
 namespace bw::playback {
 
 namespace {
 constexpr int kStopAnswerMs = 5000;
+// The end of an entry pauses this long before the displays clear, and again before the next entry.
+constexpr int kEndPauseMs = 500;
 } // namespace
 
 bool NextEntryKeepsVideo(const QStringList& entries, int currentIndex, bool loop) {
@@ -44,18 +45,23 @@ Controller::Controller(Playback& playback) : m_playback(playback) {
     });
 }
 
+Controller::~Controller() = default;
+
+void Controller::newGeneration() {
+    m_endOfEntry.reset();
+    ++m_generation;
+}
+
 void Controller::PlayCurrent() {
     playlist::cList& list = m_playback.playlist();
     StatusModel& status = m_playback.status();
     if (list.ListCount() == 0)
         return;
-    if (status.sPlayStatus() != PlayStatus::Stopped)
-        StopPlayback(false);
-    m_advancePending = false;
-    ++m_generation;
+    if (status.sPlayStatus() != PlayStatus::Stopped && !StopPlayback(false))
+        return;
+    newGeneration();
     if (list.CurrentIndex() < 0)
         list.setCurrentIndex(0);
-    m_playback.values().PlaylistCurrentIndex = list.CurrentIndex();
     m_currentItem = list.List(list.CurrentIndex());
     const core::MediaClass media = core::ClassifyMedia(m_currentItem);
     m_currentKind = media.kind;
@@ -65,13 +71,9 @@ void Controller::PlayCurrent() {
 
     MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
     if (!backend) {
-        // Skipped by the end-of-track rule, from the event loop rather than from here: a list of
-        // nothing playable steps on for as long as it runs, and must not deepen the stack.
-        const quint64 generation = m_generation;
-        QTimer::singleShot(0, &status, [this, generation] {
-            if (generation == m_generation)
-                TrackEnded();
-        });
+        // Skipped by the end-of-entry rule. Its steps run from the clock, so a list of nothing
+        // playable steps on for as long as it runs without deepening the stack.
+        TrackEnded();
         return;
     }
     // Only the engine plays an address live, without a length to seek in.
@@ -79,48 +81,57 @@ void Controller::PlayCurrent() {
     const std::optional<QString> name = backend->play(m_currentItem);
     if (!name)
         return;
-    ShowTitle(QString::number(m_playback.values().PlaylistCurrentIndex + 1) + QStringLiteral("．") +
-              *name);
+    ShowTitle(QString::number(list.CurrentIndex() + 1) + QStringLiteral("．") + *name);
 }
 
-void Controller::StopPlayback(bool hideVideo) {
-    m_advancePending = false;
-    ++m_generation;
-    if (m_playback.values().ShuttingDown || m_currentItem.trimmed().isEmpty())
-        return;
+bool Controller::StopPlayback(bool hideVideo) {
+    newGeneration();
+    // The players are being unloaded: none is asked for anything.
+    if (m_playback.values().ShuttingDown)
+        return false;
+    if (m_currentItem.trimmed().isEmpty())
+        return true;
     StatusModel& status = m_playback.status();
     MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
     const MediaBackend::Stopping stopping =
         backend ? backend->stop() : MediaBackend::Stopping::Nothing;
     if (stopping == MediaBackend::Stopping::NoPlayer) {
         ResetDisplay();
-        return;
+        return true;
     }
     if (hideVideo) {
         status.setVideoAvailable(false);
         status.setSShowVideo(false);
     }
-    if (stopping == MediaBackend::Stopping::Reported) {
-        waitForStop();
-        if (m_playback.values().ShuttingDown)
-            return;
-    }
+    if (stopping == MediaBackend::Stopping::Reported && !waitForStop())
+        return false;
     ResetDisplay();
+    return true;
 }
 
-void Controller::waitForStop() {
+// The controller's only nested event loop, so the only place where its calls re-enter: while it
+// runs, a key, a bus call or a player's event may play, stop or end an entry, open a message
+// box, or begin the shutdown. A play or a stop that came in meanwhile has started a generation
+// of its own and has the last word, and a shutdown leaves the displays alone: either way the
+// answer is false, and the caller returns without touching the displays or the players.
+bool Controller::waitForStop() {
     StatusModel& status = m_playback.status();
     if (status.sPlayStatus() == PlayStatus::Stopped)
-        return;
-    // The player answers a stop with the stopped status. One that never answers must not freeze the
-    // program: give up after a while. A shutdown ends every event loop, this one included.
-    QEventLoop loop;
-    QObject::connect(&status, &StatusModel::playStatusChanged, &loop, [&loop](PlayStatus s) {
-        if (s == PlayStatus::Stopped)
-            loop.quit();
-    });
-    const auto deadline = m_playback.clock().after(kStopAnswerMs, [&loop] { loop.quit(); });
-    loop.exec();
+        return true;
+    const quint64 generation = m_generation;
+    {
+        // The player answers a stop with the stopped status. One that never answers must not
+        // freeze the program: give up after a while. A shutdown ends every event loop, this one
+        // included.
+        QEventLoop loop;
+        QObject::connect(&status, &StatusModel::playStatusChanged, &loop, [&loop](PlayStatus s) {
+            if (s == PlayStatus::Stopped)
+                loop.quit();
+        });
+        const auto deadline = m_playback.clock().after(kStopAnswerMs, [&loop] { loop.quit(); });
+        loop.exec();
+    }
+    return generation == m_generation && !m_playback.values().ShuttingDown;
 }
 
 void Controller::TogglePause() {
@@ -194,27 +205,32 @@ void Controller::PlayRandom() {
     PlayCurrent();
 }
 
-void Controller::PauseFor(int ms) {
-    m_advancePending = true;
-    if (m_playback.values().ShuttingDown)
-        return;
-    platform::waitFor(m_playback.clock(), ms);
+void Controller::TrackEnded() {
+    afterEndPause(&Controller::clearAfterEnd);
 }
 
-void Controller::TrackEnded() {
-    const quint64 generation = m_generation;
-    PauseFor(500);
+void Controller::afterEndPause(void (Controller::*step)()) {
+    m_endOfEntry = m_playback.clock().after(kEndPauseMs, [this, step] {
+        // Nothing more comes of an end once the program shuts down.
+        if (!m_playback.values().ShuttingDown)
+            (this->*step)();
+    });
+}
+
+void Controller::clearAfterEnd() {
+    // The advance is due before the displays clear, so that a play or a stop from within the
+    // reset cancels it.
+    afterEndPause(&Controller::advanceAfterEnd);
     ResetDisplay();
-    PauseFor(500);
-    // A play or a stop that came in meanwhile has the last word.
-    if (!m_advancePending || generation != m_generation || m_playback.values().ShuttingDown)
-        return;
+}
+
+void Controller::advanceAfterEnd() {
+    m_endOfEntry.reset();
     const playlist::cList& list = m_playback.playlist();
     // A whole round of failures (one broken file with repeat on, an address that cannot be
     // reached) would only fail again, a message box each time, for ever.
     if (m_failuresInRow > 0 && m_failuresInRow >= list.ListCount()) {
         m_failuresInRow = 0;
-        m_advancePending = false;
         return;
     }
     const StatusModel& status = m_playback.status();
@@ -229,8 +245,6 @@ void Controller::TrackEnded() {
 
 void Controller::ResetDisplay() {
     m_playback.screenSaver().setActive(m_playback.options().ScreenSaverWasActive);
-    if (m_playback.values().ShuttingDown)
-        return;
     StatusModel& status = m_playback.status();
     status.setSPlayStatus(PlayStatus::Stopped);
     status.setSLength(0);
@@ -242,8 +256,8 @@ void Controller::ResetDisplay() {
     Q_EMIT status.lyricsCleared();
     status.setSShowLyrics(false);
     status.setLyricsAvailable(false);
-    if (!NextEntryKeepsVideo(m_playback.playlist().paths(),
-                             m_playback.values().PlaylistCurrentIndex, status.sLoop())) {
+    const playlist::cList& list = m_playback.playlist();
+    if (!NextEntryKeepsVideo(list.paths(), list.CurrentIndex(), status.sLoop())) {
         status.setSShowVideo(false);
         status.setVideoAvailable(false);
     }

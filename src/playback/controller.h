@@ -3,7 +3,12 @@
 #include "core/mediakind.h"
 
 #include <QString>
+#include <memory>
 #include <random>
+
+namespace bw::platform {
+class ClockAlarm;
+}
 
 namespace bw::playback {
 
@@ -11,14 +16,22 @@ class Playback;
 
 // Plays playlist entries through the backend of their kind (playback/backends.h) and moves
 // through the playlist.
+//
+// Re-entrancy: its one nested event loop is StopPlayback's wait for the player's stop report,
+// inside which keys, bus calls and player events may play, stop or end entries. Every play and
+// stop starts a new generation; whoever waited compares generations to see that one came in. The
+// end of an entry runs from clock alarms and never waits.
 class Controller {
 public:
     explicit Controller(Playback& playback);
+    ~Controller();
 
     // Plays the entry at the playlist's current index.
     void PlayCurrent();
-    // Stops whatever plays; hideVideo also hides the video window.
-    void StopPlayback(bool hideVideo);
+    // Stops whatever plays; hideVideo also hides the video window. False when the program is
+    // shutting down or a play or a stop came in while it waited for the player: that one has the
+    // last word, and the caller does nothing more.
+    bool StopPlayback(bool hideVideo);
     // Pauses or resumes what plays; the status follows the player's report.
     void TogglePause();
     // Seeks to a second of the current item, clamped to its length; seeking resumes playback.
@@ -28,26 +41,26 @@ public:
     void PlayNext();
     void PlayPrevious();
     void PlayRandom();
-    // The end of an entry: two half-second pauses, then the next entry by the repeat and
-    // shuffle rules, unless a play or stop came in meanwhile.
+    // The end of an entry: half a second later the displays clear, another half second later
+    // the next entry plays by the repeat and shuffle rules. Returns at once; a play or a stop
+    // meanwhile cancels what is still due, and another end starts the count again.
     void TrackEnded();
     // Clears the status displays after playback stopped.
     void ResetDisplay();
     // Announces the title of what plays; the main window shows it in its caption and title strip.
     void ShowTitle(const QString& title);
-    // Lets pending events run for ms milliseconds of the clock; marks an advance as due.
-    void PauseFor(int ms);
     // The entry could not be played: its player said why. When every entry since the last one
     // that played has failed, the end of the entry stops instead of going round again.
     void EntryFailed() { ++m_failuresInRow; }
     // Every play and stop starts a new generation: a caller that waited (for the user to answer
-    // a message box) sees by it whether a play or a stop came in meanwhile.
+    // a message box, for a player to stop) sees by it whether a play or a stop came in meanwhile.
     quint64 Generation() const { return m_generation; }
 
     QString CurrentItem() const { return m_currentItem; }
     core::MediaKind CurrentKind() const { return m_currentKind; }
     bool IsStream() const { return m_isStream; }
-    bool AdvancePending() const { return m_advancePending; }
+    // An end of entry is under way: its display reset or its advance is still due.
+    bool AdvancePending() const { return m_endOfEntry != nullptr; }
     // A hosted player's stop was asked for (its report is no end of the entry).
     bool UserStopped() const { return m_userStopped; }
     void setUserStopped(bool stopped) { m_userStopped = stopped; }
@@ -58,19 +71,25 @@ public:
 private:
     // A playlist inside the current medium moves first: true when it moved.
     bool movesWithin(bool forward);
-    // Waits, without spinning, for the player to report the stop.
-    void waitForStop();
+    // A play or a stop begins: a new generation, and a pending end of entry is dropped.
+    void newGeneration();
+    // Waits for the player to report the stop; false when whoever came in meanwhile takes over.
+    bool waitForStop();
+    // The steps of the end of an entry, each half a second after the one before.
+    void afterEndPause(void (Controller::*step)());
+    void clearAfterEnd();
+    void advanceAfterEnd();
 
     Playback& m_playback;
     QString m_currentItem;
     core::MediaKind m_currentKind = core::MediaKind::Unsupported;
     bool m_isStream = false;
-    bool m_advancePending = false;
     bool m_userStopped = false;
     // Failed entries since the last one that reached playing.
     int m_failuresInRow = 0;
-    // Every play and stop starts a new generation; a deferred step of an older one is dropped.
     quint64 m_generation = 0;
+    // The next step of the end of the entry; a play, a stop or the controller's end cancels it.
+    std::unique_ptr<platform::ClockAlarm> m_endOfEntry;
     std::mt19937 m_random;
 };
 

@@ -5,6 +5,7 @@
 #include "platform/messagebox.h"
 #include "playback/controller.h"
 #include "playback/playback.h"
+#include "playlist/clist.h"
 
 namespace bw::playback {
 
@@ -34,6 +35,8 @@ void VideoEvents::passingTip(const QString& text) {
 }
 
 PictureStep VideoEvents::activeMovieState(int newState, QSize clip) {
+    // The shutdown unloads the players, which report it: no picture is fitted to the closing
+    // window, and nothing is given back or started.
     if (m_playback.values().ShuttingDown)
         return PictureStep::None;
     StatusModel& status = m_playback.status();
@@ -58,6 +61,7 @@ PictureStep VideoEvents::activeMovieState(int newState, QSize clip) {
 }
 
 void VideoEvents::activeMovieError(int code, const QString& description) {
+    // No message box once the program shuts down.
     if (m_playback.values().ShuttingDown || code == kIgnoredError)
         return;
     Controller& controller = m_playback.controller();
@@ -69,8 +73,9 @@ void VideoEvents::activeMovieError(int code, const QString& description) {
         m_playback.dialogOwner(), QStringLiteral("媒体播放器") + description,
         QStringLiteral("Brindlewaves"), platform::MessageIcon::Exclamation,
         platform::MessageButtons::Ok);
-    // A stop (or another play) while the box was open ends the series here.
-    if (advances && controller.Generation() == generation && !m_playback.values().ShuttingDown)
+    // A stop (or another play) while the box was open ends the series here; a shutdown meanwhile
+    // ends it in the controller.
+    if (advances && controller.Generation() == generation)
         controller.TrackEnded();
 }
 
@@ -83,8 +88,6 @@ void VideoEvents::activeMovieOpenComplete(double duration, const QString& title,
 }
 
 void VideoEvents::activeMovieTimer(double duration, double position) {
-    if (m_playback.values().ShuttingDown)
-        return;
     StatusModel& status = m_playback.status();
     const int length = wholeSeconds(duration);
     const int time = wholeSeconds(position);
@@ -101,6 +104,7 @@ void VideoEvents::activeMovieTimer(double duration, double position) {
 }
 
 PictureStep VideoEvents::realState(int state, QSize clip) {
+    // As for the general player above.
     if (m_playback.values().ShuttingDown)
         return PictureStep::None;
     StatusModel& status = m_playback.status();
@@ -176,13 +180,11 @@ void VideoEvents::realClipOpened(bool stereo) {
 }
 
 void VideoEvents::updateTitle() {
-    if (m_playback.values().ShuttingDown)
-        return;
     const QString item = m_playback.controller().CurrentItem();
     if (m_title.isEmpty())
         m_title = core::FileTitleFromPath(item, false);
     m_playback.controller().ShowTitle(
-        videoTitle(m_playback.values().PlaylistCurrentIndex, m_author, m_title, item));
+        videoTitle(m_playback.playlist().CurrentIndex(), m_author, m_title, item));
 }
 
 QString videoTitle(int index, const QString& author, const QString& title, const QString& path) {

@@ -7,6 +7,7 @@
 #include "playback/playback.h"
 #include "playback/statusmodel.h"
 #include "playback/transport.h"
+#include "playlist/clist.h"
 #include "shell/program.h"
 #include "shell/startup.h"
 #include "shell/windowcommands.h"
@@ -124,7 +125,7 @@ void RunKeyCommand(Program& program, int key, Qt::KeyboardModifiers modifiers) {
         playback::OpenFiles(playback, true);
         break;
     case C::FileInfo:
-        ShowFileInfo(program, program.values().PlaylistCurrentIndex);
+        ShowFileInfo(program, program.playlist().CurrentIndex());
         break;
     case C::TogglePlaylist:
         program.layout().setShowPL(!program.layout().showPL());

@@ -48,8 +48,6 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
     // Shuffle draws from a generator seeded once, when the playlist is made.
     controller().seedRandom(static_cast<quint32>(QDateTime::currentMSecsSinceEpoch() ^
                                                  QCoreApplication::applicationPid()));
-    QObject::connect(m_playlist.get(), &playlist::cList::currentIndexChanged, m_playlist.get(),
-                     [this](int, int index) { m_values.PlaylistCurrentIndex = index; });
     QObject::connect(&binding(), &playback::EngineBinding::shutdownRequested, &binding(),
                      [this] { ShutDownProgram(*this); });
     // The binding keeps the last record for an engine started later.

@@ -50,6 +50,16 @@ struct ControllerFixture : ::testing::Test {
         for (int i = 0; i < count; ++i)
             list.AddItem(QStringLiteral("/nowhere/%1.txt").arg(i));
     }
+    // Twenty-second tones the engine plays, named by their index: "0.mp3", "1.mp3"...
+    bool fillTones(const QTemporaryDir& media, int count) {
+        for (int i = 0; i < count; ++i) {
+            const QString path = media.filePath(QStringLiteral("%1.mp3").arg(i));
+            if (!test::makeToneMp3(path, 20))
+                return false;
+            list.AddItem(path);
+        }
+        return true;
+    }
 };
 } // namespace
 
@@ -60,6 +70,7 @@ TEST_F(ControllerFixture, EndOfTheLastEntryStopsWithoutRepeatAndWrapsWithIt) {
         main.setSLoop(loop);
         list.setCurrentIndex(2);
         controller.TrackEnded();
+        fakes.clock->advance(1000);
         EXPECT_EQ(list.CurrentIndex(), loop ? 0 : 2) << loop;
         EXPECT_EQ(main.sPlayStatus(), PlayStatus::Stopped);
         controller.StopPlayback(true);
@@ -92,25 +103,47 @@ TEST_F(ControllerFixture, RealPlayerBorrowsTheOpenCommandsBeforeEachCommand) {
     EXPECT_EQ(lent, before);
 }
 
-TEST_F(ControllerFixture, APlayDuringTheSecondWaitWinsOverTheAdvance) {
+TEST_F(ControllerFixture, APlayDuringEitherWaitWinsOverTheRestOfTheEnd) {
     QTemporaryDir media;
-    for (int i = 0; i < 4; ++i) {
-        const QString path = media.filePath(QStringLiteral("%1.mp3").arg(i));
-        ASSERT_TRUE(test::makeToneMp3(path, 20));
-        list.AddItem(path);
-    }
+    ASSERT_TRUE(fillTones(media, 4));
     main.setSLoop(true);
-    list.setCurrentIndex(1);
-    // Between the two half-second waits of the end of entry 1.
-    const auto choice = fakes.clock->after(750, [&] {
-        list.setCurrentIndex(3);
-        controller.PlayCurrent();
-    });
-    controller.TrackEnded();
-    EXPECT_EQ(list.CurrentIndex(), 3)
-        << "the end of entry 1 must not advance past the user's choice";
-    EXPECT_EQ(main.title(), QStringLiteral("4．3"));
-    EXPECT_EQ(program.controller().CurrentItem(), list.List(3));
+    // Before the displays clear, and between the two half-second waits of the end of entry 1.
+    for (const int at : {250, 750}) {
+        list.setCurrentIndex(1);
+        const auto choice = fakes.clock->after(at, [&] {
+            list.setCurrentIndex(3);
+            controller.PlayCurrent();
+        });
+        controller.TrackEnded();
+        fakes.clock->advance(1000);
+        EXPECT_EQ(list.CurrentIndex(), 3)
+            << "the end of entry 1 must not advance past the user's choice";
+        EXPECT_EQ(main.title(), QStringLiteral("4．3"));
+        EXPECT_EQ(program.controller().CurrentItem(), list.List(3));
+        EXPECT_TRUE(main.lyricsAvailable()) << at << ": the chosen entry's displays stay";
+        EXPECT_FALSE(controller.AdvancePending()) << at;
+        controller.StopPlayback(true);
+    }
+}
+
+TEST_F(ControllerFixture, APlayWhileAStopWaitsForThePlayerHasTheLastWord) {
+    QTemporaryDir media;
+    ASSERT_TRUE(fillTones(media, 2));
+    list.setCurrentIndex(0);
+    controller.PlayCurrent();
+    ASSERT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Playing; }, 10000));
+    // Runs from the first events that the stop's wait for the engine lets through.
+    QMetaObject::invokeMethod(
+        &main,
+        [&] {
+            list.setCurrentIndex(1);
+            controller.PlayCurrent();
+        },
+        Qt::QueuedConnection);
+    EXPECT_FALSE(controller.StopPlayback(true)) << "the play that came in takes over";
+    EXPECT_EQ(main.title(), QStringLiteral("2．1"));
+    EXPECT_EQ(controller.CurrentItem(), list.List(1));
+    EXPECT_TRUE(main.lyricsAvailable()) << "the stop left the new entry's displays alone";
     controller.StopPlayback(true);
 }
 
@@ -131,7 +164,7 @@ TEST_F(ControllerFixture, OnlyUnplayableEntriesStepAboutOnceASecondUntilStop) {
     EXPECT_EQ(reached, 2);
     QTest::qWait(20);
     EXPECT_EQ(list.CurrentIndex(), reached) << "a stop ends the stepping";
-    EXPECT_EQ(fakes.clock->now, 3000) << "the step under way ends its wait and goes no further";
+    EXPECT_EQ(fakes.clock->now, 2600) << "the stop cancels the step under way: nothing is left due";
 }
 
 TEST_F(ControllerFixture, ShufflePicksFromTheWholeListAndNextAndPreviousWrap) {

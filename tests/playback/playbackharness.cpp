@@ -27,8 +27,6 @@ PlaybackHarness::PlaybackHarness(playback::EngineFactory engineFactory) {
         m_screenSaver, m_volume, std::move(engineFactory)});
     m_playback->setDialogOwner(&owner);
     m_playback->setVideoHost([this]() -> playback::VideoHost* { return &m_videoHost; });
-    QObject::connect(&m_list, &playlist::cList::currentIndexChanged, &m_list,
-                     [this](int, int index) { m_values.PlaylistCurrentIndex = index; });
 }
 
 PlaybackHarness::~PlaybackHarness() {

@@ -81,7 +81,6 @@ TEST_F(PlaylistWindowFixture, DefaultPlaylistComesBackOnlyWithoutACommandLine) {
         p.loadDefaultPlaylist();
         EXPECT_EQ(p.playlist().ListCount(), 2);
         EXPECT_EQ(p.playlist().CurrentIndex(), 1);
-        EXPECT_EQ(p.values().PlaylistCurrentIndex, 1);
     }
     {
         shell::Program& p = start({QStringLiteral("/m/c.mp3")});

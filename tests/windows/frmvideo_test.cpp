@@ -53,7 +53,7 @@ TEST(VideoEvents, ErrorCodesDecideTheBoxAndTheAdvance) {
         v.setList({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.txt")}, 0);
         playback::VideoEvents events(v.program.playback());
         events.activeMovieError(c.code, QStringLiteral("：坏了"));
-        QTest::qWait(20);
+        v.f.fakes.clock->advance(1000);
         EXPECT_EQ(v.f.fakes.messageBoxes->shown,
                   c.shown ? QStringList{QStringLiteral("Brindlewaves|媒体播放器：坏了")}
                           : QStringList{})

@@ -341,7 +341,7 @@ void frmInfo::Save() {
     if (path == controller.CurrentItem()) {
         // As a new entry starts: the title from its beginning, numbered as the list shows it.
         m_playback.status().restartTitle();
-        controller.ShowTitle(QString::number(m_playback.values().PlaylistCurrentIndex + 1) +
+        controller.ShowTitle(QString::number(m_playback.playlist().CurrentIndex() + 1) +
                              QStringLiteral("．") + playback::MpegTitleName(path, artist, title));
     }
     hide();

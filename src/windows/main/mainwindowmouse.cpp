@@ -127,7 +127,7 @@ void MainWindowMouse::releaseControl(Control control, const QMouseEvent& event, 
 void MainWindowMouse::doubleClick(const QMouseEvent& event) {
     if (m_window.controlAt(event.position()) == int(Control::Caption) &&
         event.button() == Qt::LeftButton)
-        Q_EMIT m_window.fileInfoRequested(m_window.playback().values().PlaylistCurrentIndex);
+        Q_EMIT m_window.fileInfoRequested(m_window.playback().playlist().CurrentIndex());
 }
 
 // Buttons, title-bar controls and toggles.
@@ -222,7 +222,7 @@ void MainWindowMouse::releaseMarker(int index, bool inside) {
         m_window.layout().setTopMost(!m_window.layout().topMost());
         break;
     case 2:
-        Q_EMIT m_window.fileInfoRequested(m_window.playback().values().PlaylistCurrentIndex);
+        Q_EMIT m_window.fileInfoRequested(m_window.playback().playlist().CurrentIndex());
         break;
     case 3:
         Q_EMIT m_window.optionsRequested(2);

@@ -7,6 +7,7 @@
 #include "playback/playback.h"
 #include "playback/statusmodel.h"
 #include "playback/transport.h"
+#include "playlist/clist.h"
 #include "skin/skinmenu.h"
 #include "windows/main/frmmain.h"
 
@@ -87,7 +88,7 @@ MainPopupMenu::MainPopupMenu(frmMain& window)
 
     QObject::connect(add(top, MenuEntry::ViewInfo, QStringLiteral("查看文件信息(&I)")),
                      &QAction::triggered,
-                     [&w, &p] { Q_EMIT w.fileInfoRequested(p.values().PlaylistCurrentIndex); });
+                     [&w, &p] { Q_EMIT w.fileInfoRequested(p.playlist().CurrentIndex()); });
     addSeparator(top, "mnuBar3");
 
     QObject::connect(add(top, MenuEntry::ViewPL, QStringLiteral("播放列表(&L)")),
