@@ -17,10 +17,6 @@ QString ProgramOptions::taskBarText() const {
     return m_program.mainWindow().windowTitle();
 }
 
-QString ProgramOptions::titleText() const {
-    return m_program.status().sCaption();
-}
-
 void ProgramOptions::setTaskBarText(const QString& text) {
     mainwindow::frmMain& main = m_program.mainWindow();
     main.setWindowTitle(text);

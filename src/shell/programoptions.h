@@ -13,7 +13,6 @@ public:
     explicit ProgramOptions(Program& program) : m_program(program) {}
 
     QString taskBarText() const override;
-    QString titleText() const override;
     void setTaskBarText(const QString& text) override;
     void applySkin(int entry) override;
     void setSkinFolder(const QString& folder) override;

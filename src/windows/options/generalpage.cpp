@@ -75,7 +75,7 @@ void GeneralPage::apply(Box which) {
 }
 
 void GeneralPage::applyScrollTitle() {
-    if (const auto text = taskBarTextAfterScrollSwitch(m_host.taskBarText(), m_host.titleText(),
+    if (const auto text = taskBarTextAfterScrollSwitch(m_host.taskBarText(), m_status.sCaption(),
                                                        m_options.ScrollTitle))
         m_host.setTaskBarText(*text);
 }

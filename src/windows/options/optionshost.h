@@ -12,10 +12,8 @@ class OptionsHost {
 public:
     virtual ~OptionsHost() = default;
 
-    // The main window's task-bar text and the title its display shows; setting the task-bar
-    // text holds the title's scrolling for a moment.
+    // The main window's task-bar text; setting it holds the title's scrolling for a moment.
     virtual QString taskBarText() const = 0;
-    virtual QString titleText() const = 0;
     virtual void setTaskBarText(const QString& text) = 0;
 
     // Applies a skin by its list entry: 0 the built-in skin, k > 0 the k-th listed skin.
