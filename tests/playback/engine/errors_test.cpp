@@ -173,8 +173,11 @@ TEST(EngineDecodeError, WavFileHoldsTheCleanPart) {
     EXPECT_EQ(maxDifference(out->samples, ref->samples), 0);
 }
 
-// Ten times real time: the decoder still reaches the damage about 2 s of audio before it is due.
-constexpr double TenTimes = 10.0;
+// In real time. The decoder runs 2 s of audio ahead of what is heard, so when second 1 is heard
+// it has met the damage (at 2.5 s) and its error waits; the test's seek or stop must come before
+// the damage is heard. That leaves 1.5 s for the test to act on the position report: at ten
+// times real time it was 0.15 s, which a machine busy with builds now and then missed.
+constexpr double RealTime = 1.0;
 
 std::vector<Notification> tail(const std::vector<Notification>& seen, std::size_t count) {
     return {seen.end() - long(std::min(count, seen.size())), seen.end()};
@@ -183,7 +186,7 @@ std::vector<Notification> tail(const std::vector<Notification>& seen, std::size_
 // A seek while the error waits for the audio before it is heard drops the error with that
 // audio: playing on from the target reaches the damage anew, after the clean part once more.
 TEST(EngineDecodeError, SeekWhileTheErrorWaitsPlaysOnFromTheTarget) {
-    EngineRun run(TenTimes);
+    EngineRun run(RealTime);
     run.engine().open(fixture(QStringLiteral("damaged44.mp3")));
     run.engine().play();
     ASSERT_TRUE(run.waitFor(NotificationCode::Position, Notification::position(1).wParam));
@@ -199,7 +202,7 @@ TEST(EngineDecodeError, SeekWhileTheErrorWaitsPlaysOnFromTheTarget) {
 // A stop while the error waits is answered, and the error is gone with it: played
 // again, the file reaches its damage after the whole clean part.
 TEST(EngineDecodeError, StopWhileTheErrorWaitsCancelsIt) {
-    EngineRun run(TenTimes);
+    EngineRun run(RealTime);
     run.engine().open(fixture(QStringLiteral("damaged44.mp3")));
     run.engine().play();
     ASSERT_TRUE(run.waitFor(NotificationCode::Position, Notification::position(1).wParam));
