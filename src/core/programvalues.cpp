@@ -1,5 +1,7 @@
 #include "core/programvalues.h"
 
+#include "core/mediaformats.h"
+
 #include <QStringList>
 
 namespace bw::core {
@@ -12,35 +14,32 @@ QString VersionText() {
 }
 
 namespace {
-FileFilter labelled(const QString& label, const QString& patterns) {
+FileFilter labelled(const QString& label, FilterRow row) {
+    const QString patterns = FilterPatterns(row);
     return {label + QLatin1Char('(') + patterns + QLatin1Char(')'), patterns};
 }
 } // namespace
 
 const QString& AllSupportedPatterns() {
-    static const QString patterns = QStringLiteral(
-        "*.m3u;*.mp2;*.mp3;*.mpa;*.mpga;*.ra;*.rm;*.rmvb;*.rmj;*.rms;*.ram;*.rmp;*.rmm;*.mnd;"
-        "*.mns;*.rp;*.rt;*.avi;*.asf;*.asx;*.wav;*.wm;*.wma;*.wmd;*.wax;*.wmv;*.mpg;*.mpe;*.mpeg;"
-        "*.mpgv;*.m1v;*.ogg;*.ogm;*.mid;*.rmi;*.midi;*.mov;*.qt;*.aif;*.au;*.snd;*.dat;*.vob;");
+    static const QString patterns = FilterPatterns(FilterRow::None);
     return patterns;
 }
 
 const QList<FileFilter>& OpenFilterRows() {
     static const QList<FileFilter> rows = {
         {QStringLiteral("所有支持文件"), AllSupportedPatterns()},
+        // The playlist row has its own caption and its one pattern ends without a ";".
         {QStringLiteral("播放清单(*.m3u)"), QStringLiteral("*.m3u")},
-        labelled(QStringLiteral("MPEG 音频文件"), QStringLiteral("*.mp2;*.mp3;*.mpa;*.mpga;")),
-        labelled(QStringLiteral("Real 流式文件"),
-                 QStringLiteral(
-                     "*.ra;*.rm;*.rmvb;*.rmj;*.rms;*.ram;*.rmp;*.rmm;*.mnd;*.mns;*.rp;*.rt;")),
-        labelled(QStringLiteral("Windows Media 文件"),
-                 QStringLiteral("*.avi;*.asf;*.asx;*.wav;*.wm;*.wma;*.wmd;*.wax;*.wmv;*.mpg;*."
-                                "mpe;*.mpeg;*.mpgv;*.m1v;")),
-        labelled(QStringLiteral("MIDI 序列"), QStringLiteral("*.mid;*.rmi;*.midi;")),
-        labelled(QStringLiteral("QuickTime 文件"), QStringLiteral("*.mov;*.qt;*.aif;")),
-        labelled(QStringLiteral("UNIX 格式文件"), QStringLiteral("*.au;*.snd;")),
-        labelled(QStringLiteral("VCD、DVD 文件"), QStringLiteral("*.dat;*.vob;")),
-        labelled(QStringLiteral("Ogg,Ogm 媒体"), QStringLiteral("*.ogg;*.ogm;")),
+        labelled(QStringLiteral("MPEG 音频文件"), FilterRow::MpegAudio),
+        labelled(QStringLiteral("Real 流式文件"), FilterRow::Real),
+        labelled(QStringLiteral("Windows Media 文件"), FilterRow::WindowsMedia),
+        labelled(QStringLiteral("MIDI 序列"), FilterRow::Midi),
+        labelled(QStringLiteral("QuickTime 文件"), FilterRow::QuickTime),
+        labelled(QStringLiteral("UNIX 格式文件"), FilterRow::Unix),
+        labelled(QStringLiteral("VCD、DVD 文件"), FilterRow::Disc),
+        labelled(QStringLiteral("Ogg,Ogm 媒体"), FilterRow::Ogg),
+        labelled(QStringLiteral("其他音频文件"), FilterRow::OtherAudio),
+        labelled(QStringLiteral("其他视频文件"), FilterRow::OtherVideo),
     };
     return rows;
 }

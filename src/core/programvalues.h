@@ -21,7 +21,7 @@ struct FileFilter {
     QString patterns; // "*.mp3;*.mp2;" as the dialogs take them
 };
 
-// The ten filter rows of the open-files dialog, in order.
+// The twelve filter rows of the open-files dialog, in order.
 const QList<FileFilter>& OpenFilterRows();
 // The same rows in the dialogs' packed form: every text followed by one NUL but the last.
 QString OpenFilter();

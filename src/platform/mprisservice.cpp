@@ -103,13 +103,7 @@ public:
     // The installed desktop entry's name, which the application gives the window system too.
     QString desktopEntry() const { return QGuiApplication::desktopFileName(); }
     QStringList supportedUriSchemes() const { return kUriSchemes; }
-    QStringList supportedMimeTypes() const {
-        return {QStringLiteral("audio/mpeg"),     QStringLiteral("audio/x-mpegurl"),
-                QStringLiteral("audio/x-wav"),    QStringLiteral("audio/ogg"),
-                QStringLiteral("video/mp4"),      QStringLiteral("video/x-msvideo"),
-                QStringLiteral("video/mpeg"),     QStringLiteral("video/x-ms-wmv"),
-                QStringLiteral("video/quicktime")};
-    }
+    QStringList supportedMimeTypes() const { return m_service->supportedMimeTypes(); }
 
 public Q_SLOTS:
     void Raise() { Q_EMIT m_service->raiseRequested(); }

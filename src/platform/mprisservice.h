@@ -4,6 +4,7 @@
 #include <QDBusContext>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -71,6 +72,10 @@ public:
     void setUriCheck(std::function<QString(const QString& uri)> check) {
         m_uriCheck = std::move(check);
     }
+    // The MIME types of the files the player takes, for SupportedMimeTypes; set before any
+    // client reads it, since the property never changes.
+    void setSupportedMimeTypes(QStringList types) { m_mimeTypes = std::move(types); }
+    const QStringList& supportedMimeTypes() const { return m_mimeTypes; }
 
 Q_SIGNALS:
     void raiseRequested();
@@ -102,6 +107,7 @@ private:
     std::function<MprisState()> m_state;
     MprisState m_published; // what the bus has been told; property reads answer from it
     std::function<QString(const QString&)> m_uriCheck;
+    QStringList m_mimeTypes;
     MprisPlayerAdaptor* m_player = nullptr; // a child
     bool m_registered = false;              // the object, on m_bus
     bool m_named = false;                   // the service name, on m_bus

@@ -1,6 +1,7 @@
 #include "shell/desktopassociations.h"
 
 #include "core/cregistry.h"
+#include "core/mediaformats.h"
 #include "platform/mimeapps.h"
 #include "shell/program.h"
 
@@ -17,50 +18,6 @@ namespace {
 // a type (.mpg, .mpe) leaves the type with the program while the other still holds it.
 constexpr auto kKeptKey = "Software\\Brindlewaves\\MimeDefaults";
 constexpr auto kTakenKey = "Software\\Brindlewaves\\MimeDefaults\\Extensions";
-
-struct ExtensionTypes {
-    const char* ext;
-    const char* types; // separated by spaces
-};
-
-// The types the shared MIME database gives each extension's files by name. An Ogg file of
-// audio is told apart by its content, as Vorbis. The rest of the player's extensions (.mpa, .rmp,
-// .mnd, .mns, .wm, .wmd, .mpgv, .m1v, .rmi, .dat) have no type of their own there, and .rp and
-// .rt name RealPix and RealText presentations, which the hosted players cannot show: the
-// desktop is not told of them.
-constexpr ExtensionTypes kExtensionTypes[] = {
-    {".m3u", "audio/x-mpegurl"},
-    {".mp2", "audio/mp2"},
-    {".mp3", "audio/mpeg"},
-    {".mpga", "audio/mpeg"},
-    {".ra", "audio/vnd.rn-realaudio"},
-    {".rm", "application/vnd.rn-realmedia"},
-    {".rmvb", "application/vnd.rn-realmedia"},
-    {".rmj", "application/vnd.rn-realmedia"},
-    {".rms", "application/vnd.rn-realmedia"},
-    {".rmm", "application/vnd.rn-realmedia"},
-    {".ram", "application/ram"},
-    {".avi", "video/x-msvideo"},
-    {".asf", "application/vnd.ms-asf"},
-    {".asx", "audio/x-ms-asx"},
-    {".wax", "audio/x-ms-asx"},
-    {".wav", "audio/x-wav"},
-    {".wma", "audio/x-ms-wma"},
-    {".wmv", "video/x-ms-wmv"},
-    {".mpg", "video/mpeg"},
-    {".mpe", "video/mpeg"},
-    {".mpeg", "video/mpeg"},
-    {".vob", "video/mpeg"},
-    {".mid", "audio/midi"},
-    {".midi", "audio/midi"},
-    {".mov", "video/quicktime"},
-    {".qt", "video/quicktime"},
-    {".aif", "audio/x-aiff"},
-    {".au", "audio/basic"},
-    {".snd", "audio/basic"},
-    {".ogg", "audio/ogg audio/x-vorbis+ogg"},
-    {".ogm", "video/x-ogm+ogg"},
-};
 
 core::cRegistry registryAt(Program& program, const char* key) {
     core::cRegistry registry(program.registryStore());
@@ -82,11 +39,11 @@ QString ProgramDesktopId() {
 
 QStringList MimeTypesOfExtension(const QString& ext) {
     const QString lower = ext.toLower();
-    for (const ExtensionTypes& entry : kExtensionTypes) {
-        if (lower == QLatin1String(entry.ext))
-            return QString::fromLatin1(entry.types).split(u' ');
-    }
-    return {};
+    if (!lower.startsWith(QLatin1Char('.')))
+        return {};
+    const core::MediaFormat* format = core::FindMediaFormat(QStringView(lower).mid(1));
+    return format ? QString::fromLatin1(format->mimeTypes).split(u' ', Qt::SkipEmptyParts)
+                  : QStringList();
 }
 
 bool MirrorAssociations(Program& program, const QStringList& exts, bool take, QString* error) {

@@ -1,5 +1,6 @@
 #include "shell/mediacontrols.h"
 
+#include "core/mediaformats.h"
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
@@ -107,6 +108,7 @@ std::unique_ptr<MediaControls> MediaControls::start(Program& program, QDBusConne
     if (!controls->m_service)
         return nullptr;
     controls->m_service->setUriCheck(openUriRefusal);
+    controls->m_service->setSupportedMimeTypes(core::MediaMimeTypes());
     controls->connectRequests();
     controls->observePlayback();
     return controls;

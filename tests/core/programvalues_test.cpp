@@ -19,17 +19,19 @@ TEST(ProgramValues, VersionText) {
     EXPECT_EQ(VersionText(), QStringLiteral("Brindlewaves 2.0.5"));
 }
 
-TEST(ProgramValues, OpenFilterHasTenPairsAndNineteenSeparators) {
+TEST(ProgramValues, OpenFilterHasTwelvePairsAndTwentyThreeSeparators) {
     const QString filter = OpenFilter();
-    EXPECT_EQ(filter.count(QChar(0)), 19);
+    EXPECT_EQ(filter.count(QChar(0)), 23);
     EXPECT_FALSE(filter.endsWith(QChar(0)));
     const QStringList parts = filter.split(QChar(0));
-    ASSERT_EQ(parts.size(), 20);
+    ASSERT_EQ(parts.size(), 24);
     EXPECT_EQ(parts[0], QStringLiteral("所有支持文件"));
     EXPECT_EQ(parts[2], QStringLiteral("播放清单(*.m3u)"));
     EXPECT_EQ(parts[4], QStringLiteral("MPEG 音频文件(*.mp2;*.mp3;*.mpa;*.mpga;)"));
     EXPECT_EQ(parts[5], QStringLiteral("*.mp2;*.mp3;*.mpa;*.mpga;"));
     EXPECT_EQ(parts[19], QStringLiteral("*.ogg;*.ogm;"));
+    EXPECT_TRUE(parts[20].startsWith(QStringLiteral("其他音频文件(*.flac;")));
+    EXPECT_TRUE(parts[22].startsWith(QStringLiteral("其他视频文件(*.mp4;")));
     EXPECT_FALSE(filter.contains(QStringLiteral("*.mp1")));
-    EXPECT_EQ(parts[1].count(QLatin1Char(';')), 43);
+    EXPECT_EQ(parts[1].count(QLatin1Char(';')), 43 + 22);
 }

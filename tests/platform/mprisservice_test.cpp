@@ -214,6 +214,7 @@ TEST_F(MprisServiceTest, GetAllShowsTheStateWithTheTypesClientsExpect) {
     const QString entry = QGuiApplication::desktopFileName();
     QGuiApplication::setDesktopFileName(QStringLiteral("org.example.Player"));
     const auto restore = qScopeGuard([&] { QGuiApplication::setDesktopFileName(entry); });
+    service->setSupportedMimeTypes({QStringLiteral("audio/mpeg"), QStringLiteral("audio/flac")});
     const struct {
         QString interface;
         const char* property;
@@ -228,7 +229,7 @@ TEST_F(MprisServiceTest, GetAllShowsTheStateWithTheTypesClientsExpect) {
         {kRoot, "Identity", "s", QStringLiteral("Brindlewaves")},
         {kRoot, "DesktopEntry", "s", QStringLiteral("org.example.Player")},
         {kRoot, "SupportedUriSchemes", "as", QStringList{"file", "http", "https", "mms", "rtsp"}},
-        {kRoot, "SupportedMimeTypes", "as", {}},
+        {kRoot, "SupportedMimeTypes", "as", QStringList{"audio/mpeg", "audio/flac"}},
         {kPlayer, "PlaybackStatus", "s", state.playbackStatus},
         {kPlayer, "LoopStatus", "s", state.loopStatus},
         {kPlayer, "Rate", "d", 1.0},
@@ -261,10 +262,6 @@ TEST_F(MprisServiceTest, GetAllShowsTheStateWithTheTypesClientsExpect) {
         sorted.sort();
         EXPECT_EQ(all.at(interface).keys(), sorted) << interface.toStdString();
     }
-    EXPECT_TRUE(all.at(kRoot)
-                    .value(QStringLiteral("SupportedMimeTypes"))
-                    .toStringList()
-                    .contains(QStringLiteral("audio/mpeg")));
 
     const struct {
         const char* key;

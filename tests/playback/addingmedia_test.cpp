@@ -1,6 +1,7 @@
 #include "common/fakes.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
+#include "core/mediakind.h"
 #include "core/programvalues.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
@@ -125,6 +126,54 @@ TEST_F(AddingMediaFixture, WalkAddsMediaOfAFolderBeforeItsSubFoldersAndSkipsTheR
                   AddOutcome::Finished);
         EXPECT_EQ(relative(list().paths(), tmp.path()), c.expected);
     }
+}
+
+// Today's audio and video formats are other media, in either case, on every road: the
+// classification, the open dialog's rows and the folder walk.
+TEST_F(AddingMediaFixture, ModernFormatsAreOtherMediaOnEveryRoad) {
+    const QString audio = QStringLiteral("其他音频文件(");
+    const QString video = QStringLiteral("其他视频文件(");
+    const struct {
+        const char* ext;
+        const QString& row;
+    } cases[] = {
+        {"flac", audio}, {"oga", audio},  {"opus", audio}, {"m4a", audio}, {"m4b", audio},
+        {"aac", audio},  {"ape", audio},  {"wv", audio},   {"mka", audio}, {"tta", audio},
+        {"aiff", audio}, {"aifc", audio}, {"caf", audio},  {"mp4", video}, {"m4v", video},
+        {"mkv", video},  {"webm", video}, {"ogv", video},  {"flv", video}, {"ts", video},
+        {"m2ts", video}, {"3gp", video},
+    };
+    // The patterns following a row's description.
+    const QStringList parts = core::OpenFilter().split(QChar(0));
+    auto patternsOf = [&](const QString& caption) {
+        for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+            if (parts[i].startsWith(caption))
+                return parts[i + 1];
+        }
+        return QString();
+    };
+    QStringList tree;
+    QStringList expected;
+    for (const auto& c : cases) {
+        const QString ext = QString::fromLatin1(c.ext);
+        SCOPED_TRACE(c.ext);
+        const QString pattern = QStringLiteral("*.") + ext + QLatin1Char(';');
+        EXPECT_TRUE(parts.value(1).contains(pattern));
+        EXPECT_TRUE(patternsOf(c.row).contains(pattern));
+        EXPECT_FALSE(patternsOf(&c.row == &audio ? video : audio).contains(pattern));
+        for (const QString& name :
+             {QStringLiteral("a/lower.") + ext, QStringLiteral("a/UPPER.") + ext.toUpper()}) {
+            EXPECT_EQ(core::ClassifyMedia(name).kind, core::MediaKind::Other) << name.toStdString();
+            tree << name;
+            expected << name;
+        }
+    }
+    makeTree(root, tree);
+    EXPECT_EQ(playback::AddFolder(program, at(QStringLiteral("a"))), AddOutcome::Finished);
+    QStringList added = entries();
+    added.sort();
+    expected.sort();
+    EXPECT_EQ(added, expected);
 }
 
 TEST_F(AddingMediaFixture, WalkOfAnEmptyOrMissingFolderAddsNothing) {

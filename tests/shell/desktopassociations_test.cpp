@@ -3,6 +3,7 @@
 #include "common/testsupport.h"
 #include "core/cregistry.h"
 #include "core/fileassociations.h"
+#include "core/mediaformats.h"
 #include "platform/mimeapps.h"
 #include "platform/scopedenv.h"
 #include "shell/desktopassociations.h"
@@ -50,6 +51,16 @@ TEST(DesktopAssociations, EveryTypeIsTheDatabasesAndInTheDesktopEntry) {
             EXPECT_EQ(known, QStringList()) << qPrintable(ext);
         }
     }
+}
+
+// The desktop entry is static: it must name every type of the player's format table, or
+// "Open with" would not offer the player for some files it takes.
+TEST(DesktopAssociations, TheDesktopEntryListsEveryTypeOfThePlayersFormats) {
+    const QStringList listed = desktopFileMimeTypes();
+    const QStringList types = core::MediaMimeTypes();
+    ASSERT_TRUE(types.contains(QStringLiteral("video/x-matroska")));
+    for (const QString& type : types)
+        EXPECT_TRUE(listed.contains(type)) << qPrintable(type);
 }
 
 // A user with folders of their own: the settings, the user's and a system's default lists, and

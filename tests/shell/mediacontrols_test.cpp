@@ -2,6 +2,7 @@
 #include "common/privatebus.h"
 #include "common/programfakes.h"
 #include "common/testsupport.h"
+#include "core/mediaformats.h"
 #include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
 #include "playback/controller.h"
@@ -128,6 +129,16 @@ TEST(MediaControls, RequestsFromTheBusReachThePlayer) {
     };
     const QString player = QStringLiteral("org.mpris.MediaPlayer2.Player");
     const QString properties = QStringLiteral("org.freedesktop.DBus.Properties");
+    // The bus is offered the MIME types of the player's format table.
+    QDBusMessage getTypes = QDBusMessage::createMethodCall(
+        QStringLiteral("org.mpris.MediaPlayer2.brindlewaves"),
+        QStringLiteral("/org/mpris/MediaPlayer2"), properties, QStringLiteral("Get"));
+    getTypes.setArguments(
+        {QStringLiteral("org.mpris.MediaPlayer2"), QStringLiteral("SupportedMimeTypes")});
+    QDBusPendingCall types = client.bus().asyncCall(getTypes);
+    ASSERT_TRUE(test::waitUntil([&] { return types.isFinished(); }, 5000));
+    EXPECT_EQ(types.reply().arguments().value(0).value<QDBusVariant>().variant().toStringList(),
+              core::MediaMimeTypes());
     auto set = [&](const char* name, const QVariant& value) {
         call(properties, QStringLiteral("Set"),
              {player, QString::fromLatin1(name), QVariant::fromValue(QDBusVariant(value))});

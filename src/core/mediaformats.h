@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/mediakind.h"
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <span>
+
+namespace bw::core {
+
+// The open dialog's row that lists an extension, after "所有支持文件", which lists them all.
+enum class FilterRow {
+    None, // classified, but offered in no row
+    Playlist,
+    MpegAudio,
+    Real,
+    WindowsMedia,
+    Midi,
+    QuickTime,
+    Unix,
+    Disc,
+    Ogg,
+    OtherAudio,
+    OtherVideo,
+};
+
+struct MediaFormat {
+    const char* ext; // lower case, without the dot
+    MediaKind kind;  // the player that takes the files
+    FilterRow row;
+    const char* mimeTypes; // the shared MIME database's types by name, space-separated; may be ""
+};
+
+// Every extension the player takes, in the order of the "所有支持文件" row.
+std::span<const MediaFormat> MediaFormats();
+// The format of an extension (lower case, without the dot), or null.
+const MediaFormat* FindMediaFormat(QStringView ext);
+// The "*.a;*.b;" patterns of the formats listed in a row, or of every offered format for None.
+QString FilterPatterns(FilterRow row);
+// Every MIME type of the formats, each once, in table order.
+QStringList MediaMimeTypes();
+
+} // namespace bw::core
