@@ -1,7 +1,5 @@
 #include "core/mediaformats.h"
 
-#include <iterator>
-
 namespace bw::core {
 
 namespace {
@@ -9,11 +7,11 @@ namespace {
 using K = MediaKind;
 using R = FilterRow;
 
-// The MIME types are those the desktop knows the files by: the program's desktop entry lists
-// each of them. An Ogg file of audio is told apart by its content, as Vorbis. .mpa, .rmp, .mnd,
-// .mns, .wm, .wmd, .mpgv, .m1v, .rmi and .dat have no type of their own in the database, and .rp
-// and .rt name RealPix and RealText presentations, which the hosted players cannot show: the
-// desktop is not told of them.
+// Every extension the player takes, in the order of the "所有支持文件" row. The MIME types are
+// those the desktop knows the files by: the program's desktop entry lists each of them. An Ogg file
+// of audio is told apart by its content, as Vorbis. .mpa, .rmp, .mnd, .mns, .wm, .wmd, .mpgv, .m1v,
+// .rmi and .dat have no type of their own in the database, and .rp and .rt name RealPix and
+// RealText presentations, which the hosted players cannot show: the desktop is not told of them.
 constexpr MediaFormat kFormats[] = {
     {"m3u", K::Playlist, R::Playlist, "audio/x-mpegurl"},
     {"mp1", K::Mpeg, R::None, ""},
@@ -84,10 +82,6 @@ constexpr MediaFormat kFormats[] = {
 };
 
 } // namespace
-
-std::span<const MediaFormat> MediaFormats() {
-    return kFormats;
-}
 
 const MediaFormat* FindMediaFormat(QStringView ext) {
     for (const MediaFormat& format : kFormats) {

@@ -5,7 +5,6 @@
 #include <QString>
 #include <QStringList>
 #include <QStringView>
-#include <span>
 
 namespace bw::core {
 
@@ -32,8 +31,6 @@ struct MediaFormat {
     const char* mimeTypes; // the shared MIME database's types by name, space-separated; may be ""
 };
 
-// Every extension the player takes, in the order of the "所有支持文件" row.
-std::span<const MediaFormat> MediaFormats();
 // The format of an extension (lower case, without the dot), or null.
 const MediaFormat* FindMediaFormat(QStringView ext);
 // The "*.a;*.b;" patterns of the formats listed in a row, or of every offered format for None.
