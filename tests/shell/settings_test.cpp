@@ -276,9 +276,12 @@ TEST_F(SettingsFixture, SettingsGoThroughTheModelsBeforeAnyWindowIsMade) {
     saved();
     EXPECT_EQ(p.mainWindowIfMade(), nullptr) << "saving made a window";
 
+    test::writeFile(home.dataHome() + QStringLiteral("/brindlewaves/Demo.m3u"),
+                    "/music/a.mp3\r\n/music/b.mp3\r\n");
     program.reset();
     shell::Program& again = start();
     EXPECT_EQ(again.mainWindowIfMade(), nullptr);
+    EXPECT_EQ(again.playlist().ListCount(), 2);
     EXPECT_TRUE(again.layout().shadeMode());
     EXPECT_FALSE(again.layout().showEQ());
     EXPECT_TRUE(again.layout().showPL());
@@ -298,6 +301,8 @@ TEST_F(SettingsFixture, SettingsGoThroughTheModelsBeforeAnyWindowIsMade) {
     EXPECT_TRUE(test::waitUntil([&] { return again.playlistWindow().isVisible(); }, 5000));
     EXPECT_EQ(again.playlistWindow().geometry(), QRect(200, 400, 300, 400));
     EXPECT_FALSE(again.eqWindow().isVisible());
+    EXPECT_EQ(again.playlistWindow().sLength(), QStringLiteral("2 file(s)."))
+        << "counted when made";
 }
 
 TEST_F(SettingsFixture, ScreenSaverStateIsPutBackAtSave) {

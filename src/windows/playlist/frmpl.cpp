@@ -64,13 +64,15 @@ frmPL::frmPL(const windows::WindowContext& context, playback::Playback& playback
     connect(m_listControl, &ListControl::Click, this, &frmPL::AdjustScroll);
     connect(m_listControl, &ListControl::DblClick, this,
             [&playback] { playback.controller().PlayCurrent(); });
-    connect(m_listControl, &ListControl::StatusChange, this, [this] {
+    const auto showCount = [this] {
         setSLength(QString::number(m_listControl->ListCount()) + QStringLiteral(" file(s)."));
+    };
+    connect(m_listControl, &ListControl::StatusChange, this, [this, showCount] {
+        showCount();
         AdjustScroll();
     });
     // A playlist that came back before the window was made is counted at once.
-    if (m_listControl->ListCount() > 0)
-        setSLength(QString::number(m_listControl->ListCount()) + QStringLiteral(" file(s)."));
+    showCount();
     // The row that starts playing comes into view.
     connect(&playback.status(), &playback::StatusModel::rowShown, this, [this](int index) {
         m_listControl->EnsureVisible(index);
