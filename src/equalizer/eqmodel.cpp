@@ -35,16 +35,6 @@ void EqState::setLevels(const BandLevels& levels) {
         tops[b + 1] = topForLevel(levels[b]);
 }
 
-namespace {
-// The user band (1..10) each of the engine's 32 bands follows.
-constexpr std::array<int, engine::equalizer::BandsPerChannel> kUserBandOf = [] {
-    std::array<int, engine::equalizer::BandsPerChannel> b{};
-    for (int k = 0; k < engine::equalizer::BandsPerChannel; ++k)
-        b[std::size_t(k)] = k <= 5 ? k + 1 : k <= 7 ? 7 : k <= 11 ? 8 : k <= 19 ? 9 : 10;
-    return b;
-}();
-} // namespace
-
 engine::EqualizerRecord recordFor(const EqState& state) {
     engine::EqualizerRecord record{};
     if (!state.on)
@@ -52,7 +42,8 @@ engine::EqualizerRecord recordFor(const EqState& state) {
     constexpr std::size_t n = engine::equalizer::BandsPerChannel;
     for (std::size_t k = 0; k < n; ++k) {
         const auto value =
-            qint16(state.PreampValue - EQValueAt(state.tops[std::size_t(kUserBandOf[k])]));
+            qint16(state.PreampValue -
+                   EQValueAt(state.tops[std::size_t(engine::equalizer::userBandOf(int(k)))]));
         record[k] = value;
         record[k + n] = value;
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace bw::platform {
 
 // A shared library opened at run time. Its code stays mapped until the process ends, even after
@@ -29,4 +31,25 @@ private:
     void* m_handle = nullptr;
 };
 
+// The entry points of one library, resolved by resolveAll(library, api), or nothing when the
+// library or one of them is missing. The library stays open once found, whether complete or
+// not; each caller's resolveAll (a lambda of its own) has a library of its own.
+template <typename Api, typename ResolveAll>
+std::optional<Api> openEntryPoints(const char* fileName, ResolveAll resolveAll) {
+    static const SharedLibrary library(fileName);
+    Api api;
+    if (!resolveAll(library, api))
+        return std::nullopt;
+    return api;
+}
+
 } // namespace bw::platform
+
+// For a list of entry points X(name): resolves one into api.name, by its name after the headers'
+// macros are expanded (mpg123_param is mpg123_param2), within a resolveAll lambda whose
+// parameters are `library` and `api`: `return LIST(BW_RESOLVE_ENTRY) true;`.
+#define BW_ENTRY_NAME(name) BW_ENTRY_NAME_TEXT(name)
+#define BW_ENTRY_NAME_TEXT(name) #name
+#define BW_RESOLVE_ENTRY(name) library.resolve(BW_ENTRY_NAME(name), api.name)&&
+// For the same list: the member holding one entry point, typed as the header declares it.
+#define BW_ENTRY_POINT_MEMBER(name) decltype(&::name) name = nullptr;

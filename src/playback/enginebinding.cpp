@@ -128,6 +128,7 @@ void EngineBinding::SendEqualizer(const engine::EqualizerRecord& bands) {
     m_equalizer = bands;
     if (m_engine)
         m_engine->setEqualizer(bands);
+    Q_EMIT equalizerSent(bands);
 }
 
 void EngineBinding::ApplyVolume() {

@@ -60,6 +60,8 @@ Q_SIGNALS:
     void positionNotified(int seconds);
     // The engine could not be made and the user chose to end the program.
     void shutdownRequested();
+    // A new equalizer record, for every other engine that plays.
+    void equalizerSent(const bw::engine::EqualizerRecord& record);
 
 private:
     Playback& m_playback;

@@ -2,6 +2,7 @@
 
 #include "core/programvalues.h"
 #include "platform/messagebox.h"
+#include "playback/audioplayer.h"
 #include "playback/backends.h"
 #include "playback/controller.h"
 #include "playback/playback.h"
@@ -16,10 +17,15 @@ using video::ActiveMovieControl;
 using video::HostedControl;
 using video::RealPlayerControl;
 
-HostedPlayers::Makers HostedPlayers::Makers::system() {
-    return {[](QWidget* parent) -> std::unique_ptr<ActiveMovieControl> {
-                auto control = std::make_unique<ActiveMovieControl>(parent);
-                return control->player().isValid() ? std::move(control) : nullptr;
+HostedPlayers::Makers HostedPlayers::Makers::system(Playback& playback) {
+    return {[&playback](QWidget* parent) -> std::unique_ptr<ActiveMovieControl> {
+                // libmpv is loaded only for a picture: a control that plays sound without it is
+                // there even when libmpv is not.
+                ActiveMovieControl::AudioCore audio{
+                    AudioPlayer::plays, [&playback]() -> std::unique_ptr<video::PlayerCore> {
+                        return std::make_unique<AudioPlayer>(playback.binding());
+                    }};
+                return std::make_unique<ActiveMovieControl>(parent, nullptr, std::move(audio));
             },
             [](QWidget* parent) -> std::unique_ptr<RealPlayerControl> {
                 auto control = std::make_unique<RealPlayerControl>(parent);
@@ -28,7 +34,8 @@ HostedPlayers::Makers HostedPlayers::Makers::system() {
 }
 
 HostedPlayers::HostedPlayers(Playback& playback, QWidget* pictureParent, Makers makers)
-    : m_playback(playback), m_pictureParent(pictureParent), m_makers(std::move(makers)),
+    : m_playback(playback), m_pictureParent(pictureParent),
+      m_makers(makers.general || makers.real ? std::move(makers) : Makers::system(playback)),
       m_events(playback) {}
 
 HostedPlayers::~HostedPlayers() {

@@ -32,10 +32,13 @@ public:
     struct Makers {
         std::function<std::unique_ptr<video::ActiveMovieControl>(QWidget*)> general;
         std::function<std::unique_ptr<video::RealPlayerControl>(QWidget*)> real;
-        static Makers system();
+        // The real players; the general one plays sound without a picture through the
+        // program's own audio player.
+        static Makers system(Playback& playback);
     };
 
-    HostedPlayers(Playback& playback, QWidget* pictureParent, Makers makers = Makers::system());
+    // Without makers, the system's.
+    HostedPlayers(Playback& playback, QWidget* pictureParent, Makers makers = {});
     ~HostedPlayers() override;
 
     video::ActiveMovieControl* ShowActCtrl() override;

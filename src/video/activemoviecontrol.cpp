@@ -33,31 +33,75 @@ int shiftBits(Qt::KeyboardModifiers modifiers) {
 
 } // namespace
 
-ActiveMovieControl::ActiveMovieControl(QWidget* container, QObject* parent)
-    : HostedControl(container, parent) {
-    MpvPlayer& mpv = player();
-    connect(&mpv, &MpvPlayer::fileStarted, this, [this] { m_opened = false; });
-    connect(&mpv, &MpvPlayer::fileLoaded, this, &ActiveMovieControl::OpenComplete);
-    connect(&mpv, &MpvPlayer::playbackRestarted, this, [this] {
+ActiveMovieControl::ActiveMovieControl(QWidget* container, QObject* parent, AudioCore audio)
+    : HostedControl(container, parent), m_audio(std::move(audio)) {
+    // Without another core libmpv plays everything, and is there from the start.
+    if (!m_audio.plays)
+        m_core = &coreFor(QString());
+}
+
+ActiveMovieControl::~ActiveMovieControl() = default;
+
+PlayerCore& ActiveMovieControl::core() const {
+    return m_core ? *m_core : player();
+}
+
+PlayerCore& ActiveMovieControl::coreFor(const QString& source) {
+    if (m_audio.plays && !source.isEmpty() && m_audio.plays(source)) {
+        if (!m_audioCore) {
+            m_audioCore = m_audio.make();
+            connectCore(*m_audioCore);
+        }
+        return *m_audioCore;
+    }
+    if (!m_mpvConnected) {
+        m_mpvConnected = true;
+        connectCore(player());
+    }
+    return player();
+}
+
+void ActiveMovieControl::connectCore(PlayerCore& core) {
+    // Only the current source's core speaks for the control: the other one, stopped when the
+    // sources changed cores, may still report that stop.
+    const auto current = [this, &core] { return m_core == &core; };
+    connect(&core, &PlayerCore::fileStarted, this, [this, current] {
+        if (current())
+            m_opened = false;
+    });
+    connect(&core, &PlayerCore::fileLoaded, this, [this, current] {
+        if (current())
+            Q_EMIT OpenComplete();
+    });
+    connect(&core, &PlayerCore::playbackRestarted, this, [this, current, &core] {
+        if (!current())
+            return;
         // The first restart of a clip is the moment it runs: its picture size is known by now.
         m_opened = true;
-        setState(player().isPaused() ? amvPaused : amvRunning);
+        setState(core.isPaused() ? amvPaused : amvRunning);
         restartTicks(m_state == amvRunning);
     });
-    connect(&mpv, &MpvPlayer::pausedChanged, this, [this](bool paused) {
-        if (m_opened && m_state != amvStopped)
+    connect(&core, &PlayerCore::pausedChanged, this, [this, current](bool paused) {
+        if (current() && m_opened && m_state != amvStopped)
             setState(paused ? amvPaused : amvRunning);
     });
-    connect(&mpv, &MpvPlayer::fileEnded, this, [this](MpvPlayer::EndReason reason, int error) {
-        m_opened = false;
-        if (reason == MpvPlayer::EndReason::Error) {
-            // The error alone tells the window the clip is over, so it moves on only once.
-            m_state = amvStopped;
-            stopSecondTicks();
-            Q_EMIT Error(error, MpvPlayer::errorDescription(error, m_fileName));
-        }
+    connect(&core, &PlayerCore::fileEnded, this,
+            [this, current, &core](PlayerCore::EndReason reason, int error) {
+                if (!current())
+                    return;
+                m_opened = false;
+                if (reason == PlayerCore::EndReason::Error) {
+                    // The error alone tells the window the clip is over, so it moves on only
+                    // once.
+                    m_state = amvStopped;
+                    stopSecondTicks();
+                    Q_EMIT Error(error, core.errorText(error, m_fileName));
+                }
+            });
+    connect(&core, &PlayerCore::finished, this, [this, current] {
+        if (current())
+            setState(amvStopped);
     });
-    connect(&mpv, &MpvPlayer::finished, this, [this] { setState(amvStopped); });
 }
 
 void ActiveMovieControl::setState(int state) {
@@ -74,49 +118,71 @@ void ActiveMovieControl::setState(int state) {
 void ActiveMovieControl::setFileName(const QString& path) {
     m_fileName = path;
     if (path.isEmpty()) {
-        player().stop();
+        if (m_core)
+            m_core->stop();
         return;
     }
-    player().setPaused(!m_autoStart);
-    player().load(path);
+    PlayerCore& next = coreFor(path);
+    if (m_core && m_core != &next)
+        m_core->stop();
+    m_core = &next;
+    next.setPaused(!m_autoStart);
+    next.load(path);
+    if (&next == &player() && !player().isValid()) {
+        // No libmpv for a picture: the clip fails as one nothing here can play.
+        QMetaObject::invokeMethod(
+            this,
+            [this, path] {
+                if (m_fileName != path)
+                    return;
+                m_state = amvStopped;
+                Q_EMIT Error(-1, PlayerCore::failureText(PlayerCore::Failure::NothingToPlay, path));
+            },
+            Qt::QueuedConnection);
+    }
 }
 
 void ActiveMovieControl::Run() {
-    if (!player().isActive() && !m_fileName.isEmpty()) {
+    if (!m_core)
+        return;
+    if (!m_core->isActive() && !m_fileName.isEmpty()) {
         // A stopped or finished clip runs again from the start.
-        player().setPaused(false);
-        player().load(m_fileName);
+        m_core->setPaused(false);
+        m_core->load(m_fileName);
         return;
     }
-    player().setPaused(false);
+    m_core->setPaused(false);
 }
 
 void ActiveMovieControl::Pause() {
-    player().setPaused(true);
+    if (m_core)
+        m_core->setPaused(true);
 }
 
 void ActiveMovieControl::Stop() {
-    player().stop();
+    if (m_core)
+        m_core->stop();
 }
 
 double ActiveMovieControl::CurrentPosition() const {
-    return player().position();
+    return m_core ? m_core->position() : 0.0;
 }
 
 void ActiveMovieControl::setCurrentPosition(double seconds) {
-    player().seek(seconds);
+    if (m_core)
+        m_core->seek(seconds);
 }
 
 double ActiveMovieControl::Duration() const {
-    return player().duration();
+    return m_core ? m_core->duration() : 0.0;
 }
 
 int ActiveMovieControl::ImageSourceWidth() const {
-    return player().videoSize().width();
+    return m_core ? m_core->videoSize().width() : 0;
 }
 
 int ActiveMovieControl::ImageSourceHeight() const {
-    return player().videoSize().height();
+    return m_core ? m_core->videoSize().height() : 0;
 }
 
 void ActiveMovieControl::surfaceMouse(MouseAction action, const QMouseEvent& event) {
@@ -140,25 +206,25 @@ void ActiveMovieControl::surfaceMouse(MouseAction action, const QMouseEvent& eve
 }
 
 QString ActiveMovieControl::MediaPlayerObject::GetMediaInfoString(int type) const {
-    const MpvPlayer& mpv = m_control.player();
-    if (!mpv.isActive())
+    if (!m_control.m_core || !m_control.m_core->isActive())
         return {};
+    const PlayerCore& core = *m_control.m_core;
     switch (type) {
     case 0:
     case 7:
         return QFileInfo(m_control.FileName()).fileName();
     case 1:
     case 8:
-        return mpv.title();
+        return core.title();
     case 2:
     case 9:
-        return mpv.artist();
+        return core.artist();
     case 3:
     case 10:
-        return mpv.mpvProperty("metadata/by-key/copyright").trimmed();
+        return core.tagText("copyright");
     case 5:
     case 12:
-        return mpv.mpvProperty("metadata/by-key/comment").trimmed();
+        return core.tagText("comment");
     default:
         return {};
     }

@@ -3,6 +3,8 @@
 #include "video/hostedcontrol.h"
 
 #include <QString>
+#include <functional>
+#include <memory>
 
 namespace bw::video {
 
@@ -11,15 +13,29 @@ namespace bw::video {
 // Duration, ImageSourceWidth/Height, and the StateChange/Error/OpenComplete/Timer and mouse
 // events. Setup members that only concern the old control's own decorations are kept as plain
 // values: this player draws nothing but the picture.
+//
+// Sound without a picture may play through another core than libmpv (the program's own audio
+// player, lent by the playback layer): the control's members and events stay the same, and
+// libmpv is loaded only when a source needs it.
 class ActiveMovieControl : public HostedControl {
     Q_OBJECT
 public:
+    struct AudioCore {
+        // Whether the audio core plays a source; null: libmpv plays everything.
+        std::function<bool(const QString&)> plays;
+        std::function<std::unique_ptr<PlayerCore>()> make;
+    };
+
     enum State { amvStopped = 0, amvPaused = 1, amvRunning = 2 };
     // Mouse button and shift bits of the mouse events.
     enum Button { LeftButton = 1, RightButton = 2, MiddleButton = 4 };
     enum Shift { ShiftMask = 1, CtrlMask = 2, AltMask = 4 };
 
-    explicit ActiveMovieControl(QWidget* container = nullptr, QObject* parent = nullptr);
+    explicit ActiveMovieControl(QWidget* container = nullptr, QObject* parent = nullptr,
+                                AudioCore audio = {});
+    ~ActiveMovieControl() override;
+
+    PlayerCore& core() const override;
 
     // The control's MediaPlayer object: stop, clip information, dialogs and its own setup.
     class MediaPlayerObject {
@@ -111,8 +127,15 @@ protected:
 
 private:
     void setState(int state);
+    // The core a source plays through, made and connected when first needed.
+    PlayerCore& coreFor(const QString& source);
+    void connectCore(PlayerCore& core);
 
     MediaPlayerObject m_mediaPlayer{*this};
+    AudioCore m_audio;
+    std::unique_ptr<PlayerCore> m_audioCore;
+    PlayerCore* m_core = nullptr; // the current source's, once one was given
+    bool m_mpvConnected = false;
     QString m_fileName;
     int m_state = amvStopped;
     bool m_opened = false; // the current clip has reached playback once

@@ -42,13 +42,22 @@ void attachTo(QWidget* dialog, QWidget* surface) {
 } // namespace
 
 HostedControl::HostedControl(QWidget* container, QObject* parent)
-    : QObject(parent), m_surface(makeSurface(container)),
-      m_player(std::make_unique<MpvPlayer>(m_surface.data())), m_secondTimer(new QTimer(this)) {
+    : QObject(parent), m_surface(makeSurface(container)), m_secondTimer(new QTimer(this)) {
     if (m_surface)
         m_surface->installEventFilter(this);
     m_secondTimer->setSingleShot(true);
     m_secondTimer->setTimerType(Qt::PreciseTimer);
     connect(m_secondTimer, &QTimer::timeout, this, &HostedControl::startSecondTicks);
+}
+
+MpvPlayer& HostedControl::player() const {
+    if (!m_player)
+        m_player = std::make_unique<MpvPlayer>(m_surface.data());
+    return *m_player;
+}
+
+PlayerCore& HostedControl::core() const {
+    return player();
 }
 
 void HostedControl::restartTicks(bool running) {
@@ -60,7 +69,7 @@ void HostedControl::restartTicks(bool running) {
 }
 
 void HostedControl::tickNow() {
-    m_lastSecond = qint64(std::floor(m_player->position()));
+    m_lastSecond = qint64(std::floor(core().position()));
     secondTick();
 }
 
@@ -68,7 +77,7 @@ void HostedControl::startSecondTicks() {
     // One wake-up a second, just past the next whole second; mpv reports the position of an
     // audio-only file too rarely to rely on its notifications. A timer that fires a little
     // early (the sound lags the clock by its buffer) only looks again.
-    const double position = m_player->position();
+    const double position = core().position();
     if (qint64(std::floor(position)) != m_lastSecond)
         tickNow();
     const double toNext = std::floor(position) + 1.0 - position;
@@ -97,7 +106,7 @@ void HostedControl::setVisible(bool visible) {
 
 StatisticsDialog* HostedControl::showStatistics() {
     if (!m_statistics) {
-        m_statistics = std::make_unique<StatisticsDialog>(*m_player);
+        m_statistics = std::make_unique<StatisticsDialog>(player());
         attachTo(m_statistics.get(), m_surface);
     }
     m_statistics->show();
@@ -107,7 +116,7 @@ StatisticsDialog* HostedControl::showStatistics() {
 
 PreferencesDialog* HostedControl::showPreferences() {
     if (!m_preferences) {
-        m_preferences = std::make_unique<PreferencesDialog>(*m_player);
+        m_preferences = std::make_unique<PreferencesDialog>(player());
         attachTo(m_preferences.get(), m_surface);
     }
     m_preferences->show();

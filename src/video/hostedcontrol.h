@@ -12,11 +12,13 @@ class QTimer;
 namespace bw::video {
 
 class MpvPlayer;
+class PlayerCore;
 class PreferencesDialog;
 class StatisticsDialog;
 
-// What both hosted players share: the libmpv player, the native child window the picture
-// goes into, its mouse events, visibility, and the statistics, options and context menu.
+// What both hosted players share: the libmpv player (made when first needed), the native child
+// window the picture goes into, its mouse events, visibility, and the statistics, options and
+// context menu.
 class HostedControl : public QObject {
     Q_OBJECT
 public:
@@ -25,8 +27,11 @@ public:
     explicit HostedControl(QWidget* container, QObject* parent = nullptr);
     ~HostedControl() override;
 
-    MpvPlayer& player() { return *m_player; }
-    const MpvPlayer& player() const { return *m_player; }
+    // The libmpv player, made (and libmpv loaded) on the first call.
+    MpvPlayer& player() const;
+    // What plays the current source: the libmpv player unless a control plays some sources
+    // otherwise.
+    virtual PlayerCore& core() const;
     QWidget* surface() const { return m_surface; }
 
     void setVisible(bool visible);
@@ -56,7 +61,7 @@ protected:
 
 private:
     QPointer<QWidget> m_surface; // a child of the container, which owns it
-    std::unique_ptr<MpvPlayer> m_player;
+    mutable std::unique_ptr<MpvPlayer> m_player;
     std::unique_ptr<StatisticsDialog> m_statistics;
     std::unique_ptr<PreferencesDialog> m_preferences;
     std::unique_ptr<QMenu> m_menu;

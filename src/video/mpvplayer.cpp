@@ -107,7 +107,7 @@ bool isUrl(const QString& source) {
 
 } // namespace
 
-MpvPlayer::MpvPlayer(QWidget* surface, QObject* parent) : QObject(parent) {
+MpvPlayer::MpvPlayer(QWidget* surface, QObject* parent) : PlayerCore(parent) {
     livePlayers().push_back(this);
     mpv_handle* mpv = m_mpv.get();
     if (!mpv)
@@ -349,6 +349,10 @@ QString MpvPlayer::title() const {
     return media == getString(m_mpv.get(), "filename") ? QString() : media.trimmed();
 }
 
+QString MpvPlayer::tagText(const char* key) const {
+    return mpvProperty(QByteArray("metadata/by-key/").append(key).constData()).trimmed();
+}
+
 QString MpvPlayer::artist() const {
     return getString(m_mpv.get(), "metadata/by-key/artist").trimmed();
 }
@@ -438,33 +442,26 @@ void MpvPlayer::applyVolume(quint16 left, quint16 right) {
 }
 
 QString MpvPlayer::errorDescription(int mpvError, const QString& source) {
-    if (mpvError == MPV_ERROR_LOADING_FAILED && !isUrl(source) && !QFileInfo::exists(source))
-        return QStringLiteral("找不到文件 %1。").arg(source);
-    QString reason;
     switch (mpvError) {
     case MPV_ERROR_LOADING_FAILED:
-        reason =
-            isUrl(source) ? QStringLiteral("无法连接到该网址") : QStringLiteral("无法读取文件");
-        break;
+        return failureText(!isUrl(source) && !QFileInfo::exists(source) ? Failure::Missing
+                                                                        : Failure::Unreadable,
+                           source);
     case MPV_ERROR_UNKNOWN_FORMAT:
-        reason = QStringLiteral("无法识别的文件格式");
-        break;
+        return failureText(Failure::UnknownFormat, source);
     case MPV_ERROR_NOTHING_TO_PLAY:
-        reason = QStringLiteral("没有可以解码的音频或视频，可能缺少解码器");
-        break;
+        return failureText(Failure::NothingToPlay, source);
     case MPV_ERROR_AO_INIT_FAILED:
-        reason = QStringLiteral("无法打开声音设备");
-        break;
+        return failureText(Failure::AudioDevice, source);
     case MPV_ERROR_VO_INIT_FAILED:
-        reason = QStringLiteral("无法打开视频输出");
-        break;
+        return failureText(Failure::Picture, source);
     default:
-        // The rare rest in the library's own words.
-        reason = mpvLibrary() ? QString::fromUtf8(lib().error_string(mpvError))
-                              : QString::number(mpvError);
         break;
     }
-    return QStringLiteral("无法播放 %1（%2）。").arg(source, reason);
+    // The rare rest in the library's own words.
+    const QString reason =
+        mpvLibrary() ? QString::fromUtf8(lib().error_string(mpvError)) : QString::number(mpvError);
+    return failureText(source, reason);
 }
 
 } // namespace bw::video

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "video/mpvhandle.h"
+#include "video/playercore.h"
 
 #include <QObject>
 #include <QSize>
@@ -17,12 +18,9 @@ namespace bw::video {
 // One libmpv core playing one source at a time (a playlist source expands into entries).
 // Everything here runs on the UI thread: mpv's threads only wake us, and the events are read
 // by a queued call on this object.
-class MpvPlayer : public QObject {
+class MpvPlayer : public PlayerCore {
     Q_OBJECT
 public:
-    enum class EndReason { Eof, Stopped, Quit, Error, Redirect };
-    Q_ENUM(EndReason)
-
     // With a surface, the picture is drawn into it (it becomes a native window); without one,
     // or when BRINDLEWAVES_VIDEO=null, the picture is decoded but not shown.
     explicit MpvPlayer(QWidget* surface = nullptr, QObject* parent = nullptr);
@@ -32,21 +30,25 @@ public:
     bool drawsIntoWindow() const { return m_drawing; }
 
     // Commands; each is ignored when the core could not start.
-    void load(const QString& source); // replaces what plays; keeps the pause state
-    void stop();                      // unloads the source and empties the playlist
-    void setPaused(bool paused);
-    void seek(double seconds); // absolute and exact
+    void load(const QString& source) override;
+    void stop() override; // unloads the source and empties the playlist
+    void setPaused(bool paused) override;
+    void seek(double seconds) override;
     void playlistNext();
     void playlistPrevious();
 
     // Read from the core at the time of the call; 0 or empty when nothing is loaded.
-    bool isPaused() const;
-    bool isActive() const { return m_active; } // a source is loading, playing or paused
-    double duration() const;
-    double position() const;
-    QSize videoSize() const; // display size of the picture, 0x0 without one
-    QString title() const;   // the clip's own title, empty when it has none
-    QString artist() const;
+    bool isPaused() const override;
+    bool isActive() const override { return m_active; }
+    double duration() const override;
+    double position() const override;
+    QSize videoSize() const override; // display size of the picture
+    QString title() const override;
+    QString artist() const override;
+    QString tagText(const char* key) const override;
+    QString errorText(int error, const QString& source) const override {
+        return errorDescription(error, source);
+    }
     QString source() const { return m_source; }
     int playlistPosition() const; // -1 without an entry
     int playlistCount() const;
@@ -70,13 +72,7 @@ public:
     static QString errorDescription(int mpvError, const QString& source);
 
 Q_SIGNALS:
-    void fileStarted();
-    void fileLoaded();
-    void playbackRestarted(); // playing (or paused) at the new place after a load or seek
     void seekStarted();
-    void fileEnded(bw::video::MpvPlayer::EndReason reason, int mpvError);
-    void finished(); // nothing left to play after a source was active
-    void pausedChanged(bool paused);
     void durationChanged(double seconds);
     void positionChanged(double seconds);
     void videoSizeChanged(QSize size);

@@ -5,40 +5,15 @@
 #include "playback/engine/mpg123library.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <new>
 #include <optional>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace bw::engine {
 
 namespace {
-
-class FileSource final : public ByteSource {
-public:
-    explicit FileSource(int fd) : m_fd(fd) {}
-    ~FileSource() override { ::close(m_fd); }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-
-    long read(void* buffer, std::size_t bytes) override {
-        for (;;) {
-            const auto n = ::read(m_fd, buffer, bytes);
-            if (n >= 0 || errno != EINTR)
-                return long(n);
-        }
-    }
-    std::int64_t seek(std::int64_t offset, int whence) override {
-        return ::lseek(m_fd, off_t(offset), whence);
-    }
-
-private:
-    int m_fd;
-};
 
 class MemorySource final : public ByteSource {
 public:
@@ -140,22 +115,6 @@ bool lengthHeaderMatchesFile(ByteSource& source, std::int64_t fileSize) {
     return streamBytes <= audioBytes && audioBytes - streamBytes <= 4096 + audioBytes / 100;
 }
 
-int errorForOpenErrno(int err) {
-    switch (err) {
-    case ENOENT:
-    case ENOTDIR:
-        return error::FileNotFound;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-        return error::FileUnreadable;
-    case ENOMEM:
-        return error::OutOfMemory;
-    default:
-        return error::ReadFailed;
-    }
-}
-
 } // namespace
 
 void Decoder::HandleDeleter::operator()(mpg123_handle_struct* h) const {
@@ -183,20 +142,10 @@ Decoder::~Decoder() {
 
 int Decoder::openFile(const std::string& path) {
     close();
-    // Never waiting in open(): a named pipe called "x.mp3" would block until a writer came, and
-    // the engine's thread with it. Only a regular file is read, and its reads never block.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0)
-        return errorForOpenErrno(errno);
-    auto source = std::make_unique<FileSource>(fd);
-    struct stat st {};
-    if (::fstat(fd, &st) != 0)
-        return error::ReadFailed;
-    if (!S_ISREG(st.st_mode))
-        return error::FileUnreadable;
-    if (st.st_size == 0)
-        return error::FileEmpty;
-    return open(std::move(source), st.st_size);
+    OpenedFile file = openRegularFile(path);
+    if (!file.source)
+        return file.error;
+    return open(std::move(file.source), file.size);
 }
 
 int Decoder::openMemory(std::span<const std::uint8_t> bytes) {

@@ -2,6 +2,7 @@
 
 #include "playback/engine/decoder.h"
 #include "playback/engine/errors.h"
+#include "playback/engine/otheraudio.h"
 #include "playback/engine/output.h"
 #include "playback/engine/pcm.h"
 #include "playback/engine/resampler.h"
@@ -90,9 +91,14 @@ class Player {
 public:
     using Notify = std::function<void(const Notification&)>;
 
-    Player(const OutputSpec& output, Notify notify) : m_spec(output), m_notify(std::move(notify)) {
+    Player(const OutputSpec& output, Decoding decoding, Notify notify)
+        : m_spec(output), m_notify(std::move(notify)) {
+        if (decoding == Decoding::Mpeg)
+            m_decoder = std::make_unique<Decoder>();
+        else
+            m_decoder = std::make_unique<OtherAudioDecoder>();
         if (m_spec.kind == OutputSpec::Kind::Wav)
-            m_sink = std::make_unique<WavSink>(QFile::encodeName(m_spec.path).toStdString());
+            m_sink = sharedWavSink(QFile::encodeName(m_spec.path).toStdString());
         else if (m_spec.kind == OutputSpec::Kind::Null)
             m_sink = std::make_unique<NullSink>();
         m_speed = m_spec.kind == OutputSpec::Kind::Auto ? 1.0 : m_spec.speed;
@@ -167,12 +173,12 @@ private:
         case Command::Equalizer: {
             std::array<std::int16_t, 64> steps{};
             std::copy(r.equalizer.begin(), r.equalizer.end(), steps.begin());
-            m_decoder.setEqualizer(steps);
+            m_decoder->setEqualizer(steps);
             break;
         }
         case Command::Exit:
             releaseOutput();
-            m_decoder.close();
+            m_decoder->close();
             m_state = State::Idle;
             return false;
         }
@@ -182,13 +188,13 @@ private:
     void open(const std::string& path) {
         releaseOutput();
         m_state = State::Idle;
-        const int rc = m_decoder.openFile(path);
+        const int rc = m_decoder->openFile(path);
         if (rc < 0) {
             m_notify(Notification::error(rc));
             m_notify(Notification::state(PlayerState::Stopped));
             return;
         }
-        const StreamInfo& info = m_decoder.info();
+        const StreamInfo& info = m_decoder->info();
         m_state = State::Ready;
         m_lastPosition = -1;
         m_notify(Notification::streamParameters(StreamChannelMode(info.channelMode),
@@ -208,18 +214,18 @@ private:
             m_notify(Notification::state(PlayerState::Playing));
             return;
         case State::Ended:
-            m_decoder.seek(0);
+            m_decoder->seek(0);
             break;
         case State::Ready:
             break;
         }
         ensureSink();
-        if (const int rc = startOutput(m_decoder.info().rate); rc < 0) {
+        if (const int rc = startOutput(m_decoder->info().rate); rc < 0) {
             fail(rc);
             return;
         }
         m_state = State::Playing;
-        restartClock(m_decoder.position());
+        restartClock(m_decoder->position());
         m_notify(Notification::state(PlayerState::Playing));
         m_lastPosition = -1;
         postPosition();
@@ -228,8 +234,8 @@ private:
     // Always answered, even when nothing plays: the binding waits for it.
     void stop() {
         releaseOutput();
-        if (m_decoder.isOpen()) {
-            m_decoder.seek(0);
+        if (m_decoder->isOpen()) {
+            m_decoder->seek(0);
             m_state = State::Ready;
         } else {
             m_state = State::Idle;
@@ -240,9 +246,9 @@ private:
     }
 
     void seek(int target, int total) {
-        if (!m_decoder.isOpen())
+        if (!m_decoder->isOpen())
             return;
-        const StreamInfo& info = m_decoder.info();
+        const StreamInfo& info = m_decoder->info();
         const std::int64_t rate = info.rate;
         std::int64_t frame = std::int64_t(std::max(target, 0)) * rate;
         // The caller speaks of a fraction of the stream; when its total is the duration we
@@ -251,15 +257,15 @@ private:
             frame = info.lengthFrames * std::max(target, 0) / total;
         if (info.lengthFrames > 0)
             frame = std::min(frame, info.lengthFrames);
-        if (!m_decoder.seek(frame))
+        if (!m_decoder->seek(frame))
             return;
         // Decoding goes on from the target; damage past it is found again when reached.
         m_endPending = false;
         m_errorPending = 0;
-        m_pausedAt = m_decoder.position();
+        m_pausedAt = m_decoder->position();
         if (m_state == State::Playing) {
             m_sink->drop();
-            restartClock(m_decoder.position());
+            restartClock(m_decoder->position());
         } else if (m_state == State::Ended) {
             m_state = State::Ready;
         }
@@ -268,13 +274,13 @@ private:
     }
 
     void playChunk() {
-        const Decoder::ReadResult r = m_decoder.read(m_buffer);
-        if (long rate = 0; m_decoder.takeRateChange(&rate)) {
+        const StreamDecoder::ReadResult r = m_decoder->read(m_buffer);
+        if (long rate = 0; m_decoder->takeRateChange(&rate)) {
             if (const int rc = startOutput(rate); rc < 0) {
                 fail(rc);
                 return;
             }
-            restartClock(m_decoder.position());
+            restartClock(m_decoder->position());
         }
         if (r.frames > 0) {
             std::span<std::int16_t> pcm(m_buffer.data(), r.frames * 2);
@@ -290,12 +296,12 @@ private:
             m_clockFrames += std::int64_t(r.frames);
             postPosition();
         }
-        if (r.status == Decoder::Status::Done) {
+        if (r.status == StreamDecoder::Status::Done) {
             // A paced output reports the end once its last audio is due.
             m_endPending = true;
             if (!paced())
                 finishStream();
-        } else if (r.status == Decoder::Status::Error) {
+        } else if (r.status == StreamDecoder::Status::Error) {
             // A paced output reports it once the audio decoded before it is due: the decoder
             // runs up to RealTimeLead ahead of the listener.
             if (paced())
@@ -323,7 +329,7 @@ private:
         if (!paced())
             return false;
         postPosition();
-        const double framesPerSecond = double(m_decoder.info().rate) * m_speed;
+        const double framesPerSecond = double(m_decoder->info().rate) * m_speed;
         const auto at = [&](std::int64_t frames) {
             return m_clockStart + std::chrono::duration_cast<Clock::duration>(
                                       std::chrono::duration<double>(frames / framesPerSecond));
@@ -334,7 +340,7 @@ private:
         if (ahead <= (decodingDone ? 0.0 : RealTimeLead / m_speed))
             return false;
         auto wake = due;
-        const std::int64_t nextSecond = (m_lastPosition + 1) * m_decoder.info().rate - m_clockBase;
+        const std::int64_t nextSecond = (m_lastPosition + 1) * m_decoder->info().rate - m_clockBase;
         if (nextSecond > 0 && nextSecond < m_clockFrames)
             wake = std::min(wake, at(nextSecond) + std::chrono::milliseconds(1));
         m_queue.waitUntil(wake);
@@ -345,21 +351,21 @@ private:
     void restartClock(std::int64_t heard) {
         m_clockStart = Clock::now();
         m_clockBase = heard;
-        m_clockFrames = std::max<std::int64_t>(0, m_decoder.position() - heard);
+        m_clockFrames = std::max<std::int64_t>(0, m_decoder->position() - heard);
     }
 
     // The frame the listener is at: a paced output's clock says how much of what it was given
     // has been played; anything else has played what it was given.
     std::int64_t heardFrames() const {
         if (!paced() || m_state != State::Playing)
-            return m_state == State::Paused ? m_pausedAt : m_decoder.position();
+            return m_state == State::Paused ? m_pausedAt : m_decoder->position();
         const double elapsed = std::chrono::duration<double>(Clock::now() - m_clockStart).count();
-        const auto played = std::int64_t(elapsed * double(m_decoder.info().rate) * m_speed);
+        const auto played = std::int64_t(elapsed * double(m_decoder->info().rate) * m_speed);
         return m_clockBase + std::min(m_clockFrames, played);
     }
 
     void postPosition() {
-        const long rate = m_decoder.info().rate;
+        const long rate = m_decoder->info().rate;
         if (rate <= 0)
             return;
         const std::int64_t second = heardFrames() / rate;
@@ -370,7 +376,7 @@ private:
     }
 
     std::int64_t durationSeconds() const {
-        const StreamInfo& info = m_decoder.info();
+        const StreamInfo& info = m_decoder->info();
         return info.lengthFrames > 0 && info.rate > 0 ? info.lengthFrames / info.rate : 0;
     }
 
@@ -403,7 +409,7 @@ private:
 
     void fail(int code) {
         releaseOutput();
-        m_decoder.close();
+        m_decoder->close();
         m_state = State::Idle;
         m_notify(Notification::error(code));
         m_notify(Notification::state(PlayerState::Stopped));
@@ -416,8 +422,8 @@ private:
     std::thread m_thread;
 
     // Decoder thread only, from here on.
-    Decoder m_decoder;
-    std::unique_ptr<AudioSink> m_sink;
+    std::unique_ptr<StreamDecoder> m_decoder;
+    std::shared_ptr<AudioSink> m_sink;
     Resampler m_resampler;
     bool m_realTimeSink = false; // a device paces itself
     double m_speed = 1.0;
@@ -464,11 +470,14 @@ OutputSpec OutputSpec::parse(const QString& value) {
 
 Engine::Engine(QObject* parent) : Engine(OutputSpec::fromEnvironment(), parent) {}
 
-Engine::Engine(const OutputSpec& output, QObject* parent) : QObject(parent) {
+Engine::Engine(const OutputSpec& output, QObject* parent)
+    : Engine(output, Decoding::Mpeg, parent) {}
+
+Engine::Engine(const OutputSpec& output, Decoding decoding, QObject* parent) : QObject(parent) {
     qRegisterMetaType<bw::engine::Notification>();
     // The decoder thread never calls into this object: it queues a call that emits on this
     // object's own thread. Player is gone (its thread joined) before this object is.
-    m_player = std::make_unique<Player>(output, [this](const Notification& n) {
+    m_player = std::make_unique<Player>(output, decoding, [this](const Notification& n) {
         QMetaObject::invokeMethod(
             this, [this, n] { Q_EMIT notified(n); }, Qt::QueuedConnection);
     });

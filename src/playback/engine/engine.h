@@ -1,7 +1,8 @@
 #pragma once
 
-// The MPEG audio engine: a decoder thread over libmpg123 that takes numbered commands and
-// answers with numbered notifications, the way the program's engine binding expects.
+// The audio engine: a decoder thread that takes numbered commands and answers with numbered
+// notifications, the way the program's engine binding expects. It decodes MPEG audio over
+// libmpg123, or (made for it) every other audio format.
 //
 // All public members are called from the thread that owns the Engine (the UI thread). Commands
 // are queued to the decoder thread and run there in order; notifications come back as the
@@ -60,6 +61,9 @@ struct OutputSpec {
     static OutputSpec parse(const QString& value);
 };
 
+// What an engine decodes: MPEG audio, or every other audio format (otheraudio.h).
+enum class Decoding { Mpeg, OtherAudio };
+
 class Player;
 
 class Engine : public QObject {
@@ -68,6 +72,7 @@ public:
     // Output chosen by BRINDLEWAVES_AUDIO.
     explicit Engine(QObject* parent = nullptr);
     explicit Engine(const OutputSpec& output, QObject* parent = nullptr);
+    Engine(const OutputSpec& output, Decoding decoding, QObject* parent = nullptr);
     // Releases the engine: stops playback, ends the decoder thread, finishes the WAV file.
     ~Engine() override;
     Engine(const Engine&) = delete;

@@ -7,6 +7,8 @@
 // for none, and playing to the null or WAV output keeps the device and resampling code out of
 // memory. No Qt here, so the fuzz target can build the engine's core on its own.
 
+#include "platform/sharedlibrary.h"
+
 #include <mpg123.h>
 #include <out123.h>
 #include <syn123.h>
@@ -61,7 +63,6 @@
 
 namespace bw::engine {
 
-#define BW_ENTRY_POINT_MEMBER(name) decltype(&::name) name = nullptr;
 struct Mpg123Library {
     BW_MPG123_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
 };
@@ -71,7 +72,6 @@ struct Out123Library {
 struct Syn123Library {
     BW_SYN123_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
 };
-#undef BW_ENTRY_POINT_MEMBER
 
 // Each opens its library the first time it is asked for and keeps it for the life of the
 // process (any thread may ask). Null when the library or one of its entry points is missing:

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <map>
 #include <mutex>
 #include <utility>
 
@@ -45,6 +46,23 @@ WavSink::~WavSink() {
     finishHeader();
 }
 
+long WavSink::fixedRate() const {
+    const std::lock_guard lock(m_mutex);
+    return m_dataBytes > 0 ? m_rate : 0;
+}
+
+std::shared_ptr<AudioSink> sharedWavSink(const std::string& path) {
+    static std::mutex mutex;
+    static std::map<std::string, std::weak_ptr<WavSink>> open;
+    const std::lock_guard lock(mutex);
+    std::weak_ptr<WavSink>& entry = open[path];
+    if (auto sink = entry.lock())
+        return sink;
+    auto sink = std::make_shared<WavSink>(path);
+    entry = sink;
+    return sink;
+}
+
 bool WavSink::writeHeader() {
     std::array<std::uint8_t, HeaderBytes> h{};
     const auto rate = std::uint32_t(m_rate);
@@ -68,11 +86,13 @@ bool WavSink::writeHeader() {
 }
 
 void WavSink::finishHeader() {
+    const std::lock_guard lock(m_mutex);
     if (m_file && m_dirty)
         writeHeader();
 }
 
 int WavSink::start(long rate) {
+    const std::lock_guard lock(m_mutex);
     if (!m_file)
         return error::WavFileFailed;
     if (m_dataBytes == 0 && rate != m_rate) {
@@ -85,6 +105,7 @@ int WavSink::start(long rate) {
 }
 
 int WavSink::write(std::int16_t* interleaved, std::size_t frames) {
+    const std::lock_guard lock(m_mutex);
     if (!m_file)
         return error::WavFileFailed;
     const std::size_t bytes = frames * BytesPerFrame;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -47,7 +48,8 @@ public:
 
 // A 16-bit stereo PCM WAV file holding everything played, in order, at the first stream's
 // rate. The file exists, with a valid header, from construction on; the header is brought up
-// to date whenever playback pauses or stops and when the sink is destroyed.
+// to date whenever playback pauses or stops and when the sink is destroyed. Engines that share
+// one (sharedWavSink) may call it from their threads.
 class WavSink final : public AudioSink {
 public:
     explicit WavSink(std::string path);
@@ -59,12 +61,13 @@ public:
     int write(std::int16_t* interleaved, std::size_t frames) override;
     void pause() override { finishHeader(); }
     void stop() override { finishHeader(); }
-    long fixedRate() const override { return m_dataBytes > 0 ? m_rate : 0; }
+    long fixedRate() const override;
 
 private:
     bool writeHeader();
     void finishHeader();
 
+    mutable std::mutex m_mutex;
     struct FileCloser {
         void operator()(std::FILE* f) const { std::fclose(f); }
     };
@@ -74,6 +77,10 @@ private:
     std::uint32_t m_dataBytes = 0;
     bool m_dirty = false;
 };
+
+// The WAV file at a path, one for every engine that writes there while any of them lives: the
+// MPEG engine and the engine of other formats record into one file, in the order they play.
+std::shared_ptr<AudioSink> sharedWavSink(const std::string& path);
 
 // The sound server or ALSA through libout123, with the driver found by probeAudioDriver().
 // The device is opened by start() and given back by stop().

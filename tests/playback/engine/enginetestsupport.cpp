@@ -139,12 +139,27 @@ double rms(const std::vector<std::int16_t>& stereo, int channel, std::size_t fro
     return to > from ? std::sqrt(sum / double(to - from)) : 0.0;
 }
 
-EngineRun::EngineRun(double speed) {
+double pitch(const Wav& stereo, int channel, std::size_t from, std::size_t to) {
+    int rises = 0;
+    std::size_t first = 0, last = 0;
+    for (std::size_t f = from + 1; f < to && f < stereo.frames(); ++f) {
+        const auto before = stereo.samples[(f - 1) * 2 + std::size_t(channel)];
+        const auto now = stereo.samples[f * 2 + std::size_t(channel)];
+        if (before < 0 && now >= 0) {
+            if (rises++ == 0)
+                first = f;
+            last = f;
+        }
+    }
+    return rises > 1 ? double(rises - 1) * stereo.rate / double(last - first) : 0.0;
+}
+
+EngineRun::EngineRun(double speed, Decoding decoding) {
     OutputSpec spec;
     spec.kind = OutputSpec::Kind::Wav;
     spec.path = wavPath();
     spec.speed = speed;
-    m_engine = std::make_unique<Engine>(spec);
+    m_engine = std::make_unique<Engine>(spec, decoding);
     QObject::connect(m_engine.get(), &Engine::notified,
                      [this](const Notification& n) { m_seen.push_back(n); });
 }

@@ -37,11 +37,13 @@ int maxDifference(const std::vector<std::int16_t>& a, const std::vector<std::int
 
 // Root mean square of one channel of interleaved stereo over [from, to) frames.
 double rms(const std::vector<std::int16_t>& stereo, int channel, std::size_t from, std::size_t to);
+// The pitch of a tone on one channel, in Hz, from its rising zero crossings over [from, to).
+double pitch(const Wav& stereo, int channel, std::size_t from, std::size_t to);
 
 // An engine writing into its own WAV file, and every notification it sent, in order.
 class EngineRun {
 public:
-    explicit EngineRun(double speed = 0.0);
+    explicit EngineRun(double speed = 0.0, Decoding decoding = Decoding::Mpeg);
     Engine& engine() { return *m_engine; }
     const std::vector<Notification>& seen() const { return m_seen; }
     QString wavPath() const { return m_dir.filePath(QStringLiteral("out.wav")); }

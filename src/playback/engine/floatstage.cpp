@@ -1,0 +1,182 @@
+#include "playback/engine/floatstage.h"
+
+#include "playback/engine/equalizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace bw::engine {
+
+void foldToStereo(const float* in, int channels, std::size_t frames, float* stereo) {
+    if (channels == 2) {
+        std::copy(in, in + frames * 2, stereo);
+        return;
+    }
+    for (std::size_t f = 0; f < frames; ++f) {
+        const float* frame = in + f * std::size_t(std::max(channels, 1));
+        if (channels <= 1) {
+            stereo[2 * f] = stereo[2 * f + 1] = channels == 1 ? frame[0] : 0.0f;
+            continue;
+        }
+        // Front left, front right, centre; the rest (low frequencies, surround) is left out.
+        constexpr float centre = std::numbers::sqrt2_v<float> / 2;
+        constexpr float scale = 1.0f / (1.0f + centre);
+        stereo[2 * f] = (frame[0] + centre * frame[2]) * scale;
+        stereo[2 * f + 1] = (frame[1] + centre * frame[2]) * scale;
+    }
+}
+
+namespace {
+
+// One octave wide: neighbouring bands meet at about half their gain.
+constexpr double BandQ = std::numbers::sqrt2;
+
+double median(std::array<double, equalizer::UserBands> v) {
+    std::sort(v.begin(), v.end());
+    return (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+}
+
+} // namespace
+
+void PeakingEqualizer::setSteps(const std::array<std::int16_t, 64>& steps) {
+    if (steps == m_steps)
+        return;
+    m_steps = steps;
+    design();
+}
+
+void PeakingEqualizer::setRate(long rate) {
+    m_rate = rate > 0 ? rate : 44100;
+    design();
+    for (auto& channel : m_filters)
+        for (Biquad& b : channel)
+            b.z1 = b.z2 = 0;
+}
+
+void PeakingEqualizer::design() {
+    m_active = std::any_of(m_steps.begin(), m_steps.end(), [](auto v) { return v != 0; });
+    for (int c = 0; c < 2; ++c) {
+        std::array<double, equalizer::UserBands> db{};
+        for (int b = 0; b < equalizer::UserBands; ++b)
+            db[std::size_t(b)] = equalizer::decibels(m_steps[std::size_t(
+                c * equalizer::BandsPerChannel + equalizer::FirstBandOfUserBand[std::size_t(b)])]);
+        const double common = median(db);
+        m_gain[std::size_t(c)] = std::pow(10.0, common / 20.0);
+        int n = 0;
+        for (int b = 0; b < equalizer::UserBands; ++b) {
+            const double gain = db[std::size_t(b)] - common;
+            const double hz = equalizer::CentreHz[std::size_t(b)];
+            if (std::abs(gain) < 0.05 || hz >= 0.45 * double(m_rate))
+                continue;
+            // A peaking filter as in the Audio EQ Cookbook; its memory carries over a change
+            // of gain, so moving a slider does not click.
+            const double a = std::pow(10.0, gain / 40.0);
+            const double w0 = 2 * std::numbers::pi * hz / double(m_rate);
+            const double alpha = std::sin(w0) / (2 * BandQ);
+            const double a0 = 1 + alpha / a;
+            Biquad& f = m_filters[std::size_t(c)][std::size_t(n++)];
+            f.b0 = (1 + alpha * a) / a0;
+            f.b1 = -2 * std::cos(w0) / a0;
+            f.b2 = (1 - alpha * a) / a0;
+            f.a1 = f.b1;
+            f.a2 = (1 - alpha / a) / a0;
+        }
+        m_filterCount[std::size_t(c)] = n;
+    }
+}
+
+void PeakingEqualizer::process(std::span<float> stereo) {
+    if (!m_active)
+        return;
+    for (std::size_t c = 0; c < 2; ++c) {
+        const double gain = m_gain[c];
+        auto& filters = m_filters[c];
+        const int count = m_filterCount[c];
+        for (std::size_t i = c; i < stereo.size(); i += 2) {
+            double x = double(stereo[i]) * gain;
+            for (int k = 0; k < count; ++k) {
+                Biquad& f = filters[std::size_t(k)];
+                const double y = f.b0 * x + f.z1;
+                f.z1 = f.b1 * x - f.a1 * y + f.z2;
+                f.z2 = f.b2 * x - f.a2 * y;
+                x = y;
+            }
+            stereo[i] = float(x);
+        }
+    }
+}
+
+double PeakingEqualizer::responseDb(int channel, double hz) const {
+    const auto c = std::size_t(channel);
+    const std::complex<double> z = std::polar(1.0, -2 * std::numbers::pi * hz / double(m_rate));
+    std::complex<double> h = m_active ? m_gain[c] : 1.0;
+    for (int k = 0; m_active && k < m_filterCount[c]; ++k) {
+        const Biquad& f = m_filters[c][std::size_t(k)];
+        h *= (f.b0 + f.b1 * z + f.b2 * z * z) / (1.0 + f.a1 * z + f.a2 * z * z);
+    }
+    return 20 * std::log10(std::abs(h));
+}
+
+void PeakLimiter::setRate(long rate) {
+    m_release = 1.0 - std::exp(-1.0 / (0.05 * double(rate > 0 ? rate : 44100)));
+}
+
+void PeakLimiter::process(std::span<const float> stereo, std::int16_t* out) {
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        const double peak = std::max(std::abs(double(stereo[i])), std::abs(double(stereo[i + 1])));
+        if (peak * m_gain > 1.0)
+            m_gain = 1.0 / peak;
+        else if (m_gain < 1.0)
+            m_gain = std::min(1.0, m_gain + (1.0 - m_gain) * m_release);
+        for (std::size_t c = 0; c < 2; ++c) {
+            const double v =
+                std::clamp(double(stereo[i + c]) * m_gain * 32768.0, -32768.0, 32767.0);
+            out[i + c] = std::int16_t(std::lrint(v));
+        }
+    }
+}
+
+void FloatStreamDecoder::started(int channels) {
+    m_channels = std::max(channels, 1);
+    m_position = 0;
+    m_equalizer.setRate(m_info.rate);
+    m_limiter.setRate(m_info.rate);
+    m_limiter.reset();
+}
+
+void FloatStreamDecoder::movedTo(std::int64_t frame) {
+    m_position = frame;
+    m_limiter.reset();
+}
+
+void FloatStreamDecoder::setEqualizer(const std::array<std::int16_t, 64>& steps) {
+    m_equalizer.setSteps(steps);
+}
+
+StreamDecoder::ReadResult FloatStreamDecoder::read(std::span<std::int16_t> interleaved) {
+    ReadResult result;
+    if (!isOpen()) {
+        result.status = Status::Done;
+        return result;
+    }
+    const std::size_t frames = interleaved.size() / 2;
+    m_decoded.resize(frames * std::size_t(m_channels));
+    m_stereo.resize(frames * 2);
+    const long got = decode(m_decoded.data(), frames);
+    if (got <= 0) {
+        result.status = got == 0 ? Status::Done : Status::Error;
+        return result;
+    }
+    const auto n = std::size_t(got);
+    foldToStereo(m_decoded.data(), m_channels, n, m_stereo.data());
+    const std::span<float> stereo(m_stereo.data(), n * 2);
+    m_equalizer.process(stereo);
+    m_limiter.process(stereo, interleaved.data());
+    m_position += got;
+    result.frames = n;
+    return result;
+}
+
+} // namespace bw::engine

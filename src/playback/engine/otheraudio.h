@@ -1,0 +1,54 @@
+#pragma once
+
+// The decoder of every audio format but MPEG, and the look that decides whether a file is one
+// for it. No Qt here.
+
+#include "playback/engine/streamdecoder.h"
+
+#include <memory>
+
+namespace bw::engine {
+
+class SndfileDecoder;
+class LibavDecoder;
+
+// Which decoder reads a local file that holds sound and no picture.
+enum class AudioRoute {
+    None,    // a picture, no sound, not a regular file, or nothing here reads it
+    Sndfile, // FLAC, Ogg Vorbis, Opus, WAV, AIFF, CAF: libsndfile
+    Libav,   // the rest: FFmpeg
+};
+// From the file's first bytes; FFmpeg reads the container's header only when the bytes are not
+// one of libsndfile's formats.
+AudioRoute audioRoute(const std::string& path);
+
+// Opens each file with the decoder its route names (FFmpeg too when libsndfile refuses it), and
+// makes each decoder only when a file first needs it.
+class OtherAudioDecoder final : public StreamDecoder {
+public:
+    OtherAudioDecoder();
+    ~OtherAudioDecoder() override;
+    OtherAudioDecoder(const OtherAudioDecoder&) = delete;
+    OtherAudioDecoder& operator=(const OtherAudioDecoder&) = delete;
+
+    int openFile(const std::string& path) override;
+    void close() override;
+    bool isOpen() const override { return m_current && m_current->isOpen(); }
+    const StreamInfo& info() const override { return m_current ? m_current->info() : m_none; }
+    ReadResult read(std::span<std::int16_t> interleaved) override;
+    bool seek(std::int64_t frame) override { return m_current && m_current->seek(frame); }
+    std::int64_t position() const override { return m_current ? m_current->position() : 0; }
+    void setEqualizer(const std::array<std::int16_t, 64>& steps) override;
+    bool takeRateChange(long*) override { return false; }
+
+private:
+    int openWith(StreamDecoder& decoder, const std::string& path);
+
+    std::unique_ptr<SndfileDecoder> m_sndfile;
+    std::unique_ptr<LibavDecoder> m_libav;
+    StreamDecoder* m_current = nullptr;
+    std::array<std::int16_t, 64> m_equalizer{};
+    StreamInfo m_none;
+};
+
+} // namespace bw::engine
