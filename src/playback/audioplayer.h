@@ -36,7 +36,7 @@ public:
     bool isActive() const override { return m_active; }
     double duration() const override { return m_duration; }
     double position() const override;
-    QSize videoSize() const override { return {}; }
+    QSize videoSize() const override { return {0, 0}; }
     QString title() const override { return m_title; }
     QString artist() const override { return m_artist; }
     QString tagText(const char*) const override { return {}; }

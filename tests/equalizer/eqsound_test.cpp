@@ -2,6 +2,7 @@
 #include "playback/engine/enginetestsupport.h"
 #include "playback/engine/equalizer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <gtest/gtest.h>
 
@@ -63,4 +64,59 @@ TEST(EqualizerSound, PresetsChangeTheTonesInTheirBandsAgainstFlat) {
         EXPECT_EQ(low > 1 ? 1 : low < -1 ? -1 : 0, c.lowDirection) << low << " dB";
         EXPECT_EQ(high > 1 ? 1 : high < -1 ? -1 : 0, c.highDirection) << high << " dB";
     }
+}
+
+namespace {
+
+// Every other format: a record band of the window's fifth band (1 kHz) raised by 12 dB.
+std::optional<engine::test::Wav> playedOther(const QString& file, qint16 fifthBandSteps) {
+    engine::EqualizerRecord record{};
+    const auto k = std::size_t(engine::equalizer::FirstBandOfUserBand[4]);
+    record[k] = record[k + engine::equalizer::BandsPerChannel] = fifthBandSteps;
+    engine::test::EngineRun run(0.0, engine::Decoding::OtherAudio);
+    run.engine().setEqualizer(record);
+    if (!run.playToEnd(engine::test::fixture(file)))
+        return std::nullopt;
+    run.release();
+    return run.wav();
+}
+
+} // namespace
+
+// eq.flac and eq.opus: 1 kHz on the left, 250 Hz (two octaves below) on the right.
+TEST(EqualizerSound, OtherFormatsRaiseTheBandAndLeaveTwoOctavesAwayAlone) {
+    for (const char* name : {"eq.flac", "eq.opus"}) {
+        SCOPED_TRACE(name);
+        const QString file = QString::fromLatin1(name);
+        const auto flat = playedOther(file, 0);
+        const auto raised = playedOther(file, 120);
+        ASSERT_TRUE(flat && raised);
+        EXPECT_NEAR(levelDb(*raised, 0) - levelDb(*flat, 0), 12.0, 2.0);
+        EXPECT_NEAR(levelDb(*raised, 1) - levelDb(*flat, 1), 0.0, 1.0);
+    }
+}
+
+// +20 dB on every band of a tone at half of full scale: the limiter brings it back under full
+// scale instead of cutting its tops off.
+TEST(EqualizerSound, OtherFormatsNeverClipAtTheTopOfTheRange) {
+    engine::EqualizerRecord record{};
+    record.fill(200);
+    engine::test::EngineRun run(0.0, engine::Decoding::OtherAudio);
+    run.engine().setEqualizer(record);
+    ASSERT_TRUE(run.playToEnd(engine::test::fixture(QStringLiteral("tone.flac"))));
+    run.release();
+    const auto out = run.wav();
+    ASSERT_TRUE(out);
+    int longestRunAtFullScale = 0;
+    for (int channel = 0; channel < 2; ++channel) {
+        int streak = 0;
+        for (std::size_t f = 0; f < out->frames(); ++f) {
+            const int v = std::abs(int(out->samples[f * 2 + std::size_t(channel)]));
+            streak = v >= 32767 ? streak + 1 : 0;
+            longestRunAtFullScale = std::max(longestRunAtFullScale, streak);
+        }
+    }
+    EXPECT_LE(longestRunAtFullScale, 2);
+    // Still loud: the limiter holds the peaks, it does not turn the music down.
+    EXPECT_GT(levelDb(*out, 1), 20 * std::log10(0.6 * 32767 / std::sqrt(2.0)));
 }

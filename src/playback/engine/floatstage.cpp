@@ -120,34 +120,77 @@ double PeakingEqualizer::responseDb(int channel, double hz) const {
 }
 
 void PeakLimiter::setRate(long rate) {
-    m_release = 1.0 - std::exp(-1.0 / (0.05 * double(rate > 0 ? rate : 44100)));
+    const double r = double(rate > 0 ? rate : 44100);
+    m_release = 1.0 - std::exp(-1.0 / (0.05 * r));
+    m_lookahead = std::size_t(r / 500);
+    reset();
 }
 
-void PeakLimiter::process(std::span<const float> stereo, std::int16_t* out) {
+void PeakLimiter::reset() {
+    m_gain = 1.0;
+    m_held.assign((m_lookahead + 1) * 2, 0.0f);
+    m_need.assign(m_lookahead + 1, 1.0);
+    m_lowest.clear();
+    m_in = m_out = 0;
+}
+
+void PeakLimiter::emit(std::size_t slot, std::int16_t* out) {
+    // The lowest need from this frame to the newest one taken.
+    while (!m_lowest.empty() && m_lowest.front().first < m_out)
+        m_lowest.pop_front();
+    const double lowest = m_lowest.empty() ? 1.0 : m_lowest.front().second;
+    m_gain = std::min(lowest, m_gain + (1.0 - m_gain) * m_release);
+    for (std::size_t c = 0; c < 2; ++c) {
+        const double v =
+            std::clamp(double(m_held[slot * 2 + c]) * m_gain * 32768.0, -32768.0, 32767.0);
+        out[c] = std::int16_t(std::lrint(v));
+    }
+    ++m_out;
+}
+
+std::size_t PeakLimiter::process(std::span<const float> stereo, std::int16_t* out) {
+    const std::size_t ring = m_lookahead + 1;
+    std::size_t written = 0;
     for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
+        const std::size_t slot = std::size_t(m_in % ring);
+        m_held[slot * 2] = stereo[i];
+        m_held[slot * 2 + 1] = stereo[i + 1];
         const double peak = std::max(std::abs(double(stereo[i])), std::abs(double(stereo[i + 1])));
-        if (peak * m_gain > 1.0)
-            m_gain = 1.0 / peak;
-        else if (m_gain < 1.0)
-            m_gain = std::min(1.0, m_gain + (1.0 - m_gain) * m_release);
-        for (std::size_t c = 0; c < 2; ++c) {
-            const double v =
-                std::clamp(double(stereo[i + c]) * m_gain * 32768.0, -32768.0, 32767.0);
-            out[i + c] = std::int16_t(std::lrint(v));
+        // Full scale is 32767/32768 on the positive side.
+        const double need = peak * 32768.0 > 32767.0 ? 32767.0 / (peak * 32768.0) : 1.0;
+        while (!m_lowest.empty() && m_lowest.back().second >= need)
+            m_lowest.pop_back();
+        m_lowest.emplace_back(m_in, need);
+        ++m_in;
+        if (m_in > m_lookahead) {
+            emit(std::size_t(m_out % ring), out + written * 2);
+            ++written;
         }
     }
+    return written;
+}
+
+std::size_t PeakLimiter::flush(std::int16_t* out, std::size_t maxFrames) {
+    const std::size_t ring = m_lookahead + 1;
+    std::size_t written = 0;
+    while (m_out < m_in && written < maxFrames) {
+        emit(std::size_t(m_out % ring), out + written * 2);
+        ++written;
+    }
+    return written;
 }
 
 void FloatStreamDecoder::started(int channels) {
     m_channels = std::max(channels, 1);
     m_position = 0;
+    m_flushing = false;
     m_equalizer.setRate(m_info.rate);
     m_limiter.setRate(m_info.rate);
-    m_limiter.reset();
 }
 
 void FloatStreamDecoder::movedTo(std::int64_t frame) {
     m_position = frame;
+    m_flushing = false;
     m_limiter.reset();
 }
 
@@ -162,20 +205,30 @@ StreamDecoder::ReadResult FloatStreamDecoder::read(std::span<std::int16_t> inter
         return result;
     }
     const std::size_t frames = interleaved.size() / 2;
+    if (m_flushing) {
+        result.frames = m_limiter.flush(interleaved.data(), frames);
+        if (result.frames == 0)
+            result.status = Status::Done;
+        m_position += std::int64_t(result.frames);
+        return result;
+    }
     m_decoded.resize(frames * std::size_t(m_channels));
     m_stereo.resize(frames * 2);
     const long got = decode(m_decoded.data(), frames);
-    if (got <= 0) {
-        result.status = got == 0 ? Status::Done : Status::Error;
+    if (got < 0) {
+        result.status = Status::Error;
         return result;
+    }
+    if (got == 0) {
+        m_flushing = true;
+        return read(interleaved);
     }
     const auto n = std::size_t(got);
     foldToStereo(m_decoded.data(), m_channels, n, m_stereo.data());
     const std::span<float> stereo(m_stereo.data(), n * 2);
     m_equalizer.process(stereo);
-    m_limiter.process(stereo, interleaved.data());
-    m_position += got;
-    result.frames = n;
+    result.frames = m_limiter.process(stereo, interleaved.data());
+    m_position += std::int64_t(result.frames);
     return result;
 }
 

@@ -9,7 +9,9 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace bw::engine {
@@ -49,17 +51,31 @@ private:
     std::array<int, 2> m_filterCount{};
 };
 
-// Scales down at once whatever would pass full scale and lets go over about 50 ms, then
-// converts to 16-bit; below full scale the samples pass unchanged.
+// Keeps whatever would pass full scale under it, then converts to 16-bit. It looks 2 ms ahead:
+// the gain is already down when a peak arrives, so a peak is never cut flat, and comes back up
+// over about 50 ms. Below full scale the samples pass unchanged, 2 ms late.
 class PeakLimiter {
 public:
     void setRate(long rate);
-    void reset() { m_gain = 1.0; }
-    void process(std::span<const float> stereo, std::int16_t* out);
+    // Forgets what it holds (a new stream, a seek).
+    void reset();
+    // Takes stereo frames and writes those whose time has come: as many as it took, less what
+    // it still holds back at the start of a stream.
+    std::size_t process(std::span<const float> stereo, std::int16_t* out);
+    // At the end of a stream: what it held back, up to maxFrames.
+    std::size_t flush(std::int16_t* out, std::size_t maxFrames);
 
 private:
-    double m_gain = 1.0;
+    void emit(std::size_t slot, std::int16_t* out);
+
+    std::size_t m_lookahead = 88;
     double m_release = 0.0005;
+    double m_gain = 1.0;
+    std::vector<float> m_held;                             // a ring of lookahead + 1 stereo frames
+    std::vector<double> m_need;                            // the gain each held frame needs
+    std::deque<std::pair<std::uint64_t, double>> m_lowest; // rising needs ahead, by frame number
+    std::uint64_t m_in = 0;                                // frames taken
+    std::uint64_t m_out = 0;                               // frames given out
 };
 
 // What the decoders of other formats share: they decode into floating point at the stream's
@@ -85,6 +101,7 @@ protected:
 
 private:
     std::int64_t m_position = 0;
+    bool m_flushing = false; // decoding ended: the limiter gives back what it holds
     std::vector<float> m_decoded;
     std::vector<float> m_stereo;
     PeakingEqualizer m_equalizer;
