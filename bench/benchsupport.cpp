@@ -40,8 +40,9 @@ QString makeMp3(const QString& folder, double seconds) {
     return path;
 }
 
-double playThroughEngine(const QString& path, const engine::OutputSpec& output) {
-    engine::Engine e(output);
+double playThroughEngine(const QString& path, const engine::OutputSpec& output,
+                         engine::Decoding decoding) {
+    engine::Engine e(output, decoding);
     QEventLoop loop;
     bool ok = false;
     QObject::connect(&e, &engine::Engine::notified, &loop, [&](const engine::Notification& n) {

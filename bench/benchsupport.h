@@ -17,7 +17,8 @@ namespace bw::bench {
 QString makeMp3(const QString& folder, double seconds);
 
 // Opens and plays the file to its end through a new engine; wall-clock seconds, or -1.
-double playThroughEngine(const QString& path, const engine::OutputSpec& output);
+double playThroughEngine(const QString& path, const engine::OutputSpec& output,
+                         engine::Decoding decoding = engine::Decoding::Mpeg);
 
 // Runs a program to its end; wall-clock seconds, or -1 when it failed.
 double runProgram(const QString& program, const QStringList& arguments);

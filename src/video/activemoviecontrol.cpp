@@ -128,7 +128,7 @@ void ActiveMovieControl::setFileName(const QString& path) {
     m_core = &next;
     next.setPaused(!m_autoStart);
     next.load(path);
-    if (&next == &player() && !player().isValid()) {
+    if (&next != m_audioCore.get() && !player().isValid()) {
         // No libmpv for a picture: the clip fails as one nothing here can play.
         QMetaObject::invokeMethod(
             this,
