@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "platform/clock.h"
+#include "platform/messagebox.h"
 #include "platform/screensaver.h"
 #include "playback/backends.h"
 #include "playback/playback.h"
@@ -71,6 +72,8 @@ void Controller::PlayCurrent() {
 
     MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
     if (!backend) {
+        if (m_currentKind == core::MediaKind::Unsupported && !refuseEntry())
+            return;
         // Skipped by the end-of-entry rule. Its steps run from the clock, so a list of nothing
         // playable steps on for as long as it runs without deepening the stack.
         TrackEnded();
@@ -82,6 +85,18 @@ void Controller::PlayCurrent() {
     if (!name)
         return;
     ShowTitle(QString::number(list.CurrentIndex() + 1) + QStringLiteral("．") + *name);
+}
+
+bool Controller::refuseEntry() {
+    EntryFailed();
+    if (m_playback.values().ShuttingDown)
+        return false;
+    const quint64 generation = m_generation;
+    m_playback.messageBoxes().show(
+        m_playback.dialogOwner(),
+        QStringLiteral("无法播放 %1（不支持的文件类型）。").arg(m_currentItem),
+        QStringLiteral("错误"), platform::MessageIcon::Exclamation, platform::MessageButtons::Ok);
+    return generation == m_generation && !m_playback.values().ShuttingDown;
 }
 
 bool Controller::StopPlayback(bool hideVideo) {

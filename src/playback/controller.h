@@ -71,6 +71,10 @@ public:
 private:
     // A playlist inside the current medium moves first: true when it moved.
     bool movesWithin(bool forward);
+    // An entry of a kind nothing plays (a list keeps such lines) fails as a file a player cannot
+    // play does: counted, and said in a box. False when a play, a stop or the shutdown came in
+    // while the box was open: that one has the last word.
+    bool refuseEntry();
     // A play or a stop begins: a new generation, and a pending end of entry is dropped.
     void newGeneration();
     // Waits for the player to report the stop; false when whoever came in meanwhile takes over.

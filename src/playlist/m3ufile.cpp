@@ -38,6 +38,15 @@ QString resolvePiece(const QString& piece, const QString& baseFolder) {
     return relativeTo(baseFolder, piece);
 }
 
+// Of an LF-ended list, the pieces that name nothing are blank ones (the end of the last line,
+// empty lines) and comments ("#EXTVLCOPT:", "#PLAYLIST:" and the like); a piece of a kind the
+// player takes counts even when it begins with "#".
+bool namesAnEntry(const QString& piece, const QString& entry) {
+    if (core::ClassifyMedia(entry).kind != core::MediaKind::Unsupported)
+        return true;
+    return !piece.trimmed().isEmpty() && !piece.startsWith(QLatin1Char('#'));
+}
+
 } // namespace
 
 QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
@@ -61,12 +70,13 @@ QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
             continue;
         }
         // Lines ended by LF alone (as most lists written here are): each piece stands on its
-        // own, header and info lines included, and only supported media count.
+        // own, header and info lines included. A piece naming a file nothing plays stays like any
+        // other: the list keeps what its user put in it, and playing the entry says why not.
         for (const QString& piece : line.split(QLatin1Char('\n'))) {
             if (isHeaderOrInfo(piece))
                 continue;
             const QString entry = resolvePiece(piece, baseFolder);
-            if (core::ClassifyMedia(entry).kind != core::MediaKind::Unsupported)
+            if (namesAnEntry(piece, entry))
                 entries << entry;
         }
     }

@@ -9,8 +9,9 @@ namespace bw::playlist {
 class cList;
 
 // The entries an M3U file's bytes name, for a list file in baseFolder (ending in "/", or empty).
-// Lines end at CR or CR LF; a file whose lines end in LF alone is cut at each LF and keeps only
-// pieces of a supported kind. Relative entries get the base folder in front.
+// Lines end at CR or CR LF; a file whose lines end in LF alone is cut at each LF, where blank
+// pieces and comments name nothing. Every named file is an entry, also one the player does not
+// take. Relative entries get the base folder in front.
 QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder);
 
 // Appends the entries of an M3U file to the playlist; an unreadable file adds nothing.

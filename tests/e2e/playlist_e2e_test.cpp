@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QThread>
 #include <cstring>
@@ -87,6 +88,34 @@ RowLook rowLook(const QImage& window, int row, int itemHeight) {
     return look;
 }
 
+// Settings for the next start: the main and playlist windows only, at these places, the rows
+// numbered and the title still.
+void showMainAndPlaylistAt(const e2e::Session& session, const QRect& mainPlace,
+                           const QRect& listPlace) {
+    auto twips = [](int pixels) {
+        return QByteArray::number(pixels * 15, 16).rightJustified(8, '0');
+    };
+    test::writeFile(
+        session.registryPath(),
+        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+        "\"sShowEQ\"=dword:00000000\n\"sShowPL\"=dword:00000001\n\"sShowNumbers\"=dword:00000001\n"
+        "\"sScrollTitle\"=dword:00000000\n\n"
+        "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Positions]\n"
+        "\"MainLeft\"=dword:" +
+            twips(mainPlace.left()) + "\n\"MainTop\"=dword:" + twips(mainPlace.top()) +
+            "\n\"PLLeft\"=dword:" + twips(listPlace.left()) + "\n\"PLTop\"=dword:" +
+            twips(listPlace.top()) + "\n\"PLWidth\"=dword:" + twips(listPlace.width()) +
+            "\n\"PLHeight\"=dword:" + twips(listPlace.height()) + "\n");
+}
+
+// The list's row height as this machine's fonts give it.
+int listItemHeight(const e2e::Session& session) {
+    test::FakeServices fakes;
+    shell::Program measure(fakes.make(), session.configHome() + QStringLiteral("/unused.reg"), {});
+    measure.playlist().AddItem(QStringLiteral("/nowhere/row.mp3"));
+    return measure.playlistWindow().listControl().ItemHeight();
+}
+
 struct PlaylistE2E : ::testing::Test {
     e2e::Xvfb xvfb;
     void SetUp() override { ASSERT_FALSE(xvfb.display().isEmpty()) << "Xvfb did not start"; }
@@ -113,6 +142,43 @@ TEST_F(PlaylistE2E, ThePlaylistAndItsCurrentEntrySurviveARestart) {
     ASSERT_TRUE(e2e::Session::terminate(*again, 10000));
     EXPECT_EQ(entriesOf(test::readFile(demo)), songs);
     EXPECT_EQ(lastIndex(session), index);
+}
+
+// A list keeps what its user put in it: a file the player does not take and a missing one, in a
+// Demo.m3u with LF line ends as lists here have, show as rows beside a song and are written back
+// when the program ends.
+TEST_F(PlaylistE2E, AFileThePlayerDoesNotTakeAndAMissingOneStayInTheList) {
+    e2e::Session session(xvfb);
+    const QString song = session.mp3File(QStringLiteral("a.mp3"), 1.0);
+    const QString notes = session.mediaFile(QStringLiteral("notes.xyz"));
+    const QString gone = QFileInfo(song).absolutePath() + QStringLiteral("/gone.mp3");
+    const QStringList entries = {song, notes, gone};
+    const QRect mainPlace(100, 100, 275, 116), listPlace(100, 216, 275, 116 + 29);
+    showMainAndPlaylistAt(session, mainPlace, listPlace);
+    const int itemHeight = listItemHeight(session);
+    QDir().mkpath(session.appFolder());
+    const QString demo = session.appFolder() + QStringLiteral("Demo.m3u");
+    test::writeFile(demo, "#EXTM3U\n" + entries.join(QLatin1Char('\n')).toUtf8() + "\n");
+
+    auto player = session.start();
+    const QString listWindow = session.windowAt(listPlace);
+    ASSERT_FALSE(listWindow.isEmpty()) << "no window at the playlist's place";
+    // A row with text for each entry, nothing below them.
+    int rows = -1;
+    EXPECT_TRUE(test::waitUntil(
+        [&] {
+            const QImage shot = session.grab(listWindow);
+            if (shot.size() != listPlace.size())
+                return false;
+            rows = 0;
+            while (rows < 4 && rowLook(shot, rows, itemHeight).textPixels > 0)
+                ++rows;
+            return rows == 3 && rowLook(shot, 3, itemHeight).textPixels == 0;
+        },
+        10000))
+        << rows << " rows show";
+    ASSERT_TRUE(e2e::Session::terminate(*player, 15000));
+    EXPECT_EQ(entriesOf(test::readFile(demo)), entries);
 }
 
 TEST_F(PlaylistE2E, KillingTheProgramWhileItSavesNeverDamagesThePlaylist) {
@@ -164,30 +230,10 @@ TEST_F(PlaylistE2E, TenSongsShowAsNumberedRowsAndADoubleClickPlaysTheFifth) {
                                  200 + 100 * i);
     // Main and playlist windows only, the playlist tall enough for ten rows and more.
     const QRect mainPlace(100, 100, 275, 116), listPlace(100, 216, 275, 116 + 5 * 29);
-    auto twips = [](int pixels) {
-        return QByteArray::number(pixels * 15, 16).rightJustified(8, '0');
-    };
-    test::writeFile(
-        session.registryPath(),
-        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
-        "\"sShowEQ\"=dword:00000000\n\"sShowPL\"=dword:00000001\n\"sShowNumbers\"=dword:00000001\n"
-        "\"sScrollTitle\"=dword:00000000\n\n"
-        "[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Positions]\n"
-        "\"MainLeft\"=dword:" +
-            twips(mainPlace.left()) + "\n\"MainTop\"=dword:" + twips(mainPlace.top()) +
-            "\n\"PLLeft\"=dword:" + twips(listPlace.left()) + "\n\"PLTop\"=dword:" +
-            twips(listPlace.top()) + "\n\"PLWidth\"=dword:" + twips(listPlace.width()) +
-            "\n\"PLHeight\"=dword:" + twips(listPlace.height()) + "\n");
+    showMainAndPlaylistAt(session, mainPlace, listPlace);
     const QString wav = session.dataHome() + QStringLiteral("/out.wav");
     session.playIntoPacedWav(wav);
-
-    // The list's row height and number column as this machine's fonts give them.
-    test::FakeServices fakes;
-    shell::Program measure(fakes.make(), session.configHome() + QStringLiteral("/unused.reg"), {});
-    for (const QString& song : songs)
-        measure.playlist().AddItem(song);
-    const playlist::ListControl& list = measure.playlistWindow().listControl();
-    const int itemHeight = list.ItemHeight();
+    const int itemHeight = listItemHeight(session);
 
     auto player = session.start(songs);
     const QString mainWindow = session.windowId(QStringLiteral("^1．晨曦 - Brindlewaves"));

@@ -7,6 +7,7 @@
 #include "playbackharness.h"
 #include "playlist/clist.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -165,6 +166,62 @@ TEST_F(ControllerFixture, OnlyUnplayableEntriesStepAboutOnceASecondUntilStop) {
     QTest::qWait(20);
     EXPECT_EQ(list.CurrentIndex(), reached) << "a stop ends the stepping";
     EXPECT_EQ(fakes.clock->now, 2600) << "the stop cancels the step under way: nothing is left due";
+}
+
+// An entry of a kind nothing plays (a list keeps such lines, there or missing) is said and
+// skipped as a file a player cannot play is: the list goes on with what plays, a whole round of
+// such entries stops instead of going round for ever, and a stop while a box is open ends the
+// series at once.
+TEST_F(ControllerFixture, AnEntryNothingPlaysIsSaidAndSkippedUntilAWholeRoundFailed) {
+    QTemporaryDir media;
+    const QString tone = media.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_TRUE(test::makeToneMp3(tone, 20));
+    const QStringList refused = {media.filePath(QStringLiteral("notes.xyz")),
+                                 QStringLiteral("/nowhere/gone.xyz")};
+    test::writeFile(refused[0], "not media");
+    QStringList boxes;
+    for (const QString& entry : refused)
+        boxes << QStringLiteral("错误|无法播放 %1（不支持的文件类型）。").arg(entry);
+    test::FakeMessageBoxes& shown = *fakes.messageBoxes;
+    main.setSLoop(true);
+
+    list.AddItems(refused + QStringList{tone});
+    list.setCurrentIndex(0);
+    controller.PlayCurrent();
+    ASSERT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Playing; }, 10000))
+        << shown.shown.join(u'\n').toStdString();
+    EXPECT_EQ(shown.shown, boxes);
+    EXPECT_EQ(main.title(), QStringLiteral("3．tone"));
+    controller.StopPlayback(true);
+
+    for (const bool stopWhileOpen : {false, true}) {
+        list.Clear();
+        list.AddItems(refused);
+        list.setCurrentIndex(0);
+        shown.shown.clear();
+        quint64 stoppedAt = 0;
+        if (stopWhileOpen)
+            shown.whileOpen = [&] {
+                controller.StopPlayback(false);
+                stoppedAt = controller.Generation();
+            };
+        controller.PlayCurrent();
+        // Settled: nothing is due any more.
+        ASSERT_TRUE(test::waitUntil(
+            [&] { return !controller.AdvancePending() && fakes.clock->pendingAlarms() == 0; },
+            10000));
+        const quint64 settled = controller.Generation();
+        // One more turn of events: had the series gone on, the next entry would have played.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown.shown, stopWhileOpen ? boxes.mid(0, 1) : boxes) << stopWhileOpen;
+        EXPECT_EQ(controller.Generation(), settled) << "nothing played after the series ended";
+        if (stopWhileOpen) {
+            EXPECT_EQ(settled, stoppedAt);
+        }
+        EXPECT_EQ(list.CurrentIndex(), stopWhileOpen ? 0 : 1);
+        EXPECT_EQ(main.sPlayStatus(), PlayStatus::Stopped);
+    }
+    shown.whileOpen = {};
 }
 
 TEST_F(ControllerFixture, ShufflePicksFromTheWholeListAndNextAndPreviousWrap) {

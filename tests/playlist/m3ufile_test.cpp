@@ -25,9 +25,14 @@ TEST(M3u, ReadingRules) {
          {QStringLiteral("/music/a.mp3"), QStringLiteral("D:\\a.mp3"),
           QStringLiteral("http://h.example/live"), QStringLiteral("\\\\server\\share\\b.mp3")}},
         {"relative line with backslashes", "sub\\a.mp3\r\n", {QStringLiteral("/lists/sub/a.mp3")}},
-        {"LF-only lines keep supported pieces",
+        {"LF-only lines keep every named file, one the player does not take too",
          "a.mp3\nnotes.txt\nb.wma\n",
-         {QStringLiteral("/lists/a.mp3"), QStringLiteral("/lists/b.wma")}},
+         {QStringLiteral("/lists/a.mp3"), QStringLiteral("/lists/notes.txt"),
+          QStringLiteral("/lists/b.wma")}},
+        {"LF-only blank pieces and comments name nothing",
+         "a.xyz\n\n   \n#EXTVLCOPT:network-caching=1000\n#PLAYLIST:x\n#1.mp3\nb.xyz",
+         {QStringLiteral("/lists/a.xyz"), QStringLiteral("/lists/#1.mp3"),
+          QStringLiteral("/lists/b.xyz")}},
         {"LF-only with a header",
          "#EXTM3U\n#EXTINF:5,x\nc.ogg\n/abs/d.mp3\n",
          {QStringLiteral("/lists/c.ogg"), QStringLiteral("/abs/d.mp3")}},
@@ -49,6 +54,59 @@ TEST(M3u, ReadingRules) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParseM3u(c.bytes, base), c.entries) << c.what;
+}
+
+// A list holds every file its lines name: one the player does not take and a missing one are
+// rows like the others, shown as such, and written back as they came, whichever line ends the
+// list was written with.
+TEST(M3u, FilesThePlayerDoesNotTakeAndMissingFilesStayInEveryLineEndForm) {
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QLatin1Char('/');
+    bw::test::writeFile(folder + QStringLiteral("song.mp3"), QByteArray(400, '\x55'));
+    bw::test::writeFile(folder + QStringLiteral("notes.xyz"), "not media");
+    const QStringList lines = {
+        QStringLiteral("#EXTM3U"),       QStringLiteral("#EXTINF:3,Song"),
+        QStringLiteral("song.mp3"),      QStringLiteral("notes.xyz"),
+        QStringLiteral("gone.mp3"),      QStringLiteral("gone.xyz"),
+        QStringLiteral("/far/away.xyz"), QStringLiteral("http://h.example/live"),
+    };
+    const struct {
+        QString path;
+        QString shown;
+    } rows[] = {
+        {folder + QStringLiteral("song.mp3"), QStringLiteral("song.mp3")},
+        {folder + QStringLiteral("notes.xyz"), QStringLiteral("notes.xyz")},
+        {folder + QStringLiteral("gone.mp3"), QStringLiteral("* gone.mp3 *")},
+        {folder + QStringLiteral("gone.xyz"), QStringLiteral("* gone.xyz *")},
+        {QStringLiteral("/far/away.xyz"), QStringLiteral("* away.xyz *")},
+        {QStringLiteral("http://h.example/live"), QStringLiteral("http://h.example/live")},
+    };
+    QStringList paths;
+    for (const auto& row : rows)
+        paths << row.path;
+    const QString file = folder + QStringLiteral("list.m3u");
+    const QString saved = folder + QStringLiteral("saved.m3u");
+    const QByteArray written = "#EXTM3U\r\n" + paths.join(QLatin1String("\r\n")).toUtf8() + "\r\n";
+    const struct {
+        const char* what;
+        QString end;
+    } forms[] = {{"CR LF", QStringLiteral("\r\n")},
+                 {"CR", QStringLiteral("\r")},
+                 {"LF", QStringLiteral("\n")}};
+    for (const auto& form : forms) {
+        bw::test::writeFile(file, (lines.join(form.end) + form.end).toUtf8());
+        cList list;
+        LoadM3u(list, file);
+        ASSERT_EQ(list.paths(), paths) << form.what;
+        for (int i = 0; i < list.ListCount(); ++i)
+            EXPECT_EQ(list.DisplayText(i), rows[i].shown) << form.what;
+
+        ASSERT_TRUE(SaveM3u(list, saved));
+        EXPECT_EQ(bw::test::readFile(saved), written) << form.what;
+        cList back;
+        LoadM3u(back, saved);
+        EXPECT_EQ(back.paths(), paths) << form.what;
+    }
 }
 
 TEST(M3u, LoadingAppendsAndSavingWritesTheExactFormat) {

@@ -49,8 +49,9 @@ TEST(VideoEvents, ErrorCodesDecideTheBoxAndTheAdvance) {
     } cases[] = {{16389, false, false}, {598, true, false}, {-13, true, true}};
     for (const auto& c : cases) {
         VideoFixture v;
-        // The next entry is one nothing plays: an advance only moves the current index.
-        v.setList({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.txt")}, 0);
+        // The next entry is a list file, which nothing plays and which is skipped without a
+        // word: an advance only moves the current index.
+        v.setList({QStringLiteral("/v/a.avi"), QStringLiteral("/v/b.m3u")}, 0);
         playback::VideoEvents events(v.program.playback());
         events.activeMovieError(c.code, QStringLiteral("：坏了"));
         v.f.fakes.clock->advance(1000);
