@@ -220,6 +220,7 @@ int main(int argc, char** argv) {
             mp3 = playing;
             std::printf("%-6s  playing: %.1f MB resident, %.2f %% processor (the reference)\n",
                         f.name, playing->residentMB, playing->cpuPercent);
+            std::fflush(stdout);
             continue;
         }
         const double above = playing->residentMB - mp3->residentMB;
@@ -242,6 +243,7 @@ int main(int argc, char** argv) {
         std::printf("        decoding: %.3f s, ffmpeg -f null %.3f s: %.2fx its speed (target >= "
                     "%.1f); which player: %.2f ms a look (target < %.0f)\n",
                     ours, ffmpeg, speed, kDecodeSpeedTarget, probeMs, kProbeTargetMs);
+        std::fflush(stdout);
         ok = ok && above <= kMemoryAboveMp3TargetMB && cpuRatio <= kCpuRatioTarget &&
              !playing->libmpvMapped && speed >= kDecodeSpeedTarget && probeMs < kProbeTargetMs;
     }

@@ -119,6 +119,18 @@ double PeakingEqualizer::responseDb(int channel, double hz) const {
     return 20 * std::log10(std::abs(h));
 }
 
+namespace {
+
+// Full scale is 32767/32768 on the positive side.
+constexpr float FullScale = 32767.0f / 32768.0f;
+
+std::int16_t toPcm(float v) {
+    const float scaled = std::clamp(v * 32768.0f, -32768.0f, 32767.0f);
+    return std::int16_t(scaled + std::copysign(0.5f, scaled));
+}
+
+} // namespace
+
 void PeakLimiter::setRate(long rate) {
     const double r = double(rate > 0 ? rate : 44100);
     m_release = 1.0 - std::exp(-1.0 / (0.05 * r));
@@ -128,56 +140,67 @@ void PeakLimiter::setRate(long rate) {
 
 void PeakLimiter::reset() {
     m_gain = 1.0;
-    m_held.assign((m_lookahead + 1) * 2, 0.0f);
-    m_need.assign(m_lookahead + 1, 1.0);
+    m_work.clear();
     m_lowest.clear();
     m_in = m_out = 0;
 }
 
-void PeakLimiter::emit(std::size_t slot, std::int16_t* out) {
-    // The lowest need from this frame to the newest one taken.
-    while (!m_lowest.empty() && m_lowest.front().first < m_out)
-        m_lowest.pop_front();
-    const double lowest = m_lowest.empty() ? 1.0 : m_lowest.front().second;
-    m_gain = std::min(lowest, m_gain + (1.0 - m_gain) * m_release);
-    for (std::size_t c = 0; c < 2; ++c) {
-        const double v =
-            std::clamp(double(m_held[slot * 2 + c]) * m_gain * 32768.0, -32768.0, 32767.0);
-        out[c] = std::int16_t(std::lrint(v));
+void PeakLimiter::emit(std::size_t frames, std::int16_t* out) {
+    const std::size_t samples = frames * 2;
+    if (m_lowest.empty() && m_gain >= 1.0) {
+        // Nothing ahead passes full scale: the samples go as they are (the common case, in a
+        // loop the compiler turns into vector instructions).
+        for (std::size_t i = 0; i < samples; ++i)
+            out[i] = toPcm(m_work[i]);
+        m_out += frames;
+    } else {
+        for (std::size_t i = 0; i < samples; i += 2) {
+            while (!m_lowest.empty() && m_lowest.front().first < m_out)
+                m_lowest.pop_front();
+            // The lowest need from this frame to the newest one taken, reached at once; the
+            // gain comes back up slowly.
+            const double lowest = m_lowest.empty() ? 1.0 : m_lowest.front().second;
+            m_gain = std::min(lowest, m_gain + (1.0 - m_gain) * m_release);
+            if (m_gain > 0.9999)
+                m_gain = std::min(lowest, 1.0);
+            out[i] = toPcm(float(m_work[i] * m_gain));
+            out[i + 1] = toPcm(float(m_work[i + 1] * m_gain));
+            ++m_out;
+        }
     }
-    ++m_out;
+    m_work.erase(m_work.begin(), m_work.begin() + std::ptrdiff_t(samples));
 }
 
 std::size_t PeakLimiter::process(std::span<const float> stereo, std::int16_t* out) {
-    const std::size_t ring = m_lookahead + 1;
-    std::size_t written = 0;
-    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2) {
-        const std::size_t slot = std::size_t(m_in % ring);
-        m_held[slot * 2] = stereo[i];
-        m_held[slot * 2 + 1] = stereo[i + 1];
-        const double peak = std::max(std::abs(double(stereo[i])), std::abs(double(stereo[i + 1])));
-        // Full scale is 32767/32768 on the positive side.
-        const double need = peak * 32768.0 > 32767.0 ? 32767.0 / (peak * 32768.0) : 1.0;
-        while (!m_lowest.empty() && m_lowest.back().second >= need)
-            m_lowest.pop_back();
-        m_lowest.emplace_back(m_in, need);
-        ++m_in;
-        if (m_in > m_lookahead) {
-            emit(std::size_t(m_out % ring), out + written * 2);
-            ++written;
+    const std::size_t frames = stereo.size() / 2;
+    float peak = 0.0f;
+    for (const float v : stereo)
+        peak = std::max(peak, std::abs(v));
+    if (peak > FullScale) {
+        for (std::size_t f = 0; f < frames; ++f) {
+            const float p = std::max(std::abs(stereo[2 * f]), std::abs(stereo[2 * f + 1]));
+            if (p <= FullScale)
+                continue;
+            const double need = double(FullScale) / double(p);
+            while (!m_lowest.empty() && m_lowest.back().second >= need)
+                m_lowest.pop_back();
+            m_lowest.emplace_back(m_in + f, need);
         }
     }
-    return written;
+    m_in += frames;
+    m_work.insert(m_work.end(), stereo.begin(), stereo.begin() + std::ptrdiff_t(frames * 2));
+    const std::size_t held = m_work.size() / 2;
+    if (held <= m_lookahead)
+        return 0;
+    const std::size_t ready = held - m_lookahead;
+    emit(ready, out);
+    return ready;
 }
 
 std::size_t PeakLimiter::flush(std::int16_t* out, std::size_t maxFrames) {
-    const std::size_t ring = m_lookahead + 1;
-    std::size_t written = 0;
-    while (m_out < m_in && written < maxFrames) {
-        emit(std::size_t(m_out % ring), out + written * 2);
-        ++written;
-    }
-    return written;
+    const std::size_t frames = std::min(maxFrames, m_work.size() / 2);
+    emit(frames, out);
+    return frames;
 }
 
 void FloatStreamDecoder::started(int channels) {
@@ -212,9 +235,11 @@ StreamDecoder::ReadResult FloatStreamDecoder::read(std::span<std::int16_t> inter
         m_position += std::int64_t(result.frames);
         return result;
     }
-    m_decoded.resize(frames * std::size_t(m_channels));
+    // Stereo is decoded where it is filtered; anything else is brought to stereo there.
     m_stereo.resize(frames * 2);
-    const long got = decode(m_decoded.data(), frames);
+    if (m_channels != 2)
+        m_decoded.resize(frames * std::size_t(m_channels));
+    const long got = decode(m_channels == 2 ? m_stereo.data() : m_decoded.data(), frames);
     if (got < 0) {
         result.status = Status::Error;
         return result;
@@ -224,7 +249,8 @@ StreamDecoder::ReadResult FloatStreamDecoder::read(std::span<std::int16_t> inter
         return read(interleaved);
     }
     const auto n = std::size_t(got);
-    foldToStereo(m_decoded.data(), m_channels, n, m_stereo.data());
+    if (m_channels != 2)
+        foldToStereo(m_decoded.data(), m_channels, n, m_stereo.data());
     const std::span<float> stereo(m_stereo.data(), n * 2);
     m_equalizer.process(stereo);
     result.frames = m_limiter.process(stereo, interleaved.data());

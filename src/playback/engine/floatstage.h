@@ -66,16 +66,17 @@ public:
     std::size_t flush(std::int16_t* out, std::size_t maxFrames);
 
 private:
-    void emit(std::size_t slot, std::int16_t* out);
+    // Writes the first `frames` held frames and keeps the rest.
+    void emit(std::size_t frames, std::int16_t* out);
 
     std::size_t m_lookahead = 88;
     double m_release = 0.0005;
     double m_gain = 1.0;
-    std::vector<float> m_held;                             // a ring of lookahead + 1 stereo frames
-    std::vector<double> m_need;                            // the gain each held frame needs
-    std::deque<std::pair<std::uint64_t, double>> m_lowest; // rising needs ahead, by frame number
-    std::uint64_t m_in = 0;                                // frames taken
-    std::uint64_t m_out = 0;                               // frames given out
+    std::vector<float> m_work; // the frames held back, then those just taken
+    // The needs below 1 ahead, rising, by frame number: a gain each of those frames must not pass.
+    std::deque<std::pair<std::uint64_t, double>> m_lowest;
+    std::uint64_t m_in = 0;  // frames taken
+    std::uint64_t m_out = 0; // frames given out
 };
 
 // What the decoders of other formats share: they decode into floating point at the stream's

@@ -1,0 +1,194 @@
+#include "common/privatebus.h"
+#include "common/testsupport.h"
+#include "e2esupport.h"
+
+#include <QDBusArgument>
+#include <QDBusMessage>
+#include <QDBusVariant>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace bw;
+
+// Named: the end-to-end tests are built as one unit, and others hold the same constants.
+namespace formats_e2e {
+
+const QString kService = QStringLiteral("org.mpris.MediaPlayer2.brindlewaves");
+const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kVideoTitle = QStringLiteral("^Brindlewaves 视频窗口$");
+
+bool ffmpeg(const QStringList& arguments) {
+    QProcess process;
+    process.start(QStringLiteral("ffmpeg"),
+                  QStringList{QStringLiteral("-loglevel"), QStringLiteral("error"),
+                              QStringLiteral("-y")} +
+                      arguments);
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+// A second of a tone at this pitch (both channels), tagged as a user's library is.
+bool makeTone(const QString& path, int pitch, const QString& title, const QStringList& codec) {
+    return ffmpeg(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                              QStringLiteral("sine=frequency=%1:duration=1").arg(pitch),
+                              QStringLiteral("-ac"), QStringLiteral("2"),
+                              QStringLiteral("-metadata"), QStringLiteral("title=") + title,
+                              QStringLiteral("-metadata"), QStringLiteral("artist=林风")} +
+                  codec + QStringList{path});
+}
+
+// The titles the player's Metadata takes on, in order, and its play status, as a desktop applet
+// hears them.
+class TitlesHeard : public QObject {
+    Q_OBJECT
+
+public:
+    explicit TitlesHeard(QDBusConnection& bus) {
+        bus.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
+                    SLOT(handle(QDBusMessage)));
+    }
+    QStringList titles;
+    QStringList artists;
+    QString status;
+
+public Q_SLOTS:
+    void handle(const QDBusMessage& message) {
+        const QList<QVariant> arguments = message.arguments();
+        if (arguments.size() < 2)
+            return;
+        const QVariantMap changed = qdbus_cast<QVariantMap>(arguments.at(1));
+        if (changed.contains(QStringLiteral("PlaybackStatus")))
+            status = changed.value(QStringLiteral("PlaybackStatus")).toString();
+        if (!changed.contains(QStringLiteral("Metadata")))
+            return;
+        QVariantMap metadata;
+        changed.value(QStringLiteral("Metadata")).value<QDBusArgument>() >> metadata;
+        const QString title = metadata.value(QStringLiteral("xesam:title")).toString();
+        if (title.isEmpty() || (!titles.isEmpty() && titles.last() == title))
+            return;
+        titles << title;
+        artists << metadata.value(QStringLiteral("xesam:artist")).toStringList().join(u'/');
+    }
+};
+
+struct FormatsE2E : ::testing::Test {
+    e2e::Xvfb xvfb;
+    void SetUp() override { ASSERT_FALSE(xvfb.display().isEmpty()) << "Xvfb did not start"; }
+};
+
+} // namespace formats_e2e
+
+using formats_e2e::FormatsE2E;
+
+// Today's audio formats, given on the command line: each plays its own tone, one after the
+// other, into the WAV output, and the desktop's media controls show each one's tag title.
+TEST_F(FormatsE2E, EveryAudioFormatPlaysItsOwnSoundUnderItsTagTitle) {
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    test::BusConnection client(bus.address(), QStringLiteral("client"));
+    formats_e2e::TitlesHeard heard(client.bus());
+    e2e::Session session(xvfb);
+    session.useSessionBus(bus.address());
+    const QString wavPath = session.appFolder() + QStringLiteral("out.wav");
+    session.playIntoWav(wavPath);
+    test::writeFile(session.registryPath(),
+                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+                    "\"sLoop\"=dword:00000000\n");
+    const struct {
+        const char* file;
+        int pitch;
+        QStringList codec;
+        const char* title; // what its tag says
+    } files[] = {
+        {"a.flac", 440, {"-c:a", "flac"}, "晨曦 flac"},
+        {"b.oga", 523, {"-c:a", "libvorbis", "-f", "ogg"}, "晨曦 vorbis"},
+        {"c.opus", 587, {"-c:a", "libopus"}, "晨曦 opus"},
+        {"d.m4a", 659, {"-c:a", "aac"}, "晨曦 aac"},
+        {"e.wv", 698, {"-c:a", "wavpack"}, "晨曦 wavpack"},
+        {"f.aiff", 784, {"-write_id3v2", "1"}, "晨曦 aiff"},
+        {"g.webm", 880, {"-c:a", "libopus"}, nullptr}, // sound only, in a video container
+    };
+    QStringList paths, titles;
+    for (const auto& f : files) {
+        const QString path = session.mediaFile(QString::fromLatin1(f.file));
+        const QString title = f.title ? QString::fromUtf8(f.title) : QStringLiteral("g");
+        ASSERT_TRUE(formats_e2e::makeTone(path, f.pitch, title, f.codec)) << f.file;
+        paths << path;
+        titles << title;
+    }
+    auto player = session.start(paths);
+    ASSERT_TRUE(test::waitUntil([&] { return heard.titles.size() >= paths.size(); }, 30000))
+        << heard.titles.join(u',').toStdString();
+    ASSERT_TRUE(test::waitUntil([&] { return heard.status == QLatin1String("Stopped"); }, 20000))
+        << "the list ends after its last entry";
+    ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+
+    EXPECT_EQ(heard.titles, titles);
+    EXPECT_EQ(heard.artists.first(), QStringLiteral("林风"));
+    EXPECT_TRUE(session.windowId(formats_e2e::kVideoTitle, 500).isEmpty()) << "no picture, no video window";
+    const auto wav = e2e::readWav(wavPath);
+    ASSERT_TRUE(wav);
+    EXPECT_NEAR(wav->seconds(), double(paths.size()), 0.2);
+    for (std::size_t i = 0; i < std::size(files); ++i) {
+        SCOPED_TRACE(files[i].file);
+        const double at = double(i);
+        EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 0.3, at + 0.7) / 2, files[i].pitch, 15);
+    }
+}
+
+// Today's video containers: each shows its picture in the video window, one after the other.
+TEST_F(FormatsE2E, EveryVideoFormatShowsItsPicture) {
+    e2e::Session session(xvfb);
+    session.showVideo();
+    test::writeFile(session.registryPath(),
+                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+                    "\"sShowEQ\"=dword:00000000\n\"sShowPL\"=dword:00000000\n"
+                    "\"sLoop\"=dword:00000000\n\"sShowVideo\"=dword:00000001\n");
+    const struct {
+        const char* file;
+        QColor colour;
+        QStringList codec;
+    } clips[] = {
+        {"a.mp4", QColor(0x20, 0x50, 0xc0), {"-c:v", "mpeg4", "-c:a", "aac"}},
+        {"b.mkv", QColor(0xc0, 0x30, 0x20), {"-c:v", "mpeg4", "-c:a", "flac"}},
+        {"c.webm", QColor(0x30, 0xa0, 0x40), {"-c:v", "libvpx", "-c:a", "libopus"}},
+    };
+    QStringList paths;
+    for (const auto& c : clips) {
+        const QString path = session.mediaFile(QString::fromLatin1(c.file));
+        ASSERT_TRUE(formats_e2e::ffmpeg(
+            QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("color=c=%1:s=160x120:r=25:d=3")
+                            .arg(c.colour.name().replace(u'#', QStringLiteral("0x"))),
+                        QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                        QStringLiteral("sine=frequency=440:duration=3"), QStringLiteral("-ac"),
+                        QStringLiteral("2")} +
+            c.codec + QStringList{QStringLiteral("-q:v"), QStringLiteral("2"), path}))
+            << c.file;
+        paths << path;
+    }
+    auto player = session.start(paths);
+    const QString video = session.windowId(formats_e2e::kVideoTitle);
+    ASSERT_FALSE(video.isEmpty()) << session.visibleWindowTitles().toStdString();
+    auto centre = [&] {
+        const QRect place = session.geometry(video);
+        const QImage screen = session.grabScreen();
+        return screen.isNull() || place.isNull() ? QColor() : QColor(screen.pixel(place.center()));
+    };
+    for (const auto& c : clips) {
+        SCOPED_TRACE(c.file);
+        EXPECT_TRUE(test::waitUntil(
+            [&] {
+                const QColor now = centre();
+                return std::abs(now.red() - c.colour.red()) < 24 &&
+                       std::abs(now.green() - c.colour.green()) < 24 &&
+                       std::abs(now.blue() - c.colour.blue()) < 24;
+            },
+            10000))
+            << centre().name().toStdString();
+    }
+    EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
+}
+
+#include "formats_e2e_test.moc"
