@@ -103,6 +103,29 @@ QByteArray id3v2Record(const QByteArray& title, const QByteArray& artist) {
            char((n >> 7) & 0x7f) + char(n & 0x7f) + body;
 }
 
+QByteArray flacVorbisRecord(const QByteArray& title, const QByteArray& artist) {
+    const auto littleEndian = [](quint32 n) {
+        return QByteArray() + char(n) + char(n >> 8) + char(n >> 16) + char(n >> 24);
+    };
+    const auto blockHeader = [](int type, qsizetype size) {
+        return QByteArray() + char(type) + char(size >> 16) + char(size >> 8) + char(size);
+    };
+    const QByteArray vendor = "bench";
+    QByteArray comment = littleEndian(quint32(vendor.size())) + vendor + littleEndian(2);
+    for (const QByteArray& field : {"TITLE=" + title, "ARTIST=" + artist})
+        comment += littleEndian(quint32(field.size())) + field;
+    // Stream information: 16-sample blocks, 44.1 kHz, stereo, 16 bits, no length or checksum.
+    QByteArray info(34, '\0');
+    info[1] = info[3] = 16;
+    info[10] = char(0x0A);
+    info[11] = char(0xC4);
+    info[12] = char(0x42);
+    info[13] = char(0xF0);
+    constexpr int kPadding = 1024;
+    return "fLaC" + blockHeader(0, info.size()) + info + blockHeader(4, comment.size()) + comment +
+           blockHeader(0x80 | 1, kPadding) + QByteArray(kPadding, '\0');
+}
+
 int readTails(const std::vector<QByteArray>& encodedPaths) {
     int tags = 0;
     for (const QByteArray& path : encodedPaths) {

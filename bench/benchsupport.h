@@ -31,6 +31,9 @@ QByteArray id3v1Record(const QByteArray& title, const QByteArray& artist, quint8
 // An ID3v2.3 tag with a UTF-8 title and artist (as version 2.4 taggers write them) and the
 // padding taggers leave, as at the start of most files tagged today.
 QByteArray id3v2Record(const QByteArray& title, const QByteArray& artist);
+// The start of a FLAC file: its marker, a stream information block and a Vorbis comment with
+// the title and artist, followed by the padding encoders leave; no audio.
+QByteArray flacVorbisRecord(const QByteArray& title, const QByteArray& artist);
 
 // Opens each file, reads its size and last 128 bytes, closes it: the four system calls that are
 // the least any reading of a tag costs. Returns how many of them held "TAG" there.

@@ -4,7 +4,8 @@
 // with warm caches, under 1 KB of memory per entry. Two more figures tell where the time goes:
 // the load with display texts left out, and the least file access a tag needs (open, fstat,
 // pread, close) on every file. For information, the load of as many files tagged only by an
-// ID3v2 tag in front, whose titles TagLib reads.
+// ID3v2 tag in front, and of as many FLAC files tagged by a Vorbis comment, whose titles TagLib
+// reads.
 //
 //   bw_bench_playlist_load [--entries 100000] [--runs 3] [--workdir DIR]
 //
@@ -27,7 +28,7 @@ namespace {
 
 constexpr int kFilesPerFolder = 1000;
 
-enum class Tags { HalfId3v1, AllId3v2 };
+enum class Tags { HalfId3v1, AllId3v2, AllVorbis };
 
 // Small files need not be playable: a frame header, filler, and for every other file an ID3v1
 // tag, or an ID3v2 tag in front of every file.
@@ -38,6 +39,9 @@ QByteArray fileBytes(int index, Tags tags) {
         return bw::bench::id3v2Record("Title " + QByteArray::number(index),
                                       "Artist " + QByteArray::number(index % 97)) +
                bytes;
+    if (tags == Tags::AllVorbis)
+        return bw::bench::flacVorbisRecord("Title " + QByteArray::number(index),
+                                           "Artist " + QByteArray::number(index % 97));
     if (index % 2 != 0)
         return bytes;
     bytes.replace(bytes.size() - 128, 128,
@@ -51,9 +55,12 @@ using bw::bench::writeFile;
 // The list file of `entries` absolute paths in workdir, made with its files unless a finished
 // earlier run left them; empty on failure.
 QString makePlaylist(const QString& workdir, int entries, Tags tags) {
-    const QString root = QDir(workdir).absoluteFilePath(tags == Tags::AllId3v2
-                                                            ? QStringLiteral("playlist-load-id3v2")
-                                                            : QStringLiteral("playlist-load"));
+    const QString root = QDir(workdir).absoluteFilePath(
+        tags == Tags::AllId3v2    ? QStringLiteral("playlist-load-id3v2")
+        : tags == Tags::AllVorbis ? QStringLiteral("playlist-load-flac")
+                                  : QStringLiteral("playlist-load"));
+    const QString extension =
+        tags == Tags::AllVorbis ? QStringLiteral("flac") : QStringLiteral("mp3");
     const QString list = root + QStringLiteral("/list-%1.m3u").arg(entries);
     const QString done = list + QStringLiteral(".complete");
     if (QFile::exists(done))
@@ -66,7 +73,8 @@ QString makePlaylist(const QString& workdir, int entries, Tags tags) {
             root + QStringLiteral("/files/%1").arg(i / kFilesPerFolder, 4, 10, QLatin1Char('0'));
         if (i % kFilesPerFolder == 0 && !QDir().mkpath(folder))
             return {};
-        const QString path = folder + QStringLiteral("/%1.mp3").arg(i, 7, 10, QLatin1Char('0'));
+        const QString path =
+            folder + QStringLiteral("/%1.%2").arg(i, 7, 10, QLatin1Char('0')).arg(extension);
         if (!QFile::exists(path) && !writeFile(path, fileBytes(i, tags)))
             return {};
         paths << path;
@@ -118,7 +126,8 @@ int main(int argc, char** argv) {
 
     const QString list = makePlaylist(workdir, entries, Tags::HalfId3v1);
     const QString modernList = makePlaylist(workdir, entries, Tags::AllId3v2);
-    if (list.isEmpty() || modernList.isEmpty()) {
+    const QString flacList = makePlaylist(workdir, entries, Tags::AllVorbis);
+    if (list.isEmpty() || modernList.isEmpty() || flacList.isEmpty()) {
         std::fprintf(stderr, "could not make the files in %s\n", qPrintable(workdir));
         return 2;
     }
@@ -174,19 +183,27 @@ int main(int argc, char** argv) {
         tagFloor = std::min(tagFloor, secondsSince(start));
     }
 
-    // Files tagged only in front, as most are today: their titles come from the ID3v2 tag.
-    double modern = 1e300;
-    for (int run = 0; run < runs; ++run) {
-        bw::playlist::cList playlist;
-        const Clock::time_point start = Clock::now();
-        bw::playlist::LoadM3u(playlist, modernList);
-        modern = std::min(modern, secondsSince(start));
-        if (taggedRows(playlist) != entries) {
-            std::fprintf(stderr, "%d of %d ID3v2 rows shown by their tags\n", taggedRows(playlist),
-                         entries);
-            return 2;
+    // Files tagged only in front, as most MP3 files are today: their titles come from the ID3v2
+    // tag. And FLAC files, whose titles come from their Vorbis comment.
+    const auto taggedLoad = [&](const QString& file, const char* kind) {
+        double best = 1e300;
+        for (int run = 0; run < runs; ++run) {
+            bw::playlist::cList playlist;
+            const Clock::time_point start = Clock::now();
+            bw::playlist::LoadM3u(playlist, file);
+            best = std::min(best, secondsSince(start));
+            if (taggedRows(playlist) != entries) {
+                std::fprintf(stderr, "%d of %d %s rows shown by their tags\n", taggedRows(playlist),
+                             entries, kind);
+                return -1.0;
+            }
         }
-    }
+        return best;
+    };
+    const double modern = taggedLoad(modernList, "ID3v2");
+    const double flac = taggedLoad(flacList, "FLAC");
+    if (modern < 0 || flac < 0)
+        return 2;
 
     const double referenceRate = entries / reference;
     const double subjectRate = entries / subject;
@@ -200,6 +217,8 @@ int main(int argc, char** argv) {
                 subjectRate, verdict(subjectRate >= 100000));
     std::printf("  LoadM3u of as many files tagged only by ID3v2:  %12.0f entries/s\n",
                 entries / modern);
+    std::printf("  LoadM3u of as many FLAC files (Vorbis comment): %12.0f entries/s\n",
+                entries / flac);
     std::printf("  ratio LoadM3u / plain read: %.4f (plain read %.1f times as fast)\n",
                 subjectRate / referenceRate, referenceRate / subjectRate);
     std::printf("  where the time goes:\n");

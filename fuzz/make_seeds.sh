@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
-# Small MPEG files of every kind the engine decodes, as a starting corpus for the fuzz target.
+# Small MPEG files of every kind the engine decodes, as a starting corpus for the fuzz targets;
+# with a second folder, small files of every other format whose tags the program reads, tagged
+# in the format's own tag, for the tag readers.
 set -euo pipefail
-out=${1:?usage: make_seeds.sh OUTPUT_DIR}
+out=${1:?usage: make_seeds.sh OUTPUT_DIR [TAG_OUTPUT_DIR]}
+tags=${2:-}
 mkdir -p "$out"
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
@@ -16,3 +19,24 @@ lame --quiet -b 64 -m m --resample 48 -p "$tmp/m.wav" "$out/crc.mp3"
 ffmpeg -loglevel error -y -i "$tmp/s.wav" -c:a mp2 -b:a 128k -f mp2 "$out/layer2.mp2"
 # A stream that changes its sample rate half way.
 cat "$out/cbr.mp3" "$out/mpeg2.mp3" > "$out/stitched.mp3"
+
+if [ -n "$tags" ]; then
+    mkdir -p "$tags"
+    tag() { # output, then ffmpeg's options for it
+        local name=$1
+        shift
+        ffmpeg -loglevel error -y -f lavfi -i "sine=frequency=440:sample_rate=8000:duration=0.1" \
+            -metadata "title=稻香" -metadata "artist=周杰伦" -metadata "album=专辑" "$@" "$tags/$name"
+    }
+    tag tagged.flac
+    tag vorbis.ogg -c:a libvorbis
+    tag opus.opus -c:a libopus
+    tag ogg-flac.oga -c:a flac
+    tag aac.m4a -c:a aac -b:a 16k
+    tag wavpack.wv -c:a wavpack
+    tag trueaudio.tta
+    tag id3.aiff -write_id3v2 1
+    tag info.wav
+    tag wma.wma -c:a wmav2 -b:a 32k
+    tag v24.mp3 -c:a libmp3lame -b:a 8k -id3v2_version 4
+fi

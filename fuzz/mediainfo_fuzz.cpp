@@ -1,11 +1,13 @@
-// Fuzz target for the ID3v1 tag, ID3v2 text and MPEG frame header readers: the input is a whole
-// file (an ID3v2 tag is read from its start whatever the input is). Besides
-// not crashing, it checks what the readers promise: sane figures, and that writing a tag keeps
-// every byte in front of the tag and never leaves half a character in a field.
+// Fuzz target for the tag readers (ID3v1, and the TagLib module's for ID3v2, Vorbis comments, MP4,
+// APE, ASF and RIFF INFO) and the MPEG frame header reader: the input is a whole file (and once
+// more behind an ID3v2 header). Besides not crashing, it checks what the readers promise: no tag
+// without a text, the same tags read from the file as from its bytes, sane figures, and that
+// writing a tag keeps every byte in front of the tag and never leaves half a character in a
+// field.
 
 #include "mediainfo/id3v1.h"
-#include "mediainfo/id3v2.h"
 #include "mediainfo/mpeginfo.h"
+#include "mediainfo/tags.h"
 #include "platform/legacycodec.h"
 #include "platform/messagebox.h"
 
@@ -73,12 +75,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!writeInput(path, input))
         return 0;
 
-    // The ID3v2 reader sees the start of any input as a tag, so that TagLib's parser is driven
-    // by every input, not only those that happen to begin with "ID3".
-    const QByteArray head = input.startsWith("ID3") ? input : QByteArray("ID3\x03", 4) + input;
-    if (const auto texts = Id3v2FromHead(head))
-        check(!texts->Title.isEmpty() || !texts->Artist.isEmpty() || !texts->Album.isEmpty(),
-              "an ID3v2 tag of no texts");
+    // Behind an ID3v2 header too, so that TagLib's ID3v2 parser is driven by every input, not
+    // only by those that happen to begin with "ID3".
+    const std::vector<TagTexts> tags = TagsFromBytes(input);
+    const std::vector<TagTexts> behindId3 = TagsFromBytes(QByteArray("ID3\x03", 4) + input);
+    for (const auto* read : {&tags, &behindId3}) {
+        for (const TagTexts& tag : *read)
+            check(tag.Texts != ShownTexts{}, "a tag of no texts");
+    }
+    // The file's ends come from memory, the rest from the file: the same tags either way (or
+    // none, for MPEG audio that the module is not asked about).
+    const auto fileTags = ReadFileTags(path);
+    check(fileTags && (fileTags->Others.empty() || fileTags->Others == tags),
+          "the file's tags differ from its bytes'");
 
     const MpegInfo info = ReadMpegInfo(path);
     check(info.BitRate >= 0 && info.Duration >= 0, "negative bit rate or duration");

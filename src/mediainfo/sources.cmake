@@ -1,6 +1,6 @@
 # bw_mediainfo's sources, also compiled by fuzz/.
 set(BW_MEDIAINFO_SOURCES
     id3v1.cpp
-    id3v2.cpp
+    tags.cpp
     mpeginfo.cpp
 )

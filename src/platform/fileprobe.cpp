@@ -1,63 +1,104 @@
 #include "platform/fileprobe.h"
 
 #include <QFile>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace bw::platform {
 
 namespace {
-// Reads `want` bytes at `offset` from the regular file at path, or at most what it holds; a
-// pipe or device is never opened for reading (non-blocking open, refused after fstat).
-template <typename Make>
-auto readRegularFile(const QString& path, Make make) -> decltype(make(qint64(0), 0)) {
+// Up to `want` bytes at offset: the count read, -1 on a read error. A regular file gives less
+// than asked only at its end or when a signal came in.
+qint64 readFully(int fd, qint64 offset, char* buffer, qint64 want) {
+    qint64 got = 0;
+    while (got < want) {
+        const ssize_t n = ::pread(fd, buffer + got, size_t(want - got), offset + got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return -1;
+        if (n == 0)
+            break;
+        got += n;
+    }
+    return got;
+}
+} // namespace
+
+std::optional<RegularFile> RegularFile::open(const QString& path) {
     if (path.isEmpty())
         return std::nullopt;
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
         return std::nullopt;
-    decltype(make(qint64(0), 0)) result;
     struct stat st {};
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
-        result = make(qint64(st.st_size), fd);
-    ::close(fd);
-    return result;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return std::nullopt;
+    }
+    return RegularFile(fd, qint64(st.st_size));
 }
 
-// At most `want` bytes at offset; nullopt on a read error.
-std::optional<QByteArray> readAt(int fd, qint64 offset, qint64 want) {
-    QByteArray bytes(want, Qt::Uninitialized);
-    const ssize_t got = want > 0 ? ::pread(fd, bytes.data(), size_t(want), offset) : 0;
+RegularFile::RegularFile(RegularFile&& other) noexcept
+    : m_fd(std::exchange(other.m_fd, -1)), m_size(other.m_size) {}
+
+RegularFile& RegularFile::operator=(RegularFile&& other) noexcept {
+    if (this != &other) {
+        if (m_fd >= 0)
+            ::close(m_fd);
+        m_fd = std::exchange(other.m_fd, -1);
+        m_size = other.m_size;
+    }
+    return *this;
+}
+
+RegularFile::~RegularFile() {
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+qint64 RegularFile::readInto(qint64 offset, char* buffer, qint64 length) const {
+    if (offset < 0 || length < 0)
+        return -1;
+    return readFully(m_fd, offset, buffer, std::min(length, std::max<qint64>(0, m_size - offset)));
+}
+
+std::optional<QByteArray> RegularFile::readAt(qint64 offset, qint64 length) const {
+    QByteArray bytes(std::min(std::max<qint64>(length, 0), std::max<qint64>(0, m_size - offset)),
+                     Qt::Uninitialized);
+    const qint64 got = readInto(offset, bytes.data(), bytes.size());
     if (got < 0)
         return std::nullopt;
     bytes.resize(got);
     return bytes;
 }
-} // namespace
 
 std::optional<FileTail>
 readFileTail(const QString& path, int tailBytes,
              const std::function<int(const QByteArray& tail)>& headBytesFor) {
-    return readRegularFile(path, [&](qint64 size, int fd) -> std::optional<FileTail> {
-        const qint64 want = std::min<qint64>(tailBytes, size);
-        auto tail = readAt(fd, size - want, want);
-        if (!tail)
-            return std::nullopt;
-        const int headBytes = headBytesFor ? headBytesFor(*tail) : 0;
-        auto head = readAt(fd, 0, std::min<qint64>(headBytes, size));
-        if (!head)
-            return std::nullopt;
-        return FileTail{size, std::move(*tail), std::move(*head)};
-    });
+    const auto file = RegularFile::open(path);
+    if (!file)
+        return std::nullopt;
+    const qint64 size = file->size();
+    const qint64 want = std::min<qint64>(tailBytes, size);
+    auto tail = file->readAt(size - want, want);
+    if (!tail)
+        return std::nullopt;
+    const int headBytes = headBytesFor ? headBytesFor(*tail) : 0;
+    auto head = file->readAt(0, headBytes);
+    if (!head)
+        return std::nullopt;
+    return FileTail{size, std::move(*tail), std::move(*head)};
 }
 
 std::optional<QByteArray> readFileHead(const QString& path, int maxBytes) {
-    return readRegularFile(path, [maxBytes](qint64 size, int fd) {
-        return readAt(fd, 0, std::min<qint64>(maxBytes, size));
-    });
+    const auto file = RegularFile::open(path);
+    return file ? file->readAt(0, maxBytes) : std::nullopt;
 }
 
 std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes) {
@@ -88,8 +129,16 @@ std::optional<QByteArray> readWholeFile(const QString& path, qint64 maxBytes, Re
         kind = ReadFailure::NotRegular;
     else if (st.st_size > maxBytes)
         kind = ReadFailure::TooLarge;
-    else if (!(bytes = readAt(fd, 0, st.st_size)))
-        error = errno;
+    else {
+        bytes = QByteArray(qsizetype(st.st_size), Qt::Uninitialized);
+        const qint64 got = readFully(fd, 0, bytes->data(), bytes->size());
+        if (got < 0) {
+            error = errno;
+            bytes.reset();
+        } else {
+            bytes->resize(got);
+        }
+    }
     ::close(fd);
     return bytes ? bytes : fail(kind, error);
 }

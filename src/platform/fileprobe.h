@@ -7,6 +7,31 @@
 
 namespace bw::platform {
 
+// A regular, readable file opened once for reads anywhere in it (never blocking on a pipe: the
+// open does not wait and anything but a regular file is refused); closed when the object goes.
+// For a reader that needs bytes at both ends and in between, as a tag does.
+class RegularFile {
+public:
+    // nullopt when the path names nothing readable or not a regular file.
+    static std::optional<RegularFile> open(const QString& path);
+    RegularFile(RegularFile&& other) noexcept;
+    RegularFile& operator=(RegularFile&& other) noexcept;
+    RegularFile(const RegularFile&) = delete;
+    RegularFile& operator=(const RegularFile&) = delete;
+    ~RegularFile();
+
+    qint64 size() const { return m_size; }
+    // At most `length` bytes at offset, fewer at the end; nullopt on a read error.
+    std::optional<QByteArray> readAt(qint64 offset, qint64 length) const;
+    // The same into a buffer: the count read, -1 on a read error.
+    qint64 readInto(qint64 offset, char* buffer, qint64 length) const;
+
+private:
+    RegularFile(int fd, qint64 size) : m_fd(fd), m_size(size) {}
+    int m_fd = -1;
+    qint64 m_size = 0;
+};
+
 // What one look at a file tells: that it is a regular, readable file, and its last bytes.
 // Opens the file once (never blocking on a pipe), so long playlists stay fast to show.
 struct FileTail {

@@ -2,8 +2,7 @@
 
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
-#include "mediainfo/id3v1.h"
-#include "mediainfo/id3v2.h"
+#include "mediainfo/tags.h"
 #include "platform/fileprobe.h"
 
 #include <QCoreApplication>
@@ -30,31 +29,22 @@ QString DisplayTextOf(const QString& text) {
         shown.replace(QStringLiteral("\\'"), QStringLiteral("'"));
         return shown;
     }
-    // One look at the file: whether it is there and, for MPEG audio, its tag.
-    // Without an ID3v1 tag its first bytes come with it: whether an ID3v2 tag is there costs no
-    // second open.
-    const auto file =
-        platform::readFileTail(path, mediainfo::kId3v1TagSize, [](const QByteArray& tail) {
-            return tail.startsWith("TAG") ? 0 : 3;
-        });
-    if (!file)
+    const auto missing = [&] {
         return QStringLiteral("* ") + shownName(path) + QStringLiteral(" *");
-    if (core::ClassifyMedia(path).kind != core::MediaKind::Mpeg)
+    };
+    // One look at the file: whether it is there and, for media the player takes, its tags.
+    const core::MediaKind kind = core::ClassifyMedia(path).kind;
+    if (kind != core::MediaKind::Mpeg && kind != core::MediaKind::Other)
+        return platform::readFileTail(path, 0) ? shownName(path) : missing();
+    const auto tags = mediainfo::ReadFileTags(path);
+    if (!tags)
+        return missing();
+    const mediainfo::ShownTexts shown = mediainfo::ChooseShownTexts(*tags);
+    if (shown.Artist.isEmpty() && shown.Title.isEmpty())
         return shownName(path);
-    const mediainfo::Id3v1Tag tag = mediainfo::Id3v1FromTail(file->tail);
-    QString artist = core::CleanText(tag.Artist);
-    QString title = core::CleanText(tag.Title);
-    // Without an ID3v1 tag, the ID3v2 tag most files carry today names the file.
-    if (artist.isEmpty() && title.isEmpty() && mediainfo::StartsWithId3v2(file->head)) {
-        if (const auto modern = mediainfo::ReadId3v2(path)) {
-            artist = core::CleanText(modern->Artist);
-            title = core::CleanText(modern->Title);
-        }
-    }
-    if (artist.isEmpty() && title.isEmpty())
-        return shownName(path);
-    return (artist.isEmpty() ? QStringLiteral("佚名") : artist) + QStringLiteral(" - ") +
-           (title.isEmpty() ? QStringLiteral("标题未知") : title);
+    return (shown.Artist.isEmpty() ? QStringLiteral("佚名") : shown.Artist) +
+           QStringLiteral(" - ") +
+           (shown.Title.isEmpty() ? QStringLiteral("标题未知") : shown.Title);
 }
 
 cList::cList(DisplayTextRule rule, QObject* parent)

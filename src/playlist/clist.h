@@ -88,7 +88,8 @@ private:
 };
 
 // The display text of a path: an address with "%20" as spaces, a missing file as "* name *",
-// other media by file name, MPEG audio by its tag's artist and title when it has them.
+// media the player takes (MPEG audio and other media) by its tags' artist and title when they
+// name them (mediainfo::ChooseShownTexts), anything else by its file name.
 QString DisplayTextOf(const QString& path);
 
 } // namespace bw::playlist

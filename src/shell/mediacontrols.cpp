@@ -4,7 +4,7 @@
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
-#include "mediainfo/id3v2.h"
+#include "mediainfo/tags.h"
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
@@ -60,7 +60,7 @@ QString openUriRefusal(const QString& uri) {
 mediainfo::Id3v1Tag readShownTags(const QString& path) {
     if (path.isEmpty() || isAddress(path))
         return {};
-    const mediainfo::Id3v2Texts shown = mediainfo::ReadShownTexts(path);
+    const mediainfo::ShownTexts shown = mediainfo::ReadShownTexts(path);
     mediainfo::Id3v1Tag tag;
     tag.Title = shown.Title;
     tag.Artist = shown.Artist;

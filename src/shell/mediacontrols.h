@@ -23,8 +23,8 @@ class Program;
 platform::MprisState describePlayback(const playback::StatusModel& status,
                                       const playlist::cList& list, const mediainfo::Id3v1Tag& tag);
 
-// The texts shown of an entry: its ID3v1 tag, or, when that names neither title nor artist,
-// its ID3v2 tag; nothing for an Internet address.
+// The texts shown of an entry, as mediainfo::ReadShownTexts chooses them among its tags;
+// nothing for an Internet address.
 mediainfo::Id3v1Tag readShownTags(const QString& path);
 
 // Why an address handed in from the desktop's media controls is not opened: a local file that

@@ -1,6 +1,7 @@
 #pragma once
 
 // Readable gtest failure messages for the Qt and registry types the tests compare.
+#include "mediainfo/tags.h"
 #include "platform/registrystore.h"
 #include "playback/playstatus.h"
 
@@ -19,6 +20,17 @@ inline void PrintTo(const QByteArray& b, std::ostream* os) {
 inline void PrintTo(const QStringList& list, std::ostream* os) {
     *os << '{' << list.join(QStringLiteral(", ")).toStdString() << '}';
 }
+
+namespace bw::mediainfo {
+inline void PrintTo(const ShownTexts& t, std::ostream* os) {
+    *os << "{title \"" << t.Title.toStdString() << "\", artist \"" << t.Artist.toStdString()
+        << "\", album \"" << t.Album.toStdString() << "\"}";
+}
+inline void PrintTo(const TagTexts& t, std::ostream* os) {
+    *os << "TagKind(" << int(t.Kind) << ") ";
+    PrintTo(t.Texts, os);
+}
+} // namespace bw::mediainfo
 
 namespace bw::platform {
 inline void PrintTo(const RegValue& v, std::ostream* os) {

@@ -24,13 +24,50 @@ const bool headless = [] {
 struct Recipe {
     const char* name;
     const char* program;
-    QStringList arguments; // the output path is appended
+    QStringList arguments; // "%OUT%" stands for the output path
+    QByteArray appended{}; // written after the file the program made
 };
+
+// A 128-byte ID3v1 tag of plain ASCII texts.
+QByteArray id3v1Record(const QByteArray& title, const QByteArray& artist) {
+    return "TAG" + title.leftJustified(30, '\0') + artist.leftJustified(30, '\0') +
+           QByteArray(30 + 4 + 30, '\0') + char(12);
+}
 
 Recipe recipe(Media media) {
     const QStringList lavfi{QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"),
                             QStringLiteral("error"), QStringLiteral("-y")};
+    const QStringList sine =
+        lavfi + QStringList{"-f", "lavfi", "-i", "sine=frequency=440:duration=0.5", "-ac", "1"};
+    const QStringList tags{"-metadata", "title=" + kTagTitle, "-metadata", "artist=" + kTagArtist,
+                           "-metadata", "album=" + kTagAlbum};
+    const auto tagged = [&](const char* name, const QStringList& options) {
+        return Recipe{name, "ffmpeg", sine + options + tags + QStringList{"%OUT%"}};
+    };
     switch (media) {
+    case Media::TaggedFlac:
+        return tagged("tagged.flac", {"-c:a", "flac"});
+    case Media::TaggedVorbis:
+        return tagged("tagged-vorbis.ogg", {"-c:a", "libvorbis"});
+    case Media::TaggedOpus:
+        return tagged("tagged.opus", {"-c:a", "libopus"});
+    case Media::TaggedM4a:
+        return tagged("tagged.m4a", {"-c:a", "aac", "-b:a", "64k"});
+    case Media::TaggedWavPack:
+        return tagged("tagged.wv", {"-c:a", "wavpack"});
+    case Media::TaggedAiff:
+        return tagged("tagged.aiff", {"-write_id3v2", "1"});
+    case Media::TaggedWav:
+        return tagged("tagged.wav", {});
+    case Media::TaggedMp3:
+        return tagged("tagged.mp3", {"-c:a", "libmp3lame", "-b:a", "64k", "-id3v2_version", "4",
+                                     "-write_id3v1", "0"});
+    case Media::TaggedMp3WithId3v1: {
+        Recipe r = tagged("both-tags.mp3", {"-c:a", "libmp3lame", "-b:a", "64k", "-id3v2_version",
+                                            "3", "-write_id3v1", "0"});
+        r.appended = id3v1Record(kLossyTitle.toLatin1(), kLossyArtist.toLatin1());
+        return r;
+    }
     case Media::StereoWav:
         return {"tone.wav",
                 "sox",
@@ -65,6 +102,8 @@ QString mediaPath(Media media) {
     const bool ran = process.waitForFinished(60000);
     EXPECT_TRUE(ran && process.exitCode() == 0 && QFileInfo(out).size() > 0)
         << r.program << " failed: " << process.readAllStandardError().toStdString();
+    if (!r.appended.isEmpty())
+        writeFile(out, readFile(out) + r.appended);
     made[media] = out;
     return out;
 }

@@ -10,12 +10,33 @@ enum class Media {
     StereoWav, // 3 s, 44.1 kHz stereo 16-bit sine
     MonoOgg,   // 3 s, mono Ogg Vorbis with a title and an artist tag
     Video,     // 3 s, 320x240 picture at 25 frames/s with a stereo PCM sound track (AVI)
+    // 0.5 s of mono sine, tagged with kTagTitle, kTagArtist and kTagAlbum by ffmpeg in the tag
+    // its muxer writes:
+    TaggedFlac,    // a Vorbis comment
+    TaggedVorbis,  // Ogg Vorbis, a Vorbis comment
+    TaggedOpus,    // Ogg Opus, a Vorbis comment
+    TaggedM4a,     // AAC in MP4, the iTunes atoms
+    TaggedWavPack, // an APE tag at the end
+    TaggedAiff,    // an ID3v2 chunk
+    TaggedWav,     // a RIFF INFO list
+    TaggedMp3,     // ID3v2.4 only
+    // ID3v2.3 in front and, behind the audio, an ID3v1 tag holding the lossy Latin-1 copy
+    // today's encoders write of Chinese texts: kLossyTitle, kLossyArtist.
+    TaggedMp3WithId3v1,
 };
 QString mediaPath(Media media);
 
 // The tags of MonoOgg.
 inline const QString kOggTitle = QStringLiteral("正弦 Tone");
 inline const QString kOggArtist = QStringLiteral("测试 Artist");
+
+// The tags of the Tagged media.
+inline const QString kTagTitle = QStringLiteral("稻香");
+inline const QString kTagArtist = QStringLiteral("周杰伦");
+inline const QString kTagAlbum = QStringLiteral("魔杰座");
+// The ID3v1 texts of TaggedMp3WithId3v1.
+inline const QString kLossyTitle = QStringLiteral("??");
+inline const QString kLossyArtist = QStringLiteral("???");
 
 // Runs the event loop until the condition holds or a generous time-out passes.
 bool eventually(const std::function<bool()>& condition);

@@ -26,7 +26,7 @@ exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$entry")
 icon=$(sed -n 's/^Icon=//p' "$entry")
 [ -x "$usr/bin/$exec_name" ] || fail "Exec=$exec_name is not installed in bin/"
 # The program looks for its module in ../lib/brindlewaves/ from its own folder.
-[ -f "$usr/bin/../lib/brindlewaves/libbrindlewaves-id3v2.so" ] || fail "the ID3v2 module is missing"
+[ -f "$usr/bin/../lib/brindlewaves/libbrindlewaves-tags.so" ] || fail "the tags module is missing"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
     fail "the AppStream data does not launch $id.desktop"
 grep -q "<binary>$exec_name</binary>" "$metainfo" || fail "the AppStream data does not provide $exec_name"

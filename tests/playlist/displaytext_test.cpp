@@ -1,5 +1,6 @@
 #include "common/id3v2fixtures.h"
 #include "common/printers.h"
+#include "common/testmedia.h"
 #include "common/testsupport.h"
 #include "playlist/clist.h"
 
@@ -48,7 +49,7 @@ TEST(DisplayText, FromAddressFileNameOrTag) {
         {file("title.mp3", withTag("", "Y")), QStringLiteral("佚名 - Y")},
         {file("blank.mp3", withTag("  ", "")), QStringLiteral("blank.mp3")},
         {file("chinese.mp3", withTag("\xb8\xe8\xca\xd6", "\xb8\xe8")), QStringLiteral("歌手 - 歌")},
-        // Without an ID3v1 tag the ID3v2 tag names the file; with both, ID3v1 wins.
+        // The ID3v2 tag names the file; the ID3v1 tag only when the ID3v2 tag has no title.
         {file("v23.mp3", modern(3, {{"TIT2", 1, bw::test::utf16WithBom(QStringLiteral("夜曲"))},
                                     {"TPE1", 1, bw::test::utf16WithBom(QStringLiteral("周"))}})),
          QStringLiteral("周 - 夜曲")},
@@ -58,7 +59,9 @@ TEST(DisplayText, FromAddressFileNameOrTag) {
          QStringLiteral("Café - 歌")},
         {file("v22.mp3", modern(2, {{"TT2", 0, "Old"}, {"TP1", 0, "Tagger"}})),
          QStringLiteral("Tagger - Old")},
-        {file("v1wins.mp3", modern(3, {{"TIT2", 3, "Two"}}) + withTag("One", "Tag")),
+        {file("v2wins.mp3", modern(3, {{"TIT2", 3, "Two"}}) + withTag("One", "Tag")),
+         QStringLiteral("佚名 - Two")},
+        {file("v1title.mp3", modern(3, {{"TPE1", 3, "Two"}}) + withTag("One", "Tag")),
          QStringLiteral("One - Tag")},
         {file("empty2.mp3", modern(3, {{"TIT2", 3, ""}})), QStringLiteral("empty2.mp3")},
         {file("cut2.mp3", modern(3, {{"TIT2", 3, "Cut"}}).left(15)), QStringLiteral("cut2.mp3")},
@@ -71,4 +74,24 @@ TEST(DisplayText, FromAddressFileNameOrTag) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(DisplayTextOf(c.path), c.display) << c.path.toStdString();
+}
+
+// Rows of media the player takes, each tagged in its format's own tag as encoders write it,
+// show "artist - title"; an MP3 whose ID3v1 tag holds a lossy "??" copy shows its ID3v2 texts.
+TEST(DisplayText, EveryFormatByItsTags) {
+    using bw::test::Media;
+    const Media tagged[] = {Media::TaggedFlac, Media::TaggedVorbis,  Media::TaggedOpus,
+                            Media::TaggedM4a,  Media::TaggedWavPack, Media::TaggedAiff,
+                            Media::TaggedWav,  Media::TaggedMp3,     Media::TaggedMp3WithId3v1};
+    bw::playlist::cList list;
+    QStringList paths;
+    for (const Media media : tagged)
+        paths << bw::test::mediaPath(media);
+    paths << bw::test::mediaPath(Media::StereoWav);
+    list.AddItems(paths);
+    ASSERT_EQ(list.ListCount(), paths.size());
+    const QString shown = bw::test::kTagArtist + QStringLiteral(" - ") + bw::test::kTagTitle;
+    for (int row = 0; row + 1 < list.ListCount(); ++row)
+        EXPECT_EQ(list.DisplayText(row), shown) << paths[row].toStdString();
+    EXPECT_EQ(list.DisplayText(list.ListCount() - 1), QStringLiteral("tone.wav"));
 }

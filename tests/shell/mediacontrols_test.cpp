@@ -81,7 +81,7 @@ TEST(MediaControls, WhatTheDesktopIsShown) {
     }
 }
 
-TEST(MediaControls, ShowsTheID3v2TextsOfAFileWithoutAnID3v1Tag) {
+TEST(MediaControls, ShowsTheID3v2TextsBeforeThoseOfTheID3v1Tag) {
     QTemporaryDir media;
     const QByteArray audio(2048, '\x55');
     const QByteArray modern = test::id3v2Tag(3, {{"TIT2", 3, QStringLiteral("稻香").toUtf8()},
@@ -95,7 +95,8 @@ TEST(MediaControls, ShowsTheID3v2TextsOfAFileWithoutAnID3v1Tag) {
         const char *title, *artist;
     } cases[] = {
         {"only ID3v2", modern + audio, "稻香", "Jay"},
-        {"ID3v1 wins", modern + audio + v1, "Old", "Band"},
+        {"ID3v2 wins", modern + audio + v1, "稻香", "Jay"},
+        {"only ID3v1", audio + v1, "Old", "Band"},
         {"neither", audio, "", ""},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "common/id3v2fixtures.h"
 #include "common/printers.h"
+#include "common/testmedia.h"
 #include "core/texthelpers.h"
 #include "main/mainwindowfixture.h"
 #include "mediainfo/id3v1.h"
@@ -71,6 +72,33 @@ TEST(FileInfoTexts, BytesOfTheLegacyCodePageGenresAndHeaderLabels) {
                                     QStringLiteral("是"),       QStringLiteral("无"),
                                     QStringLiteral("50/15"),    QStringLiteral("250 秒")};
     EXPECT_TRUE(info::mpegLabelTexts(header) == want);
+}
+
+TEST(FileInfoTexts, TagTextsNamedByTheirKindEachOnce) {
+    using mediainfo::ShownTexts;
+    using mediainfo::TagKind;
+    const std::vector<mediainfo::TagTexts> tags = {
+        {TagKind::Vorbis, {QStringLiteral("稻香"), QStringLiteral("周杰伦"), {}}},
+        {TagKind::Id3v2,
+         {QStringLiteral("夜曲 "), QStringLiteral("周杰伦"), QStringLiteral("专辑")}},
+        {TagKind::Ape, {QStringLiteral("稻香"), {}, {}}},
+    };
+    const struct {
+        QString ShownTexts::*field;
+        const char* shown;
+        const char* text;
+    } cases[] = {
+        {&ShownTexts::Title, "", "Vorbis：稻香  ID3v2：夜曲"},
+        {&ShownTexts::Title, " 稻香", "ID3v2：夜曲"},
+        {&ShownTexts::Artist, "", "Vorbis：周杰伦"},
+        {&ShownTexts::Album, "专辑", ""},
+        {&ShownTexts::Album, "x", "ID3v2：专辑"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(info::tagFieldText(tags, c.field, QString::fromUtf8(c.shown)),
+                  QString::fromUtf8(c.text))
+            << c.shown;
+    EXPECT_EQ(info::tagFieldText({}, &ShownTexts::Title), QString());
 }
 
 // The dialog, made by the program as the menu entries make it.
@@ -515,7 +543,7 @@ TEST(FileInfoDialog, Id3v2TextsShowUnderTheBoxesWhereTheyDiffer) {
     };
     for (const auto& c : cases) {
         if (!c.reader)
-            s.dialog.setModernTagReader({});
+            s.dialog.setTagReader({});
         s.open(s.file(QString::fromLatin1(c.name), c.bytes));
         ASSERT_TRUE(s.dialog.isVisible());
         for (const auto& [name, note] : {std::pair{"MpegSongnameV2", c.title},
@@ -526,6 +554,46 @@ TEST(FileInfoDialog, Id3v2TextsShowUnderTheBoxesWhereTheyDiffer) {
             if (*note) {
                 EXPECT_EQ(label->text(), QString::fromUtf8(note)) << name;
             }
+        }
+        s.dialog.hide();
+    }
+}
+
+TEST(FileInfoDialog, OtherMediaShowTheirTagsReadOnly) {
+    InfoFixture s;
+    const struct {
+        QString path;
+        const char* kind; // null: no tags shown
+    } cases[] = {
+        {test::mediaPath(test::Media::TaggedFlac), "Vorbis"},
+        {test::mediaPath(test::Media::TaggedM4a), "MP4"},
+        {test::mediaPath(test::Media::TaggedWavPack), "APE"},
+        {test::mediaPath(test::Media::StereoWav), nullptr},
+        {QStringLiteral("http://example.com/live/song.ogg"), nullptr},
+    };
+    for (const auto& c : cases) {
+        s.open(c.path);
+        ASSERT_TRUE(s.dialog.isVisible()) << c.path.toStdString();
+        EXPECT_TRUE(s.child("PicOther")->isVisible());
+        auto* rows = s.child("OtherTags");
+        EXPECT_EQ(rows->isVisible(), c.kind != nullptr) << c.path.toStdString();
+        if (c.kind) {
+            const QString kind = QString::fromLatin1(c.kind) + QStringLiteral("：");
+            EXPECT_EQ(s.text("OtherSongname"), kind + test::kTagTitle);
+            EXPECT_EQ(s.text("OtherArtist"), kind + test::kTagArtist);
+            EXPECT_EQ(s.text("OtherAlbum"), kind + test::kTagAlbum);
+            // The rows lie below the size, inside the dialog, and their texts are drawn.
+            auto* title = s.child<QLabel>("OtherSongname");
+            const QRect titleRect(title->mapTo(&s.dialog, QPoint()), title->size());
+            const QLabel* size = s.child<QLabel>("lblFileSize");
+            EXPECT_GE(titleRect.top(), size->mapTo(&s.dialog, QPoint()).y() + size->height());
+            EXPECT_TRUE(s.dialog.rect().contains(titleRect));
+            const QImage drawn = title->grab().toImage();
+            int inked = 0;
+            for (int y = 0; y < drawn.height(); ++y)
+                for (int x = 0; x < drawn.width(); ++x)
+                    inked += drawn.pixel(x, y) != drawn.pixel(drawn.width() - 1, 0) ? 1 : 0;
+            EXPECT_GT(inked, 20) << c.kind;
         }
         s.dialog.hide();
     }

@@ -45,8 +45,10 @@ constexpr QRect kCloseButton{2160, 2070, 1230, 360};
 constexpr QRect kInfoFrame{3510, 0, 2640, 2460};
 constexpr int kInfoTop = 270, kInfoRow = 210, kInfoNameLeft = 120, kInfoNameWidth = 1080;
 constexpr int kInfoValueLeft = 1200, kInfoValueWidth = 1380;
-// In the other panel.
+// In the other panel: the size, and below it the rows of tag texts, captioned as the edit boxes.
 constexpr QRect kFileSize{120, 120, 6030, 300};
+constexpr QRect kOtherTags{0, 510, 6270, 900};
+constexpr int kOtherRow = 300, kOtherValueWidth = 5400;
 
 const QString kMpegCaption = QStringLiteral("MPEG 文件信息 & ID3 编辑器");
 const QString kOtherCaption = QStringLiteral("文件信息");
@@ -205,6 +207,20 @@ void frmInfo::buildControls() {
 
     m_lblFileSize =
         named(label(m_picOther, QStringLiteral("无可用信息。"), kFileSize), "lblFileSize");
+    m_otherTags = named(new QWidget(m_picOther), "OtherTags");
+    place(m_otherTags, kOtherTags);
+    const auto otherRow = [&](const char* name, const QString& caption, int row) {
+        const int top = row * kOtherRow;
+        label(m_otherTags, caption, {kLabelLeft, top, kLabelWidth, kBoxHeight});
+        QLabel* value = named(
+            label(m_otherTags, QString(), {kBoxLeft, top, kOtherValueWidth, kBoxHeight}), name);
+        value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return value;
+    };
+    m_otherSongname = otherRow("OtherSongname", QStringLiteral("标 题:"), 0);
+    m_otherArtist = otherRow("OtherArtist", QStringLiteral("演 唱:"), 1);
+    m_otherAlbum = otherRow("OtherAlbum", QStringLiteral("专 辑:"), 2);
+    m_otherTags->hide();
     m_picOther->hide();
 }
 
@@ -255,19 +271,29 @@ void frmInfo::fillMpeg(const QString& path) {
     m_emphasis->setText(texts.emphasis);
     m_duration->setText(texts.duration);
 
-    showModernNotes(path);
+    showTagNotes(path);
 }
 
-void frmInfo::showModernNotes(const QString& path) {
-    const std::optional<mediainfo::Id3v2Texts> modern =
-        m_modernTags ? m_modernTags(path) : std::nullopt;
-    const auto show = [](QLabel* note, const QString& text, const QLineEdit* box) {
-        note->setText(modernTagNote(text, box->text()));
+void frmInfo::showTagNotes(const QString& path) {
+    using Tags = std::vector<mediainfo::TagTexts>;
+    const Tags tags = m_tags ? m_tags(path) : Tags{};
+    const auto show = [&tags](QLabel* note, QString mediainfo::ShownTexts::*field,
+                              const QLineEdit* box) {
+        note->setText(tagFieldText(tags, field, box->text()));
         note->setVisible(!note->text().isEmpty());
     };
-    show(m_songnameNote, modern ? modern->Title : QString(), m_songname);
-    show(m_artistNote, modern ? modern->Artist : QString(), m_artist);
-    show(m_albumNote, modern ? modern->Album : QString(), m_album);
+    show(m_songnameNote, &mediainfo::ShownTexts::Title, m_songname);
+    show(m_artistNote, &mediainfo::ShownTexts::Artist, m_artist);
+    show(m_albumNote, &mediainfo::ShownTexts::Album, m_album);
+}
+
+void frmInfo::showOtherTags(const QString& path) {
+    using Tags = std::vector<mediainfo::TagTexts>;
+    const Tags tags = m_tags && !path.isEmpty() ? m_tags(path) : Tags{};
+    m_otherSongname->setText(tagFieldText(tags, &mediainfo::ShownTexts::Title));
+    m_otherArtist->setText(tagFieldText(tags, &mediainfo::ShownTexts::Artist));
+    m_otherAlbum->setText(tagFieldText(tags, &mediainfo::ShownTexts::Album));
+    m_otherTags->setVisible(!tags.empty());
 }
 
 void frmInfo::ShowPanel(int panel) {
@@ -279,10 +305,11 @@ void frmInfo::ShowPanel(int panel) {
         setWindowTitle(kMpegCaption);
     } else {
         const QString path = m_textFile->text();
-        m_lblFileSize->setText(path.contains(QStringLiteral("://"))
-                                   ? QStringLiteral("网络协议。")
-                                   : QStringLiteral("文件大小：") +
-                                         fileSizeText(QFileInfo(path).size()));
+        const bool address = path.contains(QStringLiteral("://"));
+        m_lblFileSize->setText(address ? QStringLiteral("网络协议。")
+                                       : QStringLiteral("文件大小：") +
+                                             fileSizeText(QFileInfo(path).size()));
+        showOtherTags(address ? QString() : path);
         setWindowTitle(kOtherCaption);
     }
     m_textFile->setFocus();

@@ -18,8 +18,9 @@ class Playback;
 namespace bw::info {
 
 // The file information dialog for one playlist entry. An MPEG audio file gets the tag editor
-// (the ID3v1 fields in edit boxes, the genre list, the frame header and playing time); any
-// other entry, an Internet address included, only its size. Modal, fixed in size, centred on
+// (the ID3v1 fields in edit boxes with its other tags' texts under them, the genre list, the
+// frame header and playing time); any other entry, an Internet address included, its size, and
+// a file the titles of its tags, read-only. Modal, fixed in size, centred on
 // its owner; closing it only hides it, so the program keeps one for its whole life.
 class frmInfo : public QDialog {
     Q_OBJECT
@@ -46,9 +47,9 @@ public:
 
     // Asked each time the dialog is shown: it stays on top while its owner does.
     void setOwnerTopMost(std::function<bool()> topMost) { m_ownerTopMost = std::move(topMost); }
-    // Reads the entry's ID3v2 texts for the notes under the edit boxes (mediainfo::ReadId3v2
-    // unless replaced); null: no notes.
-    void setModernTagReader(ModernTagReader reader) { m_modernTags = std::move(reader); }
+    // Reads the entry's tags besides ID3v1 for the notes under the edit boxes and the other
+    // panel's rows (mediainfo::ReadTagTexts unless replaced); null: none shown.
+    void setTagReader(TagReader reader) { m_tags = std::move(reader); }
     // False shows the dialog without its modal loop, so a test can work it and watch.
     void setShowsModally(bool modal) { m_showsModally = modal; }
 
@@ -60,14 +61,15 @@ private:
     void tellMissing(QWidget* owner, const QString& path);
     void buildControls();
     void fillMpeg(const QString& path);
-    void showModernNotes(const QString& path);
+    void showTagNotes(const QString& path);
+    void showOtherTags(const QString& path);
     void applyTopMost();
     void centreOnOwner();
 
     playback::Playback& m_playback;
     const platform::Screen& m_screen;
     std::function<bool()> m_ownerTopMost;
-    ModernTagReader m_modernTags = mediainfo::ReadId3v2;
+    TagReader m_tags = mediainfo::ReadTagTexts;
     bool m_showsModally = true;
     int m_index = -1;
     // The genre byte of the tag shown, which the list may show only as "Other".
@@ -100,6 +102,11 @@ private:
     QLabel* m_emphasis = nullptr;
     QLabel* m_duration = nullptr;
     QLabel* m_lblFileSize = nullptr;
+    // The other panel's rows of tag texts, hidden when the file has none.
+    QWidget* m_otherTags = nullptr;
+    QLabel* m_otherSongname = nullptr;
+    QLabel* m_otherArtist = nullptr;
+    QLabel* m_otherAlbum = nullptr;
 };
 
 } // namespace bw::info

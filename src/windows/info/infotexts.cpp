@@ -1,9 +1,11 @@
 #include "windows/info/infotexts.h"
 
+#include "core/texthelpers.h"
 #include "mediainfo/id3v1.h"
 #include "mediainfo/mpeginfo.h"
 #include "platform/legacycodec.h"
 
+#include <QStringList>
 #include <limits>
 
 namespace bw::info {
@@ -54,11 +56,18 @@ MpegLabelTexts mpegLabelTexts(const mediainfo::MpegInfo& info) {
     };
 }
 
-QString modernTagNote(const QString& modern, const QString& shown) {
-    const QString text = modern.trimmed();
-    if (text.isEmpty() || text == shown.trimmed())
-        return {};
-    return QStringLiteral("ID3v2：") + text;
+QString tagFieldText(const std::vector<mediainfo::TagTexts>& tags,
+                     QString mediainfo::ShownTexts::*field, const QString& shown) {
+    QStringList texts{core::CleanText(shown)};
+    QStringList parts;
+    for (const mediainfo::TagTexts& tag : tags) {
+        const QString text = core::CleanText(tag.Texts.*field);
+        if (text.isEmpty() || texts.contains(text))
+            continue;
+        texts << text;
+        parts << mediainfo::TagKindName(tag.Kind) + QStringLiteral("：") + text;
+    }
+    return parts.join(QStringLiteral("  "));
 }
 
 } // namespace bw::info

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "mediainfo/id3v2.h"
+#include "mediainfo/tags.h"
 
 #include <QString>
 #include <QtGlobal>
 #include <functional>
-#include <optional>
+#include <vector>
 
 namespace bw::mediainfo {
 struct MpegInfo;
@@ -35,11 +35,14 @@ struct MpegLabelTexts {
 };
 MpegLabelTexts mpegLabelTexts(const mediainfo::MpegInfo& info);
 
-// Reads a file's ID3v2 texts, shown read-only beside the ID3v1 fields the dialog edits.
-using ModernTagReader = std::function<std::optional<mediainfo::Id3v2Texts>(const QString& path)>;
+// Reads a file's tags besides ID3v1, shown read-only: under the ID3v1 fields the dialog edits
+// for MPEG audio, on their own for other media.
+using TagReader = std::function<std::vector<mediainfo::TagTexts>(const QString& path)>;
 
-// The note under an edit box for its ID3v2 text; empty when there is nothing to add (no text, or
-// the same text as the box shows).
-QString modernTagNote(const QString& modern, const QString& shown);
+// One field's texts in the tags, each named by its tag's kind ("ID3v2：稻香  APE：Daoxiang"):
+// every text once, in the tags' order, none that is the text `shown` (an edit box's); empty when
+// there is nothing to add.
+QString tagFieldText(const std::vector<mediainfo::TagTexts>& tags,
+                     QString mediainfo::ShownTexts::*field, const QString& shown = {});
 
 } // namespace bw::info

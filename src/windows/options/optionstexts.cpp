@@ -231,7 +231,7 @@ QString aboutText(const QString& versionText, const QString& homePage) {
         QStringLiteral("· libmpg123、libout123（LGPL-2.1）：MPEG 音频解码与声音输出"),
         QStringLiteral("· libmpv（LGPL-2.1 或更高版本）：视频和其他媒体"),
         QStringLiteral("· libzip（BSD-3-Clause）：.wsz 面板"),
-        QStringLiteral("· TagLib（LGPL-2.1 / MPL-1.1）：ID3v2 标签"),
+        QStringLiteral("· TagLib（LGPL-2.1 / MPL-1.1）：ID3v2、Vorbis、MP4、APE 等标签"),
         QStringLiteral("· 文鼎 AR PL UMing（Arphic Public License）、Liberation 字体（OFL-1.1）"),
         QString(),
         QStringLiteral("主页：") + homePage,

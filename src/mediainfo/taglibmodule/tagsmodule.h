@@ -1,0 +1,57 @@
+#pragma once
+
+// The C face of the module that reads tags with TagLib: ID3v2 (in MPEG, FLAC, TTA, WAV and AIFF
+// files), Vorbis comments (Ogg Vorbis, Opus, FLAC, Ogg FLAC), MP4 atoms, APE tags (APE, WavPack,
+// Musepack, TTA and MPEG files), ASF attributes and RIFF INFO. The program opens the module the
+// first time a file needs it, so TagLib costs nothing at start-up and nothing in sessions whose
+// files carry only ID3v1 tags. No Qt here. ID3v1 is the program's own: it is not given here.
+
+#include <cstddef>
+
+extern "C" {
+
+// Which text a value is.
+enum BwTagField { BW_TAG_TITLE = 0, BW_TAG_ARTIST = 1, BW_TAG_ALBUM = 2 };
+
+// Which tag a value comes from.
+enum BwTagKind {
+    BW_TAG_ID3V2 = 0,
+    BW_TAG_VORBIS = 1,
+    BW_TAG_MP4 = 2,
+    BW_TAG_APE = 3,
+    BW_TAG_ASF = 4,
+    BW_TAG_RIFF_INFO = 5,
+};
+#define BW_TAG_KIND_COUNT 6
+
+// How a value's bytes are to be read.
+enum BwTagEncoding {
+    BW_TAG_UTF8 = 0,
+    // Declared ISO-8859-1 (an ID3v2 frame): the frame's own bytes, one a character, so that the
+    // program can tell old Chinese taggers' code page apart.
+    BW_TAG_LATIN1 = 1,
+    // Eight-bit bytes whose encoding the format does not say (RIFF INFO).
+    BW_TAG_UNDECLARED = 2,
+};
+
+// Where the module reads a file's bytes: `size` bytes, of which `read` copies up to `length`
+// from `offset` into `buffer`, giving the count copied (0 at the end) or a negative number on an
+// error. The program serves what it has already read from memory.
+struct BwTagSource {
+    void* context;
+    unsigned long long size;
+    long long (*read)(void* context, unsigned long long offset, char* buffer, std::size_t length);
+};
+
+// Receives one value: a tag of the file gives its values in turn, the tags in the order the
+// format ranks them (its own tag first). A field with several values gives each.
+using BwTagSink = void (*)(void* context, int kind, int field, int encoding, const char* text,
+                           std::size_t length);
+
+// Reads the tags of the file the source holds, told by its content; non-zero when the content
+// is a kind the module knows. Reads only through the source.
+int bw_tags_read(const BwTagSource* source, BwTagSink sink, void* context);
+}
+
+// The module's file name, beside the program or in its library folder.
+#define BW_TAGS_MODULE_NAME "libbrindlewaves-tags.so"
