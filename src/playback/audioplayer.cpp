@@ -1,6 +1,6 @@
 #include "playback/audioplayer.h"
 
-#include "mediainfo/id3v2.h"
+#include "mediainfo/tags.h"
 #include "playback/engine/errors.h"
 #include "playback/engine/otheraudio.h"
 #include "playback/enginebinding.h"
@@ -41,7 +41,7 @@ void AudioPlayer::load(const QString& source) {
         m_engine->setEqualizer(m_binding.equalizer());
     }
     // The texts every other display of the file shows, read as they read them.
-    const mediainfo::Id3v2Texts texts = mediainfo::ReadShownTexts(source);
+    const mediainfo::ShownTexts texts = mediainfo::ReadShownTexts(source);
     m_title = texts.Title;
     m_artist = texts.Artist;
     m_active = true;

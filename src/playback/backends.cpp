@@ -1,7 +1,7 @@
 #include "playback/backends.h"
 
 #include "core/texthelpers.h"
-#include "mediainfo/id3v2.h"
+#include "mediainfo/tags.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
@@ -30,7 +30,7 @@ public:
             return std::nullopt;
         binding.EngineOpen(item);
         binding.EnginePlay();
-        const mediainfo::Id3v2Texts shown = mediainfo::ReadShownTexts(item);
+        const mediainfo::ShownTexts shown = mediainfo::ReadShownTexts(item);
         Q_EMIT status.lyricsCleared();
         Q_EMIT status.lyricsSongStarted(item);
         status.setLyricsAvailable(true);

@@ -21,21 +21,23 @@ const QString kVideoTitle = QStringLiteral("^Brindlewaves 视频窗口$");
 
 bool ffmpeg(const QStringList& arguments) {
     QProcess process;
-    process.start(QStringLiteral("ffmpeg"),
-                  QStringList{QStringLiteral("-loglevel"), QStringLiteral("error"),
-                              QStringLiteral("-y")} +
-                      arguments);
+    process.start(
+        QStringLiteral("ffmpeg"),
+        QStringList{QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y")} +
+            arguments);
     return process.waitForFinished(60000) && process.exitCode() == 0;
 }
 
-// A second of a tone at this pitch (both channels), tagged as a user's library is.
-bool makeTone(const QString& path, int pitch, const QString& title, const QStringList& codec) {
-    return ffmpeg(QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                              QStringLiteral("sine=frequency=%1:duration=1").arg(pitch),
-                              QStringLiteral("-ac"), QStringLiteral("2"),
-                              QStringLiteral("-metadata"), QStringLiteral("title=") + title,
-                              QStringLiteral("-metadata"), QStringLiteral("artist=林风")} +
-                  codec + QStringList{path});
+// A tone at this pitch (both channels), tagged as a user's library is.
+bool makeTone(const QString& path, int pitch, const QString& title, const QStringList& codec,
+              int seconds = 1) {
+    return ffmpeg(
+        QStringList{QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                    QStringLiteral("sine=frequency=%1:duration=%2").arg(pitch).arg(seconds),
+                    QStringLiteral("-ac"), QStringLiteral("2"), QStringLiteral("-metadata"),
+                    QStringLiteral("title=") + title, QStringLiteral("-metadata"),
+                    QStringLiteral("artist=林风")} +
+        codec + QStringList{path});
 }
 
 // The titles the player's Metadata takes on, in order, and its play status, as a desktop applet
@@ -126,7 +128,8 @@ TEST_F(FormatsE2E, EveryAudioFormatPlaysItsOwnSoundUnderItsTagTitle) {
 
     EXPECT_EQ(heard.titles, titles);
     EXPECT_EQ(heard.artists.first(), QStringLiteral("林风"));
-    EXPECT_TRUE(session.windowId(formats_e2e::kVideoTitle, 500).isEmpty()) << "no picture, no video window";
+    EXPECT_TRUE(session.windowId(formats_e2e::kVideoTitle, 500).isEmpty())
+        << "no picture, no video window";
     const auto wav = e2e::readWav(wavPath);
     ASSERT_TRUE(wav);
     EXPECT_NEAR(wav->seconds(), double(paths.size()), 0.2);
@@ -135,6 +138,47 @@ TEST_F(FormatsE2E, EveryAudioFormatPlaysItsOwnSoundUnderItsTagTitle) {
         const double at = double(i);
         EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 0.3, at + 0.7) / 2, files[i].pitch, 15);
     }
+}
+
+// An Ogg, a FLAC and an M4A file with Chinese tags: the title strip (the taskbar's title) and
+// the desktop's media controls name each by its tag while it plays. (The playlist's rows come
+// from the same reading of the tags: DisplayText.EveryFormatByItsTags.)
+TEST_F(FormatsE2E, TheTitleStripAndTheMediaControlsAgreeOnEveryFormatsTag) {
+    test::PrivateBus bus;
+    ASSERT_FALSE(bus.address().isEmpty());
+    test::BusConnection client(bus.address(), QStringLiteral("client"));
+    formats_e2e::TitlesHeard heard(client.bus());
+    e2e::Session session(xvfb);
+    session.useSessionBus(bus.address());
+    test::writeFile(session.registryPath(),
+                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+                    "\"sScrollTitle\"=dword:00000000\n\"sLoop\"=dword:00000000\n");
+    const struct {
+        const char* file;
+        QStringList codec;
+        const char* title;
+    } files[] = {{"a.ogg", {"-c:a", "libvorbis"}, "清晨的歌"},
+                 {"b.flac", {"-c:a", "flac"}, "稻香"},
+                 {"c.m4a", {"-c:a", "aac"}, "夜曲"}};
+    QStringList paths;
+    for (const auto& f : files) {
+        paths << session.mediaFile(QString::fromLatin1(f.file));
+        // Long enough that a busy machine's slower polling of the titles still sees each one.
+        ASSERT_TRUE(
+            formats_e2e::makeTone(paths.last(), 440, QString::fromUtf8(f.title), f.codec, 3));
+    }
+    auto player = session.start(paths);
+    for (int i = 0; i < int(std::size(files)); ++i) {
+        const QString title = QString::fromUtf8(files[i].title);
+        SCOPED_TRACE(title.toStdString());
+        EXPECT_TRUE(session.waitForWindowTitle(
+            QStringLiteral("^%1．林风：%2 - Brindlewaves \\*\\*\\* $").arg(i + 1).arg(title)))
+            << session.visibleWindowTitles().toStdString();
+        ASSERT_TRUE(test::waitUntil([&] { return heard.titles.size() > i; }, 10000));
+        EXPECT_EQ(heard.titles.at(i), title);
+        EXPECT_EQ(heard.artists.at(i), QStringLiteral("林风"));
+    }
+    EXPECT_TRUE(e2e::Session::terminate(*player, 10000));
 }
 
 // Today's video containers: each shows its picture in the video window, one after the other.
