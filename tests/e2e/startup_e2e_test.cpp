@@ -132,9 +132,9 @@ bool mapsLibrary(qint64 pid, const QString& stem) {
 } // namespace
 
 // A start that plays nothing loads none of the libraries behind the players: the MPEG decoder
-// comes in with the first MPEG file, libmpv (with FFmpeg behind it) with the first medium that
-// needs it, libzip never while the built-in skin is on, and TagLib only for a file tagged in
-// front without an ID3v1 tag.
+// comes in with the first MPEG file, libsndfile with the first WAV (or FLAC, Vorbis, Opus) file,
+// libmpv (with FFmpeg behind it) only with the first medium that shows a picture, libzip never
+// while the built-in skin is on, and TagLib only for a file tagged in front without an ID3v1 tag.
 TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     e2e::Session session(xvfb);
     session.keepTitleStill();
@@ -143,7 +143,8 @@ TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     ASSERT_TRUE(session.waitUntilListening());
     const qint64 pid = first->processId();
     ASSERT_FALSE(test::readFile(QStringLiteral("/proc/%1/maps").arg(pid)).isEmpty());
-    for (const char* stem : {"libmpg123", "libout123", "libsyn123", "libmpv", "libzip", "libtag"})
+    for (const char* stem : {"libmpg123", "libout123", "libsyn123", "libsndfile", "libavcodec",
+                             "libmpv", "libzip", "libtag"})
         EXPECT_FALSE(mapsLibrary(pid, QLatin1String(stem))) << stem;
 
     // Past the first three seconds a later start replaces the list and plays its file.
@@ -166,6 +167,23 @@ TEST_F(E2E, PlayerAndArchiveLibrariesAreLoadedOnlyWhenNeeded) {
     auto third = session.start({wav});
     ASSERT_TRUE(third->waitForFinished(5000));
     ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．tone - Brindlewaves")));
+    EXPECT_TRUE(mapsLibrary(pid, QStringLiteral("libsndfile")));
+    EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libavcodec")));
+    EXPECT_FALSE(mapsLibrary(pid, QStringLiteral("libmpv")));
+
+    const QString clip = session.dataHome() + QStringLiteral("/clip.avi");
+    ASSERT_EQ(
+        QProcess::execute(QStringLiteral("ffmpeg"),
+                          {QStringLiteral("-loglevel"), QStringLiteral("error"),
+                           QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                           QStringLiteral("testsrc=size=64x48:rate=10:duration=3"),
+                           QStringLiteral("-c:v"), QStringLiteral("mpeg4"), clip}),
+        0);
+    // Joining the list after the tone or replacing it, the clip plays.
+    auto fourth = session.start({clip});
+    ASSERT_TRUE(fourth->waitForFinished(5000));
+    ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^[12]．clip - Brindlewaves")))
+        << session.visibleWindowTitles().toStdString();
     EXPECT_TRUE(QTest::qWaitFor([&] { return mapsLibrary(pid, QStringLiteral("libmpv")); }, 5000));
     ASSERT_TRUE(e2e::Session::terminate(*first, 10000));
 }
