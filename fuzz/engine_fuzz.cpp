@@ -1,15 +1,51 @@
 // Feeds arbitrary bytes to the engine's open-and-decode path: the decoder opens them as a file,
 // decodes, seeks and decodes again with an equalizer chosen from the input, and the output
-// stage routes, scales and converts to another rate what comes out.
+// stage routes, scales and converts to another rate what comes out. The same bytes go to the
+// look that picks libsndfile for a file, and, taken as samples, through the other formats' last
+// steps (their equalizer and limiter).
 
+#include "playback/engine/audiosniff.h"
 #include "playback/engine/decoder.h"
+#include "playback/engine/floatstage.h"
 #include "playback/engine/pcm.h"
 #include "playback/engine/resampler.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
+
+namespace {
+
+// Every frame the limiter takes comes out once, whatever the equalizer made of it.
+void filterAsSamples(const std::uint8_t* data, std::size_t size,
+                     const std::array<std::int16_t, 64>& eq, std::uint8_t pick) {
+    constexpr long rates[] = {8000, 22050, 44100, 48000, 96000, 192000, 11025, 32000};
+    const long rate = rates[pick >> 2 & 7];
+    bw::engine::PeakingEqualizer equalizer;
+    equalizer.setSteps(eq);
+    equalizer.setRate(rate);
+    bw::engine::PeakLimiter limiter;
+    limiter.setRate(rate);
+    // Up to eight times full scale: the limiter must hold whatever a boost makes.
+    std::vector<float> samples(size / 4 * 2);
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = float(std::int16_t(data[2 * i] | data[2 * i + 1] << 8)) / 4096.0f;
+    std::vector<std::int16_t> out(samples.size() + 2 * 4096);
+    std::size_t frames = 0;
+    constexpr std::size_t Chunk = 2 * 333;
+    for (std::size_t at = 0; at < samples.size(); at += Chunk) {
+        const std::span<float> chunk(samples.data() + at, std::min(Chunk, samples.size() - at));
+        equalizer.process(chunk);
+        frames += limiter.process(chunk, out.data() + frames * 2);
+    }
+    frames += limiter.flush(out.data() + frames * 2, out.size() / 2 - frames);
+    if (frames != samples.size() / 2)
+        __builtin_trap();
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using bw::engine::Decoder;
@@ -30,6 +66,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             eq[i] = std::int16_t((int(data[i]) - 128) * 4); // beyond the clip range on purpose
     }
     decoder.setEqualizer(eq);
+
+    bw::engine::startsSndfileFormat({data, std::min<std::size_t>(size, 4096)});
+    filterAsSamples(data, size, eq, pick);
 
     if (decoder.openMemory({data, size}) != 0)
         return 0;
