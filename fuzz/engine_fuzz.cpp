@@ -1,12 +1,13 @@
 // Feeds arbitrary bytes to the engine's open-and-decode path: the decoder opens them as a file,
 // decodes, seeks and decodes again with an equalizer chosen from the input, and the output
 // stage routes, scales and converts to another rate what comes out. The same bytes go to the
-// look that picks libsndfile for a file, and, taken as samples, through the other formats' last
-// steps (their equalizer and limiter).
+// look that picks libsndfile for a file, to the MP4 index reader as an index, and, taken as
+// samples, through the other formats' last steps (their equalizer and limiter).
 
 #include "playback/engine/audiosniff.h"
 #include "playback/engine/decoder.h"
 #include "playback/engine/floatstage.h"
+#include "playback/engine/mp4reader.h"
 #include "playback/engine/pcm.h"
 #include "playback/engine/resampler.h"
 
@@ -68,6 +69,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     decoder.setEqualizer(eq);
 
     bw::engine::startsSndfileFormat({data, std::min<std::size_t>(size, 4096)});
+    if (const auto mp4 = bw::engine::readMp4Index(data, size); mp4 && mp4->aac) {
+        // The tables agree with each other as far as they are kept.
+        const bw::engine::Mp4AacTrack& t = *mp4->aac;
+        if (t.frameSizes.size() != t.frameStarts.size() ||
+            t.framesPerChunk.size() != t.chunkOffsets.size() || t.startTime > t.endTime)
+            __builtin_trap();
+    }
     filterAsSamples(data, size, eq, pick);
 
     if (decoder.openMemory({data, size}) != 0)

@@ -19,6 +19,11 @@ lame --quiet -b 64 -m m --resample 48 -p "$tmp/m.wav" "$out/crc.mp3"
 ffmpeg -loglevel error -y -i "$tmp/s.wav" -c:a mp2 -b:a 128k -f mp2 "$out/layer2.mp2"
 # A stream that changes its sample rate half way.
 cat "$out/cbr.mp3" "$out/mpeg2.mp3" > "$out/stitched.mp3"
+# The index of an AAC file in MP4 (its "moov" box, the last one ffmpeg writes), for the MP4
+# index reader.
+ffmpeg -loglevel error -y -i "$tmp/s.wav" -c:a aac -b:a 64k "$tmp/a.m4a"
+moov=$(grep -obUa moov "$tmp/a.m4a" | tail -1 | cut -d: -f1)
+tail -c +$((moov + 5)) "$tmp/a.m4a" >"$out/aac.moov"
 
 if [ -n "$tags" ]; then
     mkdir -p "$tags"

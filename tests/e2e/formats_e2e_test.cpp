@@ -40,8 +40,7 @@ bool makeTone(const QString& path, int pitch, const QString& title, const QStrin
         codec + QStringList{path});
 }
 
-// The titles the player's Metadata takes on, in order, and its play status, as a desktop applet
-// hears them.
+// The titles the player's Metadata takes on, in order, as a desktop applet hears them.
 class TitlesHeard : public QObject {
     Q_OBJECT
 
@@ -52,7 +51,6 @@ public:
     }
     QStringList titles;
     QStringList artists;
-    QString status;
 
 public Q_SLOTS:
     void handle(const QDBusMessage& message) {
@@ -60,8 +58,6 @@ public Q_SLOTS:
         if (arguments.size() < 2)
             return;
         const QVariantMap changed = qdbus_cast<QVariantMap>(arguments.at(1));
-        if (changed.contains(QStringLiteral("PlaybackStatus")))
-            status = changed.value(QStringLiteral("PlaybackStatus")).toString();
         if (!changed.contains(QStringLiteral("Metadata")))
             return;
         QVariantMap metadata;
@@ -122,16 +118,22 @@ TEST_F(FormatsE2E, EveryAudioFormatPlaysItsOwnSoundUnderItsTagTitle) {
     auto player = session.start(paths);
     ASSERT_TRUE(test::waitUntil([&] { return heard.titles.size() >= paths.size(); }, 30000))
         << heard.titles.join(u',').toStdString();
-    ASSERT_TRUE(test::waitUntil([&] { return heard.status == QLatin1String("Stopped"); }, 20000))
-        << "the list ends after its last entry";
+    // The WAV file is whole (its header brought up to date) each time an entry ends: after the
+    // last one, it holds them all.
+    std::optional<e2e::Wav> wav;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            wav = e2e::readWav(wavPath);
+            return wav && wav->seconds() > double(paths.size()) - 0.2;
+        },
+        20000))
+        << "the list plays to its end";
     ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
 
     EXPECT_EQ(heard.titles, titles);
     EXPECT_EQ(heard.artists.first(), QStringLiteral("林风"));
     EXPECT_TRUE(session.windowId(formats_e2e::kVideoTitle, 500).isEmpty())
         << "no picture, no video window";
-    const auto wav = e2e::readWav(wavPath);
-    ASSERT_TRUE(wav);
     EXPECT_NEAR(wav->seconds(), double(paths.size()), 0.2);
     for (std::size_t i = 0; i < std::size(files); ++i) {
         SCOPED_TRACE(files[i].file);

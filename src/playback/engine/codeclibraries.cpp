@@ -35,6 +35,14 @@ const SndfileLibrary* sndfileLibrary() {
     return api ? &*api : nullptr;
 }
 
+const FaadLibrary* faadLibrary() {
+    static const std::optional<FaadLibrary> api = openEntryPoints<FaadLibrary>(
+        BW_LIBFAAD_SONAME, [](const SharedLibrary& library, FaadLibrary& api) {
+            return BW_FAAD_ENTRY_POINTS(BW_RESOLVE_ENTRY) true;
+        });
+    return api ? &*api : nullptr;
+}
+
 const LibavLibrary* libavLibrary() {
     static const std::optional<LibavLibrary> api = []() -> std::optional<LibavLibrary> {
         const auto avutil = openEntryPoints<AvutilPart>(

@@ -1,9 +1,9 @@
 #pragma once
 
-// The libsndfile and FFmpeg entry points the decoders of other audio formats use. Like
+// The libsndfile, libfaad and FFmpeg entry points the decoders of other audio formats use. Like
 // libmpg123 they are opened on first use, never linked: libsndfile (small) for the first FLAC,
-// Ogg Vorbis, Opus, WAV or AIFF file, FFmpeg's libraries (which bring many others with them)
-// only for a format libsndfile does not read. No Qt here.
+// Ogg Vorbis, Opus, WAV or AIFF file, libfaad (small) for the first AAC file in MP4, FFmpeg's
+// libraries (which bring many others with them) only for a format neither reads. No Qt here.
 
 extern "C" {
 #include <libavcodec/avcodec.h>
@@ -14,6 +14,7 @@ extern "C" {
 }
 #include "platform/sharedlibrary.h"
 
+#include <neaacdec.h>
 #include <sndfile.h>
 
 #define BW_SNDFILE_ENTRY_POINTS(X)                                                                 \
@@ -23,6 +24,14 @@ extern "C" {
     X(sf_seek)                                                                                     \
     X(sf_error)                                                                                    \
     X(sf_command)
+#define BW_FAAD_ENTRY_POINTS(X)                                                                    \
+    X(NeAACDecOpen)                                                                                \
+    X(NeAACDecClose)                                                                               \
+    X(NeAACDecGetCurrentConfiguration)                                                             \
+    X(NeAACDecSetConfiguration)                                                                    \
+    X(NeAACDecInit2)                                                                               \
+    X(NeAACDecDecode)                                                                              \
+    X(NeAACDecPostSeekReset)
 #define BW_AVUTIL_ENTRY_POINTS(X)                                                                  \
     X(av_malloc)                                                                                   \
     X(av_free)                                                                                     \
@@ -66,6 +75,9 @@ namespace bw::engine {
 struct SndfileLibrary {
     BW_SNDFILE_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
 };
+struct FaadLibrary {
+    BW_FAAD_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
+};
 // FFmpeg's four libraries, usable only together.
 struct LibavLibrary {
     BW_AVUTIL_ENTRY_POINTS(BW_ENTRY_POINT_MEMBER)
@@ -77,6 +89,7 @@ struct LibavLibrary {
 // Each opens its libraries the first time it is asked for and keeps them for the life of the
 // process (any thread may ask); null when one of them or of their entry points is missing.
 const SndfileLibrary* sndfileLibrary();
+const FaadLibrary* faadLibrary();
 const LibavLibrary* libavLibrary();
 
 } // namespace bw::engine

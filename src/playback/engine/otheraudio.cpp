@@ -1,9 +1,11 @@
 #include "playback/engine/otheraudio.h"
 
+#include "playback/engine/aacdecoder.h"
 #include "playback/engine/audiosniff.h"
 #include "playback/engine/errors.h"
 #include "playback/engine/filesource.h"
 #include "playback/engine/libavdecoder.h"
+#include "playback/engine/mp4reader.h"
 #include "playback/engine/sndfiledecoder.h"
 
 namespace bw::engine {
@@ -18,6 +20,14 @@ AudioRoute audioRoute(const std::string& path) {
         return AudioRoute::None;
     if (startsSndfileFormat({head, std::size_t(n)}))
         return AudioRoute::Sndfile;
+    if (startsMp4(head, std::size_t(n))) {
+        if (const auto contents = readMp4(*file.source, file.size)) {
+            if (contents->picture || !contents->sound)
+                return AudioRoute::None;
+            if (contents->aac)
+                return AudioRoute::Aac;
+        }
+    }
     const LibavDecoder::Streams streams = LibavDecoder::probe(path);
     return streams.sound && !streams.picture ? AudioRoute::Libav : AudioRoute::None;
 }
@@ -38,11 +48,16 @@ int OtherAudioDecoder::openFile(const std::string& path) {
     // A file that cannot be read is told without loading a decoder.
     if (const OpenedFile file = openRegularFile(path); !file.source)
         return file.error;
-    if (audioRoute(path) == AudioRoute::Sndfile) {
+    const AudioRoute route = audioRoute(path);
+    if (route == AudioRoute::Sndfile) {
         if (!m_sndfile)
             m_sndfile = std::make_unique<SndfileDecoder>();
-        const int rc = openWith(*m_sndfile, path);
-        if (rc != error::UnsupportedFormat)
+        if (const int rc = openWith(*m_sndfile, path); rc != error::UnsupportedFormat)
+            return rc;
+    } else if (route == AudioRoute::Aac) {
+        if (!m_aac)
+            m_aac = std::make_unique<AacDecoder>();
+        if (const int rc = openWith(*m_aac, path); rc != error::UnsupportedFormat)
             return rc;
     }
     if (!m_libav)

@@ -10,19 +10,21 @@
 namespace bw::engine {
 
 class SndfileDecoder;
+class AacDecoder;
 class LibavDecoder;
 
 // Which decoder reads a local file that holds sound and no picture.
 enum class AudioRoute {
     None,    // a picture, no sound, not a regular file, or nothing here reads it
     Sndfile, // FLAC, Ogg Vorbis, Opus, WAV, AIFF, CAF: libsndfile
+    Aac,     // AAC in MP4: libfaad
     Libav,   // the rest: FFmpeg
 };
-// From the file's first bytes; FFmpeg reads the container's header only when the bytes are not
-// one of libsndfile's formats.
+// From the file's first bytes, and an MP4 file's own index; FFmpeg reads the container's header
+// only when neither tells.
 AudioRoute audioRoute(const std::string& path);
 
-// Opens each file with the decoder its route names (FFmpeg too when libsndfile refuses it), and
+// Opens each file with the decoder its route names (FFmpeg when that one refuses it), and
 // makes each decoder only when a file first needs it.
 class OtherAudioDecoder final : public StreamDecoder {
 public:
@@ -45,6 +47,7 @@ private:
     int openWith(StreamDecoder& decoder, const std::string& path);
 
     std::unique_ptr<SndfileDecoder> m_sndfile;
+    std::unique_ptr<AacDecoder> m_aac;
     std::unique_ptr<LibavDecoder> m_libav;
     StreamDecoder* m_current = nullptr;
     std::array<std::int16_t, 64> m_equalizer{};

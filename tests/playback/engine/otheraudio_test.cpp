@@ -40,7 +40,7 @@ TEST_P(OtherAudioPlays, ItsOwnToneForItsLength) {
     const auto out = run.wav();
     ASSERT_TRUE(out);
     EXPECT_EQ(out->rate, format.rate);
-    EXPECT_NEAR(double(out->frames()) / out->rate, 3.0, 0.05);
+    EXPECT_NEAR(double(out->frames()) / out->rate, 3.0, 0.0005);
     const std::size_t margin = std::size_t(out->rate) / 4;
     const std::size_t end = out->frames() - margin;
     EXPECT_NEAR(pitch(*out, 0, margin, end), format.pitch, 2.0);
@@ -62,10 +62,30 @@ INSTANTIATE_TEST_SUITE_P(
                       OtherFormat{"tone96.flac", AudioRoute::Sndfile, 440, 96000},
                       OtherFormat{"tone.oga", AudioRoute::Sndfile, 523, 44100},
                       OtherFormat{"tone.opus", AudioRoute::Sndfile, 587, 48000},
-                      OtherFormat{"tone.m4a", AudioRoute::Libav, 659, 44100},
+                      OtherFormat{"tone.m4a", AudioRoute::Aac, 659, 44100},
                       OtherFormat{"tone.wv", AudioRoute::Libav, 698, 44100},
                       OtherFormat{"tone.mka", AudioRoute::Libav, 784, 48000},
-                      OtherFormat{"audioonly.mp4", AudioRoute::Libav, 880, 44100}));
+                      OtherFormat{"audioonly.mp4", AudioRoute::Aac, 880, 44100},
+                      OtherFormat{"lossless.m4a", AudioRoute::Libav, 988, 44100}));
+
+// libfaad, from the file's own index, gives what FFmpeg's decoder gives, sample for sample in
+// time, the encoder's priming dropped; the padding after the sound, which FFmpeg keeps, is cut
+// as the edit list says (the table above checks the length).
+TEST(OtherAudioAac, MatchesFfmpegsDecodeInTime) {
+    const auto ref = readWav(fixture(QStringLiteral("tone.m4a.ref.wav")));
+    ASSERT_TRUE(ref);
+    EngineRun run(0.0, Decoding::OtherAudio);
+    ASSERT_TRUE(run.playToEnd(fixture(QStringLiteral("tone.m4a"))));
+    run.release();
+    const auto out = run.wav();
+    ASSERT_TRUE(out);
+    ASSERT_GT(out->frames(), 0u);
+    ASSERT_LE(out->frames(), ref->frames());
+    const std::vector<std::int16_t> refSound(
+        ref->samples.begin(), ref->samples.begin() + std::ptrdiff_t(out->samples.size()));
+    // Two decoders round differently; a frame out of place would differ by half the tone.
+    EXPECT_LT(maxDifference(out->samples, refSound), 200);
+}
 
 TEST(OtherAudioRoute, PicturesAndStrangersAreNotForTheAudioDecoders) {
     EXPECT_EQ(audioRoute(local(QStringLiteral("picture.mp4"))), AudioRoute::None);
