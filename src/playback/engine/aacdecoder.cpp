@@ -55,7 +55,7 @@ int AacDecoder::openFile(const std::string& path) {
         return error::UnsupportedFormat;
     }
     m_chunkFirstFrame.resize(m_track.framesPerChunk.size());
-    std::uint32_t first = 0;
+    std::uint64_t first = 0;
     for (std::size_t c = 0; c < m_chunkFirstFrame.size(); ++c) {
         m_chunkFirstFrame[c] = first;
         first += m_track.framesPerChunk[c];
@@ -99,7 +99,7 @@ std::int64_t AacDecoder::outputFrameAt(std::size_t trackFrame) const {
 void AacDecoder::startAt(std::size_t trackFrame) {
     m_next = trackFrame;
     const auto chunk = std::upper_bound(m_chunkFirstFrame.begin(), m_chunkFirstFrame.end(),
-                                        std::uint32_t(trackFrame));
+                                        std::uint64_t(trackFrame));
     m_chunk =
         chunk == m_chunkFirstFrame.begin() ? 0 : std::size_t(chunk - m_chunkFirstFrame.begin()) - 1;
     m_offset = m_chunk < m_track.chunkOffsets.size() ? m_track.chunkOffsets[m_chunk] : 0;

@@ -39,7 +39,7 @@ private:
     std::unique_ptr<FileSource> m_source;
     void* m_handle = nullptr;
     Mp4AacTrack m_track;
-    std::vector<std::uint32_t> m_chunkFirstFrame; // each chunk's first frame
+    std::vector<std::uint64_t> m_chunkFirstFrame; // each chunk's first frame
     std::size_t m_next = 0;                       // the track frame decoded next
     std::size_t m_chunk = 0;                      // the chunk it lies in
     std::uint64_t m_offset = 0;                   // and where in the file

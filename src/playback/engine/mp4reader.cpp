@@ -9,8 +9,9 @@ namespace bw::engine {
 namespace {
 
 constexpr std::size_t MaxIndexBytes = 64u << 20;
-// About 700 hours of AAC at 8 kHz: more frames than that is a damaged count.
-constexpr std::uint64_t MaxFrames = 20'000'000;
+// A day of AAC at 48 kHz: more frames than that is a damaged count. (Each frame also takes at
+// least a byte of the file.)
+constexpr std::uint64_t MaxFrames = 4'100'000;
 
 constexpr std::uint32_t fourcc(const char (&s)[5]) {
     return std::uint32_t(std::uint8_t(s[0])) << 24 | std::uint32_t(std::uint8_t(s[1])) << 16 |
@@ -170,14 +171,14 @@ void readSampleEntry(Bytes stsd, Mp4AacTrack& track) {
 }
 
 // A count of entries of `entryBytes` each that the box holds in full.
-std::optional<std::uint32_t> count(Bytes& b, std::size_t entryBytes) {
+std::optional<std::uint32_t> count(Bytes& b, std::size_t entryBytes, std::uint64_t limit) {
     const std::uint32_t n = b.u32();
-    if (!b.ok() || n > MaxFrames || std::uint64_t(n) * entryBytes > b.left())
+    if (!b.ok() || n > limit || std::uint64_t(n) * entryBytes > b.left())
         return std::nullopt;
     return n;
 }
 
-bool readSampleTable(Bytes stbl, Mp4AacTrack& track) {
+bool readSampleTable(Bytes stbl, Mp4AacTrack& track, std::uint64_t maxFrames) {
     const auto stsd = Boxes::find(stbl, fourcc("stsd"));
     const auto stts = Boxes::find(stbl, fourcc("stts"));
     const auto stsc = Boxes::find(stbl, fourcc("stsc"));
@@ -196,7 +197,7 @@ bool readSampleTable(Bytes stbl, Mp4AacTrack& track) {
     sizes.skip(4);
     const std::uint32_t fixed = sizes.u32();
     const std::uint32_t frames = sizes.u32();
-    if (!sizes.ok() || frames > MaxFrames ||
+    if (!sizes.ok() || frames > maxFrames ||
         (fixed == 0 && std::uint64_t(frames) * 4 > sizes.left()))
         return false;
     track.frameSizes.resize(frames, fixed);
@@ -206,7 +207,7 @@ bool readSampleTable(Bytes stbl, Mp4AacTrack& track) {
 
     Bytes times = *stts;
     times.skip(4);
-    const auto timeRuns = count(times, 8);
+    const auto timeRuns = count(times, 8, maxFrames);
     if (!timeRuns)
         return false;
     track.frameStarts.reserve(frames);
@@ -223,7 +224,7 @@ bool readSampleTable(Bytes stbl, Mp4AacTrack& track) {
 
     Bytes offsets = *stco;
     offsets.skip(4);
-    const auto chunks = count(offsets, wide ? 8 : 4);
+    const auto chunks = count(offsets, wide ? 8 : 4, maxFrames);
     if (!chunks)
         return false;
     track.chunkOffsets.resize(*chunks);
@@ -232,7 +233,7 @@ bool readSampleTable(Bytes stbl, Mp4AacTrack& track) {
 
     Bytes runs = *stsc;
     runs.skip(4);
-    const auto chunkRuns = count(runs, 12);
+    const auto chunkRuns = count(runs, 12, maxFrames);
     if (!chunkRuns)
         return false;
     track.framesPerChunk.assign(*chunks, 0);
@@ -243,12 +244,18 @@ bool readSampleTable(Bytes stbl, Mp4AacTrack& track) {
         runs.skip(4);
         firsts.emplace_back(first, perChunk);
     }
+    // Each run lasts until the next one's first chunk; runs out of order are damage, and no
+    // chunk is filled twice.
+    std::uint64_t filled = 0;
     for (std::size_t r = 0; r < firsts.size(); ++r) {
         const std::uint64_t from = std::max<std::uint64_t>(firsts[r].first, 1) - 1;
-        const std::uint64_t to = r + 1 < firsts.size() ? firsts[r + 1].first - 1 : *chunks;
-        for (std::uint64_t c = from; c < std::min<std::uint64_t>(to, *chunks); ++c)
+        const std::uint64_t to = std::min<std::uint64_t>(
+            r + 1 < firsts.size() ? std::max<std::uint64_t>(firsts[r + 1].first, 1) - 1 : *chunks,
+            *chunks);
+        for (std::uint64_t c = std::max(from, filled); c < to; ++c)
             track.framesPerChunk[c] =
                 std::uint32_t(std::min<std::uint64_t>(firsts[r].second, frames));
+        filled = std::max(filled, to);
     }
     // What the tables agree on is what plays.
     std::uint64_t inChunks = 0;
@@ -271,7 +278,9 @@ bool startsMp4(const std::uint8_t* head, std::size_t size) {
     return size >= 8 && std::memcmp(head + 4, "ftyp", 4) == 0;
 }
 
-std::optional<Mp4Contents> readMp4Index(const std::uint8_t* moov, std::size_t size) {
+std::optional<Mp4Contents> readMp4Index(const std::uint8_t* moov, std::size_t size,
+                                        std::uint64_t fileSize) {
+    const std::uint64_t maxFrames = std::min(MaxFrames, fileSize);
     Bytes index(moov, size);
     std::uint32_t movieTimescale = 0;
     if (auto mvhd = Boxes::find(index, fourcc("mvhd"))) {
@@ -308,7 +317,7 @@ std::optional<Mp4Contents> readMp4Index(const std::uint8_t* moov, std::size_t si
         }
         const auto minf = Boxes::find(*mdia, fourcc("minf"));
         const auto stbl = minf ? Boxes::find(*minf, fourcc("stbl")) : std::nullopt;
-        if (!stbl || track.timescale == 0 || !readSampleTable(*stbl, track) ||
+        if (!stbl || track.timescale == 0 || !readSampleTable(*stbl, track, maxFrames) ||
             track.config.empty() || track.frameSizes.empty())
             continue;
         // The edit list's first edit that shows the track: where its sound starts, how long.
@@ -364,7 +373,7 @@ std::optional<Mp4Contents> readMp4(ByteSource& source, std::int64_t fileSize) {
             std::vector<std::uint8_t> moov(bodyBytes);
             if (source.read(moov.data(), bodyBytes) != long(bodyBytes))
                 return std::nullopt;
-            return readMp4Index(moov.data(), moov.size());
+            return readMp4Index(moov.data(), moov.size(), std::uint64_t(fileSize));
         }
         at += std::int64_t(size);
     }

@@ -41,7 +41,9 @@ bool startsMp4(const std::uint8_t* head, std::size_t size);
 // Reads the file's index (its "moov" box, wherever it lies); nullopt when it is not an MP4 file
 // or its index is damaged. An index larger than 64 MB is refused.
 std::optional<Mp4Contents> readMp4(ByteSource& source, std::int64_t fileSize);
-// The same from bytes in memory (the fuzz target).
-std::optional<Mp4Contents> readMp4Index(const std::uint8_t* moov, std::size_t size);
+// The same from the index's bytes in memory (the fuzz target), of a file of that size: each
+// frame takes at least a byte of it.
+std::optional<Mp4Contents> readMp4Index(const std::uint8_t* moov, std::size_t size,
+                                        std::uint64_t fileSize = UINT64_MAX);
 
 } // namespace bw::engine
