@@ -1,6 +1,6 @@
 // Every audio format against MPEG audio, in the same run, on --minutes of the same music-like
 // sound (a chord over pink noise) encoded as a 128 kbit/s MP3 and as FLAC, Opus, Ogg Vorbis and
-// AAC (in M4A):
+// AAC (in M4A), each tagged with a Chinese title:
 //  - the real program (offscreen, null output paced in real time) playing each file: resident
 //    memory and processor use over --play-seconds, after a settle. Targets: memory at most 3 MB
 //    (10^6 bytes) above the MP3's, processor at most 1.3 times the MP3's, and libmpv never mapped
@@ -10,7 +10,7 @@
 //  - the look that decides which player plays a file: the median of --probes looks. Target:
 //    under 5 ms.
 //
-//   bw_bench_otheraudio [--minutes 5] [--play-seconds 20] [--probes 21] [--workdir DIR]
+//   bw_bench_otheraudio [--minutes 5] [--play-seconds 60] [--probes 21] [--workdir DIR]
 //                       [--program PATH]
 //
 // Needs sox, lame, ffmpeg and dbus-daemon. Prints each figure with its reference and whether
@@ -83,10 +83,14 @@ bool makeFiles(const QString& dir, double minutes) {
         const QString out = dir + QLatin1Char('/') + QString::fromLatin1(f.file);
         if (QFileInfo(out).size() > 0)
             continue;
+        // Tagged, as a library's files are: reading the tags is part of playing them.
         const QString script =
-            f.encode ? QStringLiteral("ffmpeg -loglevel error -y -i '%1' %2 '%3'")
+            f.encode ? QStringLiteral("ffmpeg -loglevel error -y -i '%1' -metadata title=晨曦 "
+                                      "-metadata artist=林风 %2 '%3'")
                            .arg(source, QString::fromLatin1(f.encode), out)
-                     : QStringLiteral("lame --quiet -b 128 --cbr '%1' '%2'").arg(source, out);
+                     : QStringLiteral("lame --quiet -b 128 --cbr --add-id3v2 --tt 晨曦 --ta 林风 "
+                                      "'%1' '%2'")
+                           .arg(source, out);
         if (!run(script))
             return false;
     }
@@ -193,13 +197,14 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     const double minutes = bw::bench::option(args, QStringLiteral("--minutes"), 5.0);
-    const double playSeconds = bw::bench::option(args, QStringLiteral("--play-seconds"), 20.0);
+    // Long enough that the processor's clock (a hundredth of a second) does not decide.
+    const double playSeconds = bw::bench::option(args, QStringLiteral("--play-seconds"), 60.0);
     const int probes = int(bw::bench::option(args, QStringLiteral("--probes"), 21.0));
     const QString program =
         bw::bench::option(args, QStringLiteral("--program"), QStringLiteral(BRINDLEWAVES_EXE));
     QTemporaryDir scratch;
     const QString workdir = bw::bench::option(args, QStringLiteral("--workdir"), scratch.path()) +
-                            QStringLiteral("/otheraudio-%1min").arg(minutes);
+                            QStringLiteral("/otheraudio-tagged-%1min").arg(minutes);
     QDir().mkpath(workdir);
     if (!makeFiles(workdir, minutes)) {
         std::fprintf(stderr, "could not make the files (sox, lame and ffmpeg needed)\n");
