@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
 #include <numbers>
 
 namespace bw::engine {
@@ -106,17 +105,6 @@ void PeakingEqualizer::process(std::span<float> stereo) {
             stereo[i] = float(x);
         }
     }
-}
-
-double PeakingEqualizer::responseDb(int channel, double hz) const {
-    const auto c = std::size_t(channel);
-    const std::complex<double> z = std::polar(1.0, -2 * std::numbers::pi * hz / double(m_rate));
-    std::complex<double> h = m_active ? m_gain[c] : 1.0;
-    for (int k = 0; m_active && k < m_filterCount[c]; ++k) {
-        const Biquad& f = m_filters[c][std::size_t(k)];
-        h *= (f.b0 + f.b1 * z + f.b2 * z * z) / (1.0 + f.a1 * z + f.a2 * z * z);
-    }
-    return 20 * std::log10(std::abs(h));
 }
 
 namespace {

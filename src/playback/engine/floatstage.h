@@ -32,9 +32,6 @@ public:
     bool active() const { return m_active; }
     void process(std::span<float> stereo);
 
-    // The design's response at a frequency for one channel, in dB (tests check the curve).
-    double responseDb(int channel, double hz) const;
-
 private:
     struct Biquad {
         double b0 = 1, b1 = 0, b2 = 0, a1 = 0, a2 = 0;
