@@ -98,10 +98,10 @@ TEST(OtherAudioRoute, PicturesAndStrangersAreNotForTheAudioDecoders) {
         << "a folder";
 }
 
-// A seek lands where it was asked to, in both decoders: the output after it is the rest of the
-// file.
+// A seek lands where it was asked to, in each decoder (libsndfile, libfaad, FFmpeg): the output
+// after it is the rest of the file.
 TEST(OtherAudioSeek, PlaysTheRestFromTheTarget) {
-    for (const char* name : {"tone.flac", "tone.m4a"}) {
+    for (const char* name : {"tone.flac", "tone.m4a", "tone.wv"}) {
         SCOPED_TRACE(name);
         EngineRun run(0.0, Decoding::OtherAudio);
         run.engine().open(fixture(QString::fromLatin1(name)));
