@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +62,26 @@ double playThroughEngine(const QString& path, const engine::OutputSpec& output,
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     return ok ? seconds : -1.0;
+}
+
+void prepareOffscreenProgram(QProcess& program, const QTemporaryDir& home,
+                             const QString& busAddress) {
+    for (const char* folder : {"config", "data", "runtime"})
+        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
+    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
+    env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("null"));
+    env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), QStringLiteral("null"));
+    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), busAddress);
+    program.setProcessEnvironment(env);
+    program.setWorkingDirectory(home.path());
+    program.setStandardOutputFile(QProcess::nullDevice());
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
 }
 
 double runProgram(const QString& program, const QStringList& arguments) {

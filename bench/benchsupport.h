@@ -10,6 +10,9 @@
 #include <QStringList>
 #include <vector>
 
+class QProcess;
+class QTemporaryDir;
+
 namespace bw::bench {
 
 // A 128 kbit/s CBR stereo MP3 of that many seconds in folder, made with sox and lame unless it
@@ -19,6 +22,12 @@ QString makeMp3(const QString& folder, double seconds);
 // Opens and plays the file to its end through a new engine; wall-clock seconds, or -1.
 double playThroughEngine(const QString& path, const engine::OutputSpec& output,
                          engine::Decoding decoding = engine::Decoding::Mpeg);
+
+// Gets a process ready to run the real program offscreen, with folders of its own in home, the
+// null outputs paced in real time and the session bus at busAddress, its standard output
+// discarded: a player that touches nothing of the desktop's.
+void prepareOffscreenProgram(QProcess& program, const QTemporaryDir& home,
+                             const QString& busAddress);
 
 // Runs a program to its end; wall-clock seconds, or -1 when it failed.
 double runProgram(const QString& program, const QStringList& arguments);

@@ -128,22 +128,8 @@ std::optional<Playing> playInProgram(const QString& program, const QString& file
     if (bus.address().isEmpty() || !home.isValid())
         return std::nullopt;
     bw::test::BusConnection client(bus.address(), QStringLiteral("bench"));
-    for (const char* folder : {"config", "data", "runtime"})
-        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("null"));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     QProcess player;
-    player.setProcessEnvironment(env);
-    player.setWorkingDirectory(home.path());
-    player.setStandardOutputFile(QProcess::nullDevice());
-    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bw::bench::prepareOffscreenProgram(player, home, bus.address());
     player.start(program, {file});
     if (!player.waitForStarted(10'000))
         return std::nullopt;

@@ -216,24 +216,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not make a temporary folder\n");
         return 2;
     }
-    for (const char* folder : {"config", "data", "runtime"})
-        QDir().mkpath(home.filePath(QString::fromLatin1(folder)));
-    QFile::setPermissions(home.filePath(QStringLiteral("runtime")),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral("config")));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), home.filePath(QStringLiteral("data")));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), home.filePath(QStringLiteral("runtime")));
-    env.insert(QStringLiteral("BRINDLEWAVES_AUDIO"), QStringLiteral("null"));
-    env.insert(QStringLiteral("BRINDLEWAVES_VIDEO"), QStringLiteral("null"));
-    env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), bus.address());
     QProcess player;
-    player.setProcessEnvironment(env);
-    player.setWorkingDirectory(home.path());
-    player.setStandardOutputFile(QProcess::nullDevice());
-    player.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    bw::bench::prepareOffscreenProgram(player, home, bus.address());
     std::printf("%s playing %lld entries in a loop for %.1f min (offscreen, null outputs)\n",
                 qPrintable(program), qlonglong(list.size()), minutes);
     std::fflush(stdout);

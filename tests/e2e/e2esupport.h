@@ -17,6 +17,12 @@
 
 namespace bw::e2e {
 
+// The player's desktop media controls, as clients reach them on the session bus.
+inline const QString kMprisService = QStringLiteral("org.mpris.MediaPlayer2.brindlewaves");
+inline const QString kMprisPath = QStringLiteral("/org/mpris/MediaPlayer2");
+inline const QString kMprisPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
+inline const QString kDBusProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+
 // An Xvfb server for one test, on a display number it picks itself.
 class Xvfb {
 public:

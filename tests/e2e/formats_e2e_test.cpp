@@ -13,10 +13,6 @@ using namespace bw;
 // Named: the end-to-end tests are built as one unit, and others hold the same constants.
 namespace formats_e2e {
 
-const QString kService = QStringLiteral("org.mpris.MediaPlayer2.brindlewaves");
-const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kVideoTitle = QStringLiteral("^Brindlewaves 视频窗口$");
 
 bool ffmpeg(const QStringList& arguments) {
@@ -46,8 +42,8 @@ class TitlesHeard : public QObject {
 
 public:
     explicit TitlesHeard(QDBusConnection& bus) {
-        bus.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
-                    SLOT(handle(QDBusMessage)));
+        bus.connect(QString(), e2e::kMprisPath, e2e::kDBusProperties,
+                    QStringLiteral("PropertiesChanged"), this, SLOT(handle(QDBusMessage)));
     }
     QStringList titles;
     QStringList artists;
@@ -70,6 +66,18 @@ public Q_SLOTS:
     }
 };
 
+// A session of the player on a bus of the test's own, where a listener hears its media controls.
+struct HeardSession {
+    explicit HeardSession(const e2e::Xvfb& xvfb)
+        : client(bus.address(), QStringLiteral("client")), heard(client.bus()), session(xvfb) {
+        session.useSessionBus(bus.address());
+    }
+    test::PrivateBus bus;
+    test::BusConnection client;
+    TitlesHeard heard;
+    e2e::Session session;
+};
+
 struct FormatsE2E : ::testing::Test {
     e2e::Xvfb xvfb;
     void SetUp() override { ASSERT_FALSE(xvfb.display().isEmpty()) << "Xvfb did not start"; }
@@ -82,12 +90,10 @@ using formats_e2e::FormatsE2E;
 // Today's audio formats, given on the command line: each plays its own tone, one after the
 // other, into the WAV output, and the desktop's media controls show each one's tag title.
 TEST_F(FormatsE2E, EveryAudioFormatPlaysItsOwnSoundUnderItsTagTitle) {
-    test::PrivateBus bus;
-    ASSERT_FALSE(bus.address().isEmpty());
-    test::BusConnection client(bus.address(), QStringLiteral("client"));
-    formats_e2e::TitlesHeard heard(client.bus());
-    e2e::Session session(xvfb);
-    session.useSessionBus(bus.address());
+    formats_e2e::HeardSession heardSession(xvfb);
+    ASSERT_FALSE(heardSession.bus.address().isEmpty());
+    e2e::Session& session = heardSession.session;
+    const formats_e2e::TitlesHeard& heard = heardSession.heard;
     const QString wavPath = session.appFolder() + QStringLiteral("out.wav");
     session.playIntoWav(wavPath);
     test::writeFile(session.registryPath(),
@@ -146,12 +152,10 @@ TEST_F(FormatsE2E, EveryAudioFormatPlaysItsOwnSoundUnderItsTagTitle) {
 // the desktop's media controls name each by its tag while it plays. (The playlist's rows come
 // from the same reading of the tags: DisplayText.EveryFormatByItsTags.)
 TEST_F(FormatsE2E, TheTitleStripAndTheMediaControlsAgreeOnEveryFormatsTag) {
-    test::PrivateBus bus;
-    ASSERT_FALSE(bus.address().isEmpty());
-    test::BusConnection client(bus.address(), QStringLiteral("client"));
-    formats_e2e::TitlesHeard heard(client.bus());
-    e2e::Session session(xvfb);
-    session.useSessionBus(bus.address());
+    formats_e2e::HeardSession heardSession(xvfb);
+    ASSERT_FALSE(heardSession.bus.address().isEmpty());
+    e2e::Session& session = heardSession.session;
+    const formats_e2e::TitlesHeard& heard = heardSession.heard;
     test::writeFile(session.registryPath(),
                     "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
                     "\"sScrollTitle\"=dword:00000000\n\"sLoop\"=dword:00000000\n");

@@ -17,26 +17,22 @@ using playback::PlayStatus;
 
 namespace {
 
-const QString kService = QStringLiteral("org.mpris.MediaPlayer2.brindlewaves");
-const QString kPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
-
 // A command as a desktop applet or playerctl sends it, with dbus-send.
 bool send(const QString& address, const QString& member, const QStringList& arguments = {}) {
     QProcess process;
     process.start(QStringLiteral("dbus-send"),
                   QStringList{QStringLiteral("--bus=") + address, QStringLiteral("--print-reply"),
-                              QStringLiteral("--dest=") + kService, kPath, member} +
+                              QStringLiteral("--dest=") + e2e::kMprisService, e2e::kMprisPath,
+                              member} +
                       arguments);
     return process.waitForFinished(5000) && process.exitCode() == 0;
 }
 
 // The player's Metadata as a client reads it.
 QVariantMap metadata(QDBusConnection& bus) {
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
-    get << kPlayer << QStringLiteral("Metadata");
+    QDBusMessage get = QDBusMessage::createMethodCall(e2e::kMprisService, e2e::kMprisPath,
+                                                      e2e::kDBusProperties, QStringLiteral("Get"));
+    get << e2e::kMprisPlayer << QStringLiteral("Metadata");
     const QDBusMessage reply = bus.call(get, QDBus::Block, 5000);
     QVariantMap map;
     if (reply.type() == QDBusMessage::ReplyMessage && !reply.arguments().isEmpty())
@@ -50,15 +46,15 @@ class MetadataChanges : public QObject {
 
 public:
     explicit MetadataChanges(QDBusConnection& bus) {
-        bus.connect(QString(), kPath, kProperties, QStringLiteral("PropertiesChanged"), this,
-                    SLOT(handle(QDBusMessage)));
+        bus.connect(QString(), e2e::kMprisPath, e2e::kDBusProperties,
+                    QStringLiteral("PropertiesChanged"), this, SLOT(handle(QDBusMessage)));
     }
     int count = 0;
 
 public Q_SLOTS:
     void handle(const QDBusMessage& message) {
         const QList<QVariant> arguments = message.arguments();
-        if (arguments.size() < 2 || arguments.at(0).toString() != kPlayer)
+        if (arguments.size() < 2 || arguments.at(0).toString() != e2e::kMprisPlayer)
             return;
         QVariantMap changed;
         arguments.at(1).value<QDBusArgument>() >> changed;
@@ -91,12 +87,13 @@ TEST_F(MediaControlsE2E, TheDesktopsMediaControlsDriveThePlayer) {
     auto player = session.start({a, b});
     ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．a - ")));
     ASSERT_TRUE(test::waitUntil(
-        [&] { return client.bus().interface()->isServiceRegistered(kService).value(); }, 10000))
+        [&] { return client.bus().interface()->isServiceRegistered(e2e::kMprisService).value(); },
+        10000))
         << "the player is on the session bus";
     const QString main = session.windowId(QStringLiteral("^1．a - "));
     // Applets find the player's icon and name through its installed desktop entry.
-    QDBusMessage entry =
-        QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
+    QDBusMessage entry = QDBusMessage::createMethodCall(
+        e2e::kMprisService, e2e::kMprisPath, e2e::kDBusProperties, QStringLiteral("Get"));
     entry << QStringLiteral("org.mpris.MediaPlayer2") << QStringLiteral("DesktopEntry");
     const QDBusMessage entryReply = client.bus().call(entry, QDBus::Block, 5000);
     ASSERT_EQ(entryReply.type(), QDBusMessage::ReplyMessage);
@@ -105,7 +102,7 @@ TEST_F(MediaControlsE2E, TheDesktopsMediaControlsDriveThePlayer) {
     QThread::msleep(1000);
 
     MetadataChanges changes(client.bus());
-    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".Next")));
+    ASSERT_TRUE(send(bus.address(), e2e::kMprisPlayer + QStringLiteral(".Next")));
     ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^2．b - ")));
     EXPECT_TRUE(test::waitUntil([&] { return changes.count > 0; }, 5000))
         << "PropertiesChanged tells of the new track";
@@ -115,13 +112,13 @@ TEST_F(MediaControlsE2E, TheDesktopsMediaControlsDriveThePlayer) {
     EXPECT_EQ(now.value(QStringLiteral("xesam:url")).toString(), QUrl::fromLocalFile(b).toString());
     QThread::msleep(1000);
 
-    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".Stop")));
+    ASSERT_TRUE(send(bus.address(), e2e::kMprisPlayer + QStringLiteral(".Stop")));
     EXPECT_TRUE(e2e::showsPlayStatus(session, main, PlayStatus::Stopped));
-    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".PlayPause")));
+    ASSERT_TRUE(send(bus.address(), e2e::kMprisPlayer + QStringLiteral(".PlayPause")));
     EXPECT_TRUE(e2e::showsPlayStatus(session, main, PlayStatus::Playing));
     QThread::msleep(1000);
 
-    ASSERT_TRUE(send(bus.address(), kPlayer + QStringLiteral(".OpenUri"),
+    ASSERT_TRUE(send(bus.address(), e2e::kMprisPlayer + QStringLiteral(".OpenUri"),
                      {QStringLiteral("string:") + QUrl::fromLocalFile(c).toString()}));
     ASSERT_TRUE(session.waitForWindowTitle(QStringLiteral("^1．c - ")));
     QThread::msleep(1000);
@@ -159,11 +156,12 @@ TEST_F(MediaControlsE2E, AFloodOfFailingAddressesOpensOneBox) {
     test::BusConnection client(bus.address(), QStringLiteral("client"));
     auto player = session.start();
     ASSERT_TRUE(test::waitUntil(
-        [&] { return client.bus().interface()->isServiceRegistered(kService).value(); }, 10000));
+        [&] { return client.bus().interface()->isServiceRegistered(e2e::kMprisService).value(); },
+        10000));
 
     auto openUri = [&](const QString& path) {
-        QDBusMessage call =
-            QDBusMessage::createMethodCall(kService, kPath, kPlayer, QStringLiteral("OpenUri"));
+        QDBusMessage call = QDBusMessage::createMethodCall(
+            e2e::kMprisService, e2e::kMprisPath, e2e::kMprisPlayer, QStringLiteral("OpenUri"));
         call << QUrl::fromLocalFile(path).toString();
         return client.bus().asyncCall(call, 5000);
     };
@@ -181,9 +179,9 @@ TEST_F(MediaControlsE2E, AFloodOfFailingAddressesOpensOneBox) {
     // The first error's box, and no other.
     ASSERT_FALSE(session.windowId(QStringLiteral("^错误$")).isEmpty())
         << session.visibleWindowTitles().toStdString();
-    QDBusMessage get =
-        QDBusMessage::createMethodCall(kService, kPath, kProperties, QStringLiteral("Get"));
-    get << kPlayer << QStringLiteral("PlaybackStatus");
+    QDBusMessage get = QDBusMessage::createMethodCall(e2e::kMprisService, e2e::kMprisPath,
+                                                      e2e::kDBusProperties, QStringLiteral("Get"));
+    get << e2e::kMprisPlayer << QStringLiteral("PlaybackStatus");
     const QDBusMessage reply = client.bus().call(get, QDBus::Block, 5000);
     EXPECT_EQ(reply.type(), QDBusMessage::ReplyMessage) << "the player answers the bus";
     int boxes = 0;

@@ -24,10 +24,7 @@ AacDecoder::~AacDecoder() {
 }
 
 int AacDecoder::openFile(const std::string& path) {
-    close();
-    if (!m_lib)
-        return error::UnsupportedFormat;
-    OpenedFile file = openRegularFile(path);
+    OpenedFile file = reopen(m_lib != nullptr, path);
     if (!file.source)
         return file.error;
     std::optional<Mp4Contents> contents = readMp4(*file.source, file.size);

@@ -1,6 +1,7 @@
 #include "playback/engine/floatstage.h"
 
 #include "playback/engine/equalizer.h"
+#include "playback/engine/errors.h"
 
 #include <algorithm>
 #include <cmath>
@@ -189,6 +190,16 @@ std::size_t PeakLimiter::flush(std::int16_t* out, std::size_t maxFrames) {
     const std::size_t frames = std::min(maxFrames, m_work.size() / 2);
     emit(frames, out);
     return frames;
+}
+
+OpenedFile FloatStreamDecoder::reopen(bool haveLibrary, const std::string& path) {
+    close();
+    if (!haveLibrary) {
+        OpenedFile none;
+        none.error = error::UnsupportedFormat;
+        return none;
+    }
+    return openRegularFile(path);
 }
 
 void FloatStreamDecoder::started(int channels) {

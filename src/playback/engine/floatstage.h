@@ -4,6 +4,7 @@
 // channels brought to stereo, the equalizer as ten peaking filters at the window's centres, a
 // limiter that keeps a boost from clipping, and the conversion to 16-bit. No Qt here.
 
+#include "playback/engine/filesource.h"
 #include "playback/engine/streamdecoder.h"
 
 #include <array>
@@ -90,6 +91,9 @@ protected:
     // Up to `frames` decoded frames of `channels` interleaved floats at `out`: how many came
     // (0 at the end), or a negative number on a decoding error.
     virtual long decode(float* out, std::size_t frames) = 0;
+    // Closes what is open and opens the file anew, for a decoder whose library may be missing:
+    // the file, or the error to report (UnsupportedFormat without the library).
+    OpenedFile reopen(bool haveLibrary, const std::string& path);
     // The stream was opened (info set) or moved to `frame`.
     void started(int channels);
     void movedTo(std::int64_t frame);

@@ -43,10 +43,7 @@ LibavDecoder::~LibavDecoder() {
 }
 
 int LibavDecoder::openContainer(const std::string& path) {
-    close();
-    if (!m_lib)
-        return error::UnsupportedFormat;
-    OpenedFile file = openRegularFile(path);
+    OpenedFile file = reopen(m_lib != nullptr, path);
     if (!file.source)
         return file.error;
     m_source = std::move(file.source);

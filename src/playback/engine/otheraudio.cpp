@@ -8,19 +8,34 @@
 #include "playback/engine/mp4reader.h"
 #include "playback/engine/sndfiledecoder.h"
 
+#include <array>
+
 namespace bw::engine {
+
+namespace {
+
+// The decoder to try first for a file, from its first bytes alone; FFmpeg for anything the
+// small decoders do not know by its start.
+AudioRoute decoderFor(FileSource& source) {
+    std::array<std::uint8_t, 4096> head;
+    const long n = source.read(head.data(), head.size());
+    if (n <= 0)
+        return AudioRoute::None;
+    if (startsSndfileFormat({head.data(), std::size_t(n)}))
+        return AudioRoute::Sndfile;
+    return startsMp4(head.data(), std::size_t(n)) ? AudioRoute::Aac : AudioRoute::Libav;
+}
+
+} // namespace
 
 AudioRoute audioRoute(const std::string& path) {
     OpenedFile file = openRegularFile(path);
     if (!file.source)
         return AudioRoute::None;
-    std::uint8_t head[4096];
-    const long n = file.source->read(head, sizeof head);
-    if (n <= 0)
-        return AudioRoute::None;
-    if (startsSndfileFormat({head, std::size_t(n)}))
-        return AudioRoute::Sndfile;
-    if (startsMp4(head, std::size_t(n))) {
+    const AudioRoute first = decoderFor(*file.source);
+    if (first == AudioRoute::None || first == AudioRoute::Sndfile)
+        return first;
+    if (first == AudioRoute::Aac) {
         if (const auto contents = readMp4(*file.source, file.size)) {
             if (contents->picture || !contents->sound)
                 return AudioRoute::None;
@@ -45,10 +60,13 @@ int OtherAudioDecoder::openWith(StreamDecoder& decoder, const std::string& path)
 
 int OtherAudioDecoder::openFile(const std::string& path) {
     close();
-    // A file that cannot be read is told without loading a decoder.
-    if (const OpenedFile file = openRegularFile(path); !file.source)
+    // A file that cannot be read is told without loading a decoder. Whether it holds a picture
+    // was asked before the file came here: its first bytes pick the decoder, and one that
+    // refuses it leaves it to FFmpeg.
+    const OpenedFile file = openRegularFile(path);
+    if (!file.source)
         return file.error;
-    const AudioRoute route = audioRoute(path);
+    const AudioRoute route = decoderFor(*file.source);
     if (route == AudioRoute::Sndfile) {
         if (!m_sndfile)
             m_sndfile = std::make_unique<SndfileDecoder>();

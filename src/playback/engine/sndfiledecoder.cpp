@@ -19,10 +19,7 @@ SndfileDecoder::~SndfileDecoder() {
 }
 
 int SndfileDecoder::openFile(const std::string& path) {
-    close();
-    if (!m_lib)
-        return error::UnsupportedFormat;
-    OpenedFile file = openRegularFile(path);
+    OpenedFile file = reopen(m_lib != nullptr, path);
     if (!file.source)
         return file.error;
     SF_INFO sf{};
