@@ -113,9 +113,19 @@ namespace {
 // Full scale is 32767/32768 on the positive side.
 constexpr float FullScale = 32767.0f / 32768.0f;
 
+// Rounds half away from zero. Written so that the compiler turns a loop of it into vector
+// instructions.
 std::int16_t toPcm(float v) {
-    const float scaled = std::clamp(v * 32768.0f, -32768.0f, 32767.0f);
-    return std::int16_t(scaled + std::copysign(0.5f, scaled));
+    const float scaled = v * 32768.0f;
+    const float rounded = scaled + (scaled < 0.0f ? -0.5f : 0.5f);
+    return std::int16_t(int(std::clamp(rounded, -32768.0f, 32767.0f)));
+}
+
+bool anyAbove(std::span<const float> samples, float limit) {
+    int above = 0; // an int, not an early return, keeps the loop a vector loop
+    for (const float v : samples)
+        above |= int(std::abs(v) > limit);
+    return above != 0;
 }
 
 } // namespace
@@ -137,10 +147,10 @@ void PeakLimiter::reset() {
 void PeakLimiter::emit(std::size_t frames, std::int16_t* out) {
     const std::size_t samples = frames * 2;
     if (m_lowest.empty() && m_gain >= 1.0) {
-        // Nothing ahead passes full scale: the samples go as they are (the common case, in a
-        // loop the compiler turns into vector instructions).
+        // Nothing ahead passes full scale: the samples go as they are (the common case).
+        const float* work = m_work.data();
         for (std::size_t i = 0; i < samples; ++i)
-            out[i] = toPcm(m_work[i]);
+            out[i] = toPcm(work[i]);
         m_out += frames;
     } else {
         for (std::size_t i = 0; i < samples; i += 2) {
@@ -162,10 +172,7 @@ void PeakLimiter::emit(std::size_t frames, std::int16_t* out) {
 
 std::size_t PeakLimiter::process(std::span<const float> stereo, std::int16_t* out) {
     const std::size_t frames = stereo.size() / 2;
-    float peak = 0.0f;
-    for (const float v : stereo)
-        peak = std::max(peak, std::abs(v));
-    if (peak > FullScale) {
+    if (anyAbove(stereo, FullScale)) {
         for (std::size_t f = 0; f < frames; ++f) {
             const float p = std::max(std::abs(stereo[2 * f]), std::abs(stereo[2 * f + 1]));
             if (p <= FullScale)
