@@ -43,6 +43,8 @@ struct Request {
     int a;
     int b;
     std::string path;
+    Stretch stretch;
+    std::int64_t exact = 0; // StretchEnd: sectors; SeekExact: milliseconds
     EqualizerRecord equalizer{};
 };
 
@@ -93,10 +95,12 @@ public:
 
     Player(const OutputSpec& output, Decoding decoding, Notify notify)
         : m_spec(output), m_notify(std::move(notify)) {
+        std::unique_ptr<StreamDecoder> decoder;
         if (decoding == Decoding::Mpeg)
-            m_decoder = std::make_unique<Decoder>();
+            decoder = std::make_unique<Decoder>();
         else
-            m_decoder = std::make_unique<OtherAudioDecoder>();
+            decoder = std::make_unique<OtherAudioDecoder>();
+        m_decoder = std::make_unique<StretchDecoder>(std::move(decoder));
         if (m_spec.kind == OutputSpec::Kind::Wav)
             m_sink = sharedWavSink(QFile::encodeName(m_spec.path).toStdString());
         else if (m_spec.kind == OutputSpec::Kind::Null)
@@ -147,7 +151,17 @@ private:
     bool handle(const Request& r) {
         switch (r.command) {
         case Command::Open:
+            m_decoder->setStretch(r.stretch);
             open(r.path);
+            break;
+        case Command::StretchEnd:
+            m_decoder->setEnd(r.exact);
+            // The old end may have been decoded already: what follows it plays on.
+            if (m_state == State::Playing || m_state == State::Paused)
+                m_endPending = false;
+            break;
+        case Command::SeekExact:
+            seekToFrame(r.exact * m_decoder->info().rate / 1000);
             break;
         case Command::Play:
             play();
@@ -255,6 +269,14 @@ private:
         // reported, that fraction is the target second itself.
         if (total > 0 && info.lengthFrames > 0 && total != durationSeconds())
             frame = info.lengthFrames * std::max(target, 0) / total;
+        seekToFrame(frame);
+    }
+
+    void seekToFrame(std::int64_t frame) {
+        if (!m_decoder->isOpen())
+            return;
+        const StreamInfo& info = m_decoder->info();
+        frame = std::max<std::int64_t>(frame, 0);
         if (info.lengthFrames > 0)
             frame = std::min(frame, info.lengthFrames);
         if (!m_decoder->seek(frame))
@@ -422,7 +444,7 @@ private:
     std::thread m_thread;
 
     // Decoder thread only, from here on.
-    std::unique_ptr<StreamDecoder> m_decoder;
+    std::unique_ptr<StretchDecoder> m_decoder;
     std::shared_ptr<AudioSink> m_sink;
     Resampler m_resampler;
     bool m_realTimeSink = false; // a device paces itself
@@ -510,6 +532,25 @@ void Engine::seek(int targetSecond, int totalSeconds) {
 void Engine::open(const QString& path) {
     Request r(Command::Open);
     r.path = QFile::encodeName(path).toStdString();
+    m_player->push(std::move(r));
+}
+
+void Engine::open(const QString& path, const Stretch& stretch) {
+    Request r(Command::Open);
+    r.path = QFile::encodeName(path).toStdString();
+    r.stretch = stretch;
+    m_player->push(std::move(r));
+}
+
+void Engine::setStretchEnd(qint64 endSectors) {
+    Request r(Command::StretchEnd);
+    r.exact = endSectors;
+    m_player->push(std::move(r));
+}
+
+void Engine::seekExact(qint64 milliseconds) {
+    Request r(Command::SeekExact);
+    r.exact = milliseconds;
     m_player->push(std::move(r));
 }
 

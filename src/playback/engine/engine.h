@@ -10,6 +10,7 @@
 // called directly from the decoder thread.
 
 #include "playback/engine/notification.h"
+#include "playback/engine/stretchdecoder.h"
 
 #include <QObject>
 #include <QString>
@@ -33,6 +34,9 @@ enum class Command : int {
     Open = 7,
     OutputChannels = 50,
     Equalizer = 58,
+    // Not of the numbered protocol: what a CUE sheet's tracks need.
+    StretchEnd = 100,
+    SeekExact = 101,
 };
 
 // Channel choice of the output: what each speaker gets.
@@ -82,8 +86,14 @@ public:
     void pause(); // 4
     void stop();  // 5: always answered by 68 and state 0
     void exit();  // 1: ends the decoder thread; later commands do nothing
-    void seek(int targetSecond, int totalSeconds);   // 6: target / total of the stream
-    void open(const QString& path);                  // 7
+    void seek(int targetSecond, int totalSeconds); // 6: target / total of the stream
+    void open(const QString& path);                // 7
+    // Opens a part of the file (an album's track) as if it were the whole stream.
+    void open(const QString& path, const Stretch& stretch);
+    // Plays on to a later end of the part opened, when what follows it in the file plays next.
+    void setStretchEnd(qint64 endSectors);
+    // To a millisecond of the stream, where seek() takes whole seconds.
+    void seekExact(qint64 milliseconds);
     void setOutputChannels(int mode);                // 50: OutputChannels; other values are ignored
     void setEqualizer(const EqualizerRecord& bands); // 58
 

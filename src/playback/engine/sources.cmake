@@ -7,6 +7,7 @@ set(BW_ENGINE_QT_SOURCES
 set(BW_ENGINE_CORE_SOURCES
     errors.h equalizer.h streamdecoder.h filesource.h filesource.cpp
     decoder.h decoder.cpp output.h output.cpp pcm.h pcm.cpp resampler.h resampler.cpp
+    stretchdecoder.h stretchdecoder.cpp
     floatstage.h floatstage.cpp audiosniff.h audiosniff.cpp mp4reader.h mp4reader.cpp
     mpg123library.h mpg123library.cpp
 )

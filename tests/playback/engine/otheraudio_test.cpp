@@ -117,6 +117,57 @@ TEST(OtherAudioSeek, PlaysTheRestFromTheTarget) {
     }
 }
 
+// A part of a file (an album's track) plays as if it were the whole stream: its frames only,
+// its own length; a later end plays on into what follows without a frame lost; a part the file
+// does not reach is an error.
+TEST(OtherAudioStretch, PlaysOnlyItsPartAndPlaysOnWhenTold) {
+    const QString album = fixture(QStringLiteral("album.flac"));
+    {
+        EngineRun run(0.0, Decoding::OtherAudio);
+        run.engine().open(album, Stretch{75, 165});
+        run.engine().play();
+        ASSERT_TRUE(run.waitForState(PlayerState::EndOfStream));
+        run.release();
+        const auto out = run.wav();
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->frames(), 52920u);
+        EXPECT_NEAR(pitch(*out, 0, 200, 52720), 600.0, 2.0);
+        const auto& seen = run.seen();
+        const auto duration = std::find_if(seen.begin(), seen.end(), [](const Notification& n) {
+            return n.code == int(NotificationCode::Duration);
+        });
+        ASSERT_NE(duration, seen.end());
+        EXPECT_EQ(duration->wParam, 1);
+    }
+    {
+        // Told before it plays, as a list that continues the track tells it; then a seek to
+        // 0.5 s into the part.
+        EngineRun run(0.0, Decoding::OtherAudio);
+        run.engine().open(album, Stretch{75, 165});
+        run.engine().setStretchEnd(225);
+        run.engine().seekExact(500);
+        run.engine().play();
+        ASSERT_TRUE(run.waitForState(PlayerState::EndOfStream));
+        run.release();
+        const auto out = run.wav();
+        ASSERT_TRUE(out);
+        EXPECT_EQ(out->frames(), 66150u); // 2.0 s less the 0.5 s skipped
+        EXPECT_NEAR(pitch(*out, 0, 200, 30670), 600.0, 2.0);
+        EXPECT_NEAR(pitch(*out, 0, 30870, 66000), 900.0, 2.0);
+    }
+    {
+        EngineRun run(0.0, Decoding::OtherAudio);
+        run.engine().open(album, Stretch{300, -1});
+        run.engine().play();
+        ASSERT_TRUE(run.waitFor(NotificationCode::Error));
+        const auto& seen = run.seen();
+        const auto error = std::find_if(seen.begin(), seen.end(), [](const Notification& n) {
+            return n.code == int(NotificationCode::Error);
+        });
+        EXPECT_EQ(error->lParam, error::Truncated);
+    }
+}
+
 // Files that cannot play say why and stop; a file cut short plays what it has, then says so.
 TEST(OtherAudioErrors, ReportedNeverHung) {
     const struct {
