@@ -5,6 +5,7 @@
 // parsed entries, and whatever the playlist saves reads back as the same entries.
 
 #include "core/texthelpers.h"
+#include "fuzzcheck.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
 
@@ -14,24 +15,12 @@
 #include <QTemporaryDir>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 
 using namespace bw::playlist;
+using bw::fuzz::check;
+using bw::fuzz::writeFile;
 
 namespace {
-
-void check(bool condition, const char* what) {
-    if (!condition) {
-        std::fprintf(stderr, "broken promise: %s\n", what);
-        std::abort();
-    }
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
-}
 
 QByteArray tagRecord(const QByteArray& title, const QByteArray& artist) {
     QByteArray record(128, '\0');

@@ -2,7 +2,7 @@
 # Fuzzes one of the program's fuzz targets with libFuzzer: builds it with clang into build-fuzz/
 # (installing clang when it is missing) and runs it with the libFuzzer arguments given.
 #   scripts/fuzz.sh engine -max_total_time=3600 -timeout=10 fuzz-corpus fuzz/regressions
-# Targets: engine, mediainfo, m3u, skinload, registry, instance (fuzz/CMakeLists.txt).
+# Targets: engine, mediainfo, m3u, cue, skinload, registry, instance (fuzz/CMakeLists.txt).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 target=${1:?usage: scripts/fuzz.sh TARGET [libFuzzer arguments]}

@@ -2,7 +2,9 @@
 
 #include <QStringDecoder>
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
+#include <cstdint>
 #include <iconv.h>
 
 namespace bw::platform {
@@ -10,6 +12,9 @@ namespace bw::platform {
 namespace {
 
 constexpr char kDefaultCodePage[] = "GB18030";
+// Big5 with the additions Windows made to it (code page 950), as Traditional Chinese Windows
+// writes text files.
+constexpr char kBig5CodePage[] = "CP950";
 const QByteArray kUtf8Replacement = QByteArrayLiteral("\xEF\xBF\xBD"); // U+FFFD
 
 class Converter {
@@ -30,12 +35,14 @@ public:
     // the replaced piece spans, given its first byte. With dropCutCharacters, a character cut
     // short at the end of the text, or just before a line end or NUL, is dropped instead: old
     // taggers and editors cut fixed-width fields and lines in the middle of a double-byte
-    // character, leaving a lead byte without its trail byte.
+    // character, leaving a lead byte without its trail byte. True when every byte converted
+    // (nothing replaced or dropped).
     template <typename SkipLength>
-    void convert(const QByteArray& in, QByteArray& out, const QByteArray& replacement,
+    bool convert(const QByteArray& in, QByteArray& out, const QByteArray& replacement,
                  SkipLength skipLength, bool dropCutCharacters = false) {
         char* inp = const_cast<char*>(in.constData()); // iconv's signature; it never writes there
         size_t inLeft = size_t(in.size());
+        bool clean = true;
         while (inLeft > 0) {
             char buf[512];
             char* outp = buf;
@@ -45,6 +52,7 @@ public:
             out.append(buf, outp - buf);
             if (r != size_t(-1) || err == E2BIG)
                 continue;
+            clean = false;
             if (err != EILSEQ && err != EINVAL)
                 break;
             if (dropCutCharacters && err == EINVAL)
@@ -60,6 +68,7 @@ public:
             inp += skip;
             inLeft -= skip;
         }
+        return clean;
     }
 
     // A byte that starts a character right before a line end or NUL.
@@ -106,7 +115,64 @@ QString decodeUtf16(const QByteArray& bytes, QStringConverter::Encoding encoding
     return decoder.decode(bytes);
 }
 
+// The common characters of both Chinese double-byte code pages, found by decoding their first
+// levels: GB2312 0xB0A1-0xD7F9 and Big5 0xA440-0xC67E (all in the Basic Multilingual Plane).
+class CommonHanzi {
+public:
+    CommonHanzi() {
+        addLevel("GB2312", 0xB0, 0xD7, [](int lead, int trail) {
+            return trail >= 0xA1 && trail <= 0xFE && !(lead == 0xD7 && trail > 0xF9);
+        });
+        addLevel(kBig5CodePage, 0xA4, 0xC6, [](int lead, int trail) {
+            return (trail >= 0x40 && trail <= 0x7E) ||
+                   (lead != 0xC6 && trail >= 0xA1 && trail <= 0xFE);
+        });
+    }
+    bool contains(QChar c) const { return m_set.test(c.unicode()); }
+
+private:
+    template <typename HasTrail>
+    void addLevel(const char* codePage, int firstLead, int lastLead, HasTrail hasTrail) {
+        Converter cd("UTF-16LE", codePage);
+        if (!cd.valid())
+            return;
+        for (int lead = firstLead; lead <= lastLead; ++lead) {
+            for (int trail = 0x40; trail <= 0xFE; ++trail) {
+                if (!hasTrail(lead, trail))
+                    continue;
+                const char pair[] = {char(lead), char(trail)};
+                QByteArray utf16;
+                if (cd.convert(QByteArray(pair, 2), utf16, "", oneByte) && utf16.size() == 2)
+                    m_set.set(std::uint8_t(utf16[0]) | std::uint8_t(utf16[1]) << 8);
+            }
+        }
+    }
+    std::bitset<0x10000> m_set;
+};
+
 } // namespace
+
+std::optional<QString> decodeBig5(const QByteArray& bytes) {
+    Converter cd("UTF-8", kBig5CodePage);
+    QByteArray utf8;
+    utf8.reserve(bytes.size() * 3 / 2);
+    if (!cd.valid() || !cd.convert(bytes, utf8, kUtf8Replacement, oneByte))
+        return std::nullopt;
+    return QString::fromUtf8(utf8);
+}
+
+QByteArray encodeBig5(const QString& text) {
+    Converter cd(kBig5CodePage, "UTF-8");
+    QByteArray out;
+    cd.convert(text.toUtf8(), out, "?", utf8SequenceLength);
+    return out;
+}
+
+qsizetype commonHanziCount(QStringView text) {
+    static const CommonHanzi common;
+    return std::count_if(text.begin(), text.end(),
+                         [](QChar c) { return c.unicode() >= 0x80 && common.contains(c); });
+}
 
 QByteArray legacyCodePageName() {
     const QByteArray wanted = qgetenv("BRINDLEWAVES_CODEPAGE").trimmed();

@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringView>
+#include <optional>
 
 namespace bw::platform {
 
@@ -30,6 +32,17 @@ QByteArray encodeLegacyFixed(const QString& text, int width);
 
 // Strict UTF-8: no overlong forms, no surrogates, nothing above U+10FFFF, no cut sequences.
 bool isValidUtf8(const QByteArray& bytes);
+
+// Big5 as Windows writes it (code page 950), for sheets made on Traditional Chinese systems.
+// nullopt unless every byte belongs to a valid Big5 character (a cut character at the end too).
+std::optional<QString> decodeBig5(const QByteArray& bytes);
+// Characters Big5 cannot hold encode to "?".
+QByteArray encodeBig5(const QString& text);
+
+// How many characters of the text are common Chinese characters: GB2312's first level (the 3755
+// most used simplified ones) or Big5's first level (the 5401 most used traditional ones). Text
+// read in the wrong double-byte code page comes out as rare characters, kana and symbols instead.
+qsizetype commonHanziCount(QStringView text);
 
 // The iconv name of the legacy code page in use (BRINDLEWAVES_CODEPAGE or GB18030).
 QByteArray legacyCodePageName();

@@ -1,5 +1,6 @@
 # bw_playlist's sources, also compiled by fuzz/.
 set(BW_PLAYLIST_SOURCES
     clist.cpp
+    cuesheet.cpp
     m3ufile.cpp
 )

@@ -187,3 +187,27 @@ TEST(LegacyFixedWidthSweep, EveryWidthGivesTheLongestWholePrefix) {
 }
 
 } // namespace
+
+// Big5 is read strictly: a sheet whose bytes are not all Big5 is no Big5 sheet.
+TEST(Big5, DecodesOnlyValidBig5) {
+    const QString text = QStringLiteral("鄧麗君 月亮代表我的心「1977」");
+    const QByteArray bytes = encodeBig5(text);
+    EXPECT_EQ(bytes.left(4), QByteArray("\xBE\x48\xC4\x52")); // 鄧麗
+    EXPECT_EQ(decodeBig5(bytes), text);
+    EXPECT_EQ(encodeBig5(QStringLiteral("邓")), "?"); // simplified only
+    const QByteArray invalid[] = {
+        bytes.left(bytes.size() - 1),       // cut at the end
+        QByteArray("\xA4\x30", 2),          // a trail byte Big5 has not
+        QByteArray("\x81\x40", 2),          // a lead byte Big5 has not (GBK's)
+        QByteArray("\xD6\xD0\xCE\xC4\xFF"), // GBK text with a byte Big5 never has
+    };
+    for (const QByteArray& b : invalid)
+        EXPECT_FALSE(decodeBig5(b).has_value()) << b.toHex().toStdString();
+}
+
+// Text read in the wrong Chinese code page comes out as rare characters and kana.
+TEST(CommonHanzi, CountsTheFirstLevelsOfBothCodePages) {
+    EXPECT_EQ(commonHanziCount(QStringLiteral("周杰伦 周杰倫 abc")), 6);
+    EXPECT_EQ(commonHanziCount(QStringLiteral("ぱ鍠ゅ")), 0); // kana, a rare character
+    EXPECT_EQ(commonHanziCount(QString()), 0);
+}
