@@ -2,4 +2,6 @@
 set(BW_PLAYLIST_SOURCES
     clist.cpp
     m3ufile.cpp
+    playlistfile.cpp
+    plsfile.cpp
 )
