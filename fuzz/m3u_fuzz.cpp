@@ -2,12 +2,14 @@
 // way the program loads one, display texts included. The list's folder holds a few media files
 // (one tagged, one not, one of another kind), so relative entries reach the tag reader too.
 // Besides not crashing, it checks what the loader promises: the playlist gets exactly the
-// parsed entries, and whatever the playlist saves reads back as the same entries.
+// parsed entries (a path from another system looked for beside the list), each with its list
+// title, and whatever the playlist saves reads back as the same entries and titles.
 
 #include "core/texthelpers.h"
 #include "fuzzcheck.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
+#include "playlist/playlistfile.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -77,23 +79,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!writeFile(s.list, input))
         return 0;
 
-    const QStringList entries = ParseM3u(input, s.base);
+    const std::vector<PlaylistEntry> entries = ReadM3uEntries(input, s.base);
     cList list;
     LoadM3u(list, s.list);
-    check(list.ListCount() == entries.size(), "the playlist does not get every parsed entry");
+    check(list.ListCount() == qsizetype(entries.size()),
+          "the playlist does not get every parsed entry");
 
-    QStringList kept;
+    std::vector<PlaylistEntry> kept;
     for (int i = 0; i < list.ListCount(); ++i) {
-        const QString& entry = entries[i];
-        check(!entry.contains(QLatin1Char('\r')) && !entry.contains(QLatin1Char('\n')),
+        const PlaylistEntry& entry = entries[size_t(i)];
+        check(!entry.path.contains(QLatin1Char('\r')) && !entry.path.contains(QLatin1Char('\n')),
               "an entry holds a line end");
         const QString path = list.List(i);
-        check(path == bw::core::CleanText(entry), "a row holds another path than its entry");
+        check(path == bw::core::CleanText(FindBesideList(entry.path, s.base)),
+              "a row holds another path than its entry");
+        check(list.Info(i) == entry.info, "a row holds another list title than its entry");
         check(path.isEmpty() || !list.DisplayText(i).isEmpty(), "a row with a path shows nothing");
-        if (survivesSaving(path))
-            kept << path;
+        if (survivesSaving(path) &&
+            (!entry.info || QString::fromUtf8(entry.info->title.toUtf8()) == entry.info->title))
+            kept.push_back({path, entry.info});
     }
 
-    check(ParseM3u(M3uBytes(kept), s.base) == kept, "a saved playlist reads back changed");
+    check(ReadM3uEntries(M3uBytes(kept), s.base) == kept, "a saved playlist reads back changed");
     return 0;
 }

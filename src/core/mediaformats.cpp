@@ -79,6 +79,9 @@ constexpr MediaFormat kFormats[] = {
     {"ts", K::Other, R::OtherVideo, "video/mp2t"},
     {"m2ts", K::Other, R::OtherVideo, "video/mp2t"},
     {"3gp", K::Other, R::OtherVideo, "video/3gpp"},
+    // Lists of today: an M3U in UTF-8, and PLS. Offered in the playlist row after .m3u.
+    {"m3u8", K::Playlist, R::Playlist, "audio/x-mpegurl"},
+    {"pls", K::Playlist, R::Playlist, "audio/x-scpls"},
 };
 
 } // namespace

@@ -25,11 +25,17 @@ const QString& AllSupportedPatterns() {
     return patterns;
 }
 
+const QString& PlaylistPatterns() {
+    // Written as the row of M3U files alone was: its last pattern ends without a ";".
+    static const QString patterns = FilterPatterns(FilterRow::Playlist).chopped(1);
+    return patterns;
+}
+
 const QList<FileFilter>& OpenFilterRows() {
     static const QList<FileFilter> rows = {
         {QStringLiteral("所有支持文件"), AllSupportedPatterns()},
-        // The playlist row has its own caption and its one pattern ends without a ";".
-        {QStringLiteral("播放清单(*.m3u)"), QStringLiteral("*.m3u")},
+        // The playlist row has its own caption.
+        {QStringLiteral("播放清单(*.m3u)"), PlaylistPatterns()},
         labelled(QStringLiteral("MPEG 音频文件"), FilterRow::MpegAudio),
         labelled(QStringLiteral("Real 流式文件"), FilterRow::Real),
         labelled(QStringLiteral("Windows Media 文件"), FilterRow::WindowsMedia),

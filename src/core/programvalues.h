@@ -27,6 +27,8 @@ const QList<FileFilter>& OpenFilterRows();
 QString OpenFilter();
 // The pattern list of the first row, "所有支持文件".
 const QString& AllSupportedPatterns();
+// The pattern list of the list files the player reads: "*.m3u;*.m3u8;*.pls".
+const QString& PlaylistPatterns();
 
 // True when the reported system version is at least 5 with a minor version of at least 1.
 bool ModernOS(int major, int minor);

@@ -15,8 +15,10 @@ inline const QString OpenFilesTitle = QStringLiteral("选择文件");
 
 // Playlist load (one file, starting in SongsPath) and save.
 inline const QString PlaylistLoadTitle = QStringLiteral("选择 m3u 文件：");
-inline const QString PlaylistLoadFilter =
-    packedFilter(QStringLiteral("M3U 文件(*.m3u)"), QStringLiteral("*.m3u"));
+// The load filter for the caller's pattern list of the list files the player reads.
+inline QString PlaylistLoadFilter(const QString& patterns) {
+    return packedFilter(QStringLiteral("M3U 文件(*.m3u)"), patterns);
+}
 inline const QString PlaylistSaveTitle = QStringLiteral("保存列表");
 inline const QString PlaylistSaveFilter =
     packedFilter(QStringLiteral("mp3 文件列表(*.m3u)"), QStringLiteral("*.m3u"));

@@ -7,7 +7,7 @@
 #include "playback/controller.h"
 #include "playback/playback.h"
 #include "playlist/clist.h"
-#include "playlist/m3ufile.h"
+#include "playlist/playlistfile.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -68,7 +68,7 @@ void addByKind(playlist::cList& list, const QString& path) {
     if (core::IsPlayable(kind))
         list.AddItem(path);
     else if (kind == MediaKind::Playlist)
-        playlist::LoadM3u(list, path);
+        playlist::LoadPlaylistFile(list, path);
 }
 
 } // namespace

@@ -162,6 +162,11 @@ void EngineBinding::EngineNotify(const engine::Notification& n) {
     Controller& controller = m_playback.controller();
     switch (NotificationCode(n.code)) {
     case NotificationCode::Error: {
+        // The engine stops after every error it reports: the entry failed, as one another
+        // player cannot play does, and the list moves on once the box is answered, unless a play
+        // or a stop came in meanwhile (a whole round of failures stops in the controller).
+        controller.EntryFailed();
+        const quint64 generation = controller.Generation();
         QString text = errorText(n.lParam);
         // What went wrong with a file names the file.
         if (!text.isEmpty() && n.lParam >= -214 && n.lParam <= -200)
@@ -171,6 +176,8 @@ void EngineBinding::EngineNotify(const engine::Notification& n) {
                                            platform::MessageIcon::Exclamation,
                                            platform::MessageButtons::Ok);
         status.setSCaption(status.sCaption());
+        if (controller.Generation() == generation && !m_playback.values().ShuttingDown)
+            controller.TrackEnded();
         break;
     }
     case NotificationCode::Stopped:

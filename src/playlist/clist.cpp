@@ -19,11 +19,18 @@ QString shownName(const QString& path) {
 } // namespace
 
 QString DisplayTextOf(const QString& text) {
+    return DisplayTextOf(text, QString());
+}
+
+QString DisplayTextOf(const QString& text, const QString& listTitle) {
     // The row's path is its text up to a NUL or line end, as everywhere else.
     const QString path = core::CleanText(text);
     if (path.isEmpty())
         return {};
+    const QString title = core::CleanText(listTitle);
     if (path.contains(QStringLiteral("://"))) {
+        if (!title.isEmpty())
+            return title;
         QString shown = path;
         shown.replace(QStringLiteral("%20"), QStringLiteral(" "));
         shown.replace(QStringLiteral("\\'"), QStringLiteral("'"));
@@ -32,23 +39,37 @@ QString DisplayTextOf(const QString& text) {
     const auto missing = [&] {
         return QStringLiteral("* ") + shownName(path) + QStringLiteral(" *");
     };
+    const auto named = [&] { return title.isEmpty() ? shownName(path) : title; };
     // One look at the file: whether it is there and, for media the player takes, its tags.
     const core::MediaKind kind = core::ClassifyMedia(path).kind;
     if (kind != core::MediaKind::Mpeg && kind != core::MediaKind::Other)
-        return platform::readFileTail(path, 0) ? shownName(path) : missing();
+        return platform::readFileTail(path, 0) ? named() : missing();
     const auto tags = mediainfo::ReadFileTags(path);
     if (!tags)
         return missing();
     const mediainfo::ShownTexts shown = mediainfo::ChooseShownTexts(*tags);
-    if (shown.Artist.isEmpty() && shown.Title.isEmpty())
-        return shownName(path);
+    // The file's own title wins over the list's.
+    if (shown.Title.isEmpty() && (shown.Artist.isEmpty() || !title.isEmpty()))
+        return named();
     return (shown.Artist.isEmpty() ? QStringLiteral("佚名") : shown.Artist) +
            QStringLiteral(" - ") +
            (shown.Title.isEmpty() ? QStringLiteral("标题未知") : shown.Title);
 }
 
-cList::cList(DisplayTextRule rule, QObject* parent)
-    : QObject(parent), m_rule(rule ? std::move(rule) : DisplayTextRule(DisplayTextOf)) {}
+namespace {
+QString displayTextOfEntry(const QString& path, const QString& listTitle) {
+    return DisplayTextOf(path, listTitle);
+}
+} // namespace
+
+cList::cList(DisplayTextRule rule, QObject* parent) : QObject(parent) {
+    if (rule)
+        m_rule = [rule = std::move(rule)](const QString& path, const QString&) {
+            return rule(path);
+        };
+    else
+        m_rule = displayTextOfEntry;
+}
 
 QString cList::List(int index) const {
     return validRow(index) ? core::CleanText(m_rows[size_t(index)].path) : QString();
@@ -75,10 +96,18 @@ void cList::setDisplay(Row& row, const QString& display) {
     row.display = row.displayIsName ? QString() : display;
 }
 
-cList::Row cList::makeRow(const QString& text) const {
-    Row row{text, {}, false, false};
-    setDisplay(row, m_rule(text));
+QString cList::displayOf(const Row& row) const {
+    return m_rule(row.path, row.info ? row.info->title : QString());
+}
+
+cList::Row cList::makeRow(PlaylistEntry entry) const {
+    Row row{std::move(entry.path), {}, std::move(entry.info), false, false};
+    setDisplay(row, displayOf(row));
     return row;
+}
+
+std::optional<EntryInfo> cList::Info(int index) const {
+    return validRow(index) ? m_rows[size_t(index)].info : std::nullopt;
 }
 
 bool cList::IsSelected(int index) const {
@@ -93,34 +122,50 @@ QStringList cList::paths() const {
     return out;
 }
 
+std::vector<PlaylistEntry> cList::entries() const {
+    std::vector<PlaylistEntry> out;
+    out.reserve(m_rows.size());
+    for (int i = 0; i < ListCount(); ++i)
+        out.push_back({List(i), m_rows[size_t(i)].info});
+    return out;
+}
+
 bool cList::AddItem(const QString& text) {
     return InsertItem(text, ListCount(), true);
 }
 
 void cList::AddItems(const QStringList& texts) {
-    if (texts.isEmpty())
+    std::vector<PlaylistEntry> entries;
+    entries.reserve(size_t(texts.size()));
+    for (const QString& text : texts)
+        entries.push_back({text, std::nullopt});
+    AddEntries(entries);
+}
+
+void cList::AddEntries(const std::vector<PlaylistEntry>& entries) {
+    if (entries.empty())
         return;
     const int first = ListCount();
-    const size_t needed = m_rows.size() + size_t(texts.size());
+    const size_t needed = m_rows.size() + entries.size();
     if (needed > m_rows.capacity())
         m_rows.reserve(std::max(needed, m_rows.capacity() * 2));
-    for (const QString& text : texts)
-        m_rows.push_back(makeRow(text));
+    for (const PlaylistEntry& entry : entries)
+        m_rows.push_back(makeRow(entry));
     // AddItem moves a current index at or past the end on with every row it appends.
     if (m_currentIndex >= first)
-        setCurrentIndex(m_currentIndex + int(texts.size()));
+        setCurrentIndex(m_currentIndex + int(entries.size()));
     Q_EMIT rowsChanged(first, ListCount() - 1);
     Q_EMIT StatusChange();
 }
 
-void cList::insertRow(const QString& text, int index) {
-    m_rows.insert(m_rows.begin() + index, makeRow(text));
+void cList::insertRow(PlaylistEntry entry, int index) {
+    m_rows.insert(m_rows.begin() + index, makeRow(std::move(entry)));
 }
 
 bool cList::InsertItem(const QString& text, int index, bool update) {
     if (index < 0 || index > ListCount())
         return false;
-    insertRow(text, index);
+    insertRow({text, std::nullopt}, index);
     if (update && m_currentIndex >= index)
         setCurrentIndex(m_currentIndex + 1);
     Q_EMIT rowsChanged(index, ListCount() - 1);
@@ -181,7 +226,7 @@ void cList::UpdateItem(int index) {
     Row& row = m_rows[size_t(index)];
     if (row.path.isEmpty())
         return;
-    const QString display = m_rule(row.path);
+    const QString display = displayOf(row);
     if (display.isEmpty())
         return;
     setDisplay(row, display);
@@ -256,10 +301,10 @@ void cList::MoveSelected(bool down) {
     const int d = down ? s + 1 : s - 1;
     if (!validRow(d))
         return;
-    const QString text = m_rows[size_t(s)].path;
+    PlaylistEntry entry{m_rows[size_t(s)].path, m_rows[size_t(s)].info};
     const bool selected = m_rows[size_t(s)].selected;
     m_rows.erase(m_rows.begin() + s);
-    insertRow(text, d);
+    insertRow(std::move(entry), d);
     m_rows[size_t(d)].selected = selected;
     if (m_currentIndex == s)
         setCurrentIndex(d);

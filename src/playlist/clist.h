@@ -3,9 +3,25 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace bw::playlist {
+
+// What a list file says of an entry besides its path: the title and length of its line of
+// information (an M3U's "#EXTINF:seconds,title", a PLS file's TitleN and LengthN).
+struct EntryInfo {
+    QString title;
+    int seconds = -1; // -1 when the list does not know
+    bool operator==(const EntryInfo&) const = default;
+};
+
+// An entry as a list file gives it.
+struct PlaylistEntry {
+    QString path;
+    std::optional<EntryInfo> info;
+    bool operator==(const PlaylistEntry&) const = default;
+};
 
 // The playlist: ordered rows of a path text (a local path or an Internet address) and the
 // display text worked out from it, a selection flag per row, and the current index. It knows
@@ -15,6 +31,7 @@ class cList : public QObject {
 
 public:
     // Works out a row's display text from its path text; replaceable so tests need no files.
+    // Without one, rows show DisplayTextOf their path and list title.
     using DisplayTextRule = std::function<QString(const QString& path)>;
 
     explicit cList(DisplayTextRule rule = {}, QObject* parent = nullptr);
@@ -25,11 +42,15 @@ public:
     // The display text of a row; empty for a row that does not exist.
     QString DisplayText(int index) const;
     bool IsSelected(int index) const;
+    // What the list file said of a row's entry; nullopt for a row added otherwise or missing.
+    std::optional<EntryInfo> Info(int index) const;
 
     bool AddItem(const QString& text);
     // Appends the rows as AddItem on each in turn would (the same rows and current index), with
     // one rowsChanged and one StatusChange: a long list is not redrawn once a row.
     void AddItems(const QStringList& texts);
+    // The same for entries of a list file, each keeping what its file said of it.
+    void AddEntries(const std::vector<PlaylistEntry>& entries);
     // Inserts before row index (0..ListCount); with update, a current index at or after it
     // moves on with its entry.
     bool InsertItem(const QString& text, int index, bool update);
@@ -60,6 +81,8 @@ public:
     void MoveSelected(bool down);
 
     QStringList paths() const;
+    // Every row's path (as List gives it) and list information, in order.
+    std::vector<PlaylistEntry> entries() const;
 
 Q_SIGNALS:
     // The number of rows may have changed.
@@ -74,15 +97,18 @@ private:
         // Empty when the display text is the path's last part, as for most files without a
         // tag: that text is read from the path instead of being kept twice.
         QString display;
+        std::optional<EntryInfo> info;
         bool displayIsName = false;
         bool selected = false;
     };
+    using EntryTextRule = std::function<QString(const QString& path, const QString& listTitle)>;
     bool validRow(int index) const { return index >= 0 && index < ListCount(); }
-    Row makeRow(const QString& text) const;
+    QString displayOf(const Row& row) const;
+    Row makeRow(PlaylistEntry entry) const;
     static void setDisplay(Row& row, const QString& display);
-    void insertRow(const QString& text, int index);
+    void insertRow(PlaylistEntry entry, int index);
 
-    DisplayTextRule m_rule;
+    EntryTextRule m_rule;
     std::vector<Row> m_rows;
     int m_currentIndex = -1;
 };
@@ -91,5 +117,8 @@ private:
 // media the player takes (MPEG audio and other media) by its tags' artist and title when they
 // name them (mediainfo::ChooseShownTexts), anything else by its file name.
 QString DisplayTextOf(const QString& path);
+// The same for an entry its list file gave a title: that title stands in for the file name and
+// for tags without a title of their own. A missing file still shows as "* name *".
+QString DisplayTextOf(const QString& path, const QString& listTitle);
 
 } // namespace bw::playlist

@@ -3,21 +3,50 @@
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
 #include "platform/atomicfile.h"
-#include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
-#include "playlist/clist.h"
+#include "playlist/playlistfile.h"
 
 #include <QDir>
-#include <QFile>
 #include <cstdio>
 
 namespace bw::playlist {
 
 namespace {
 
+bool isInfo(const QString& line) {
+    return line.left(8).compare(QLatin1String("#EXTINF:"), Qt::CaseInsensitive) == 0;
+}
+
 bool isHeaderOrInfo(const QString& line) {
-    return line.left(8).compare(QLatin1String("#EXTINF:"), Qt::CaseInsensitive) == 0 ||
-           line.left(7).compare(QLatin1String("#EXTM3U"), Qt::CaseInsensitive) == 0;
+    return isInfo(line) || line.left(7).compare(QLatin1String("#EXTM3U"), Qt::CaseInsensitive) == 0;
+}
+
+// "#EXTINF:seconds,title": the title is everything after the first comma that is not inside the
+// quoted attributes some writers put after the length ("-1 tvg-name=\"a,b\",Title").
+EntryInfo parseInfo(const QString& line) {
+    const QStringView rest = QStringView(line).mid(8);
+    qsizetype comma = -1;
+    bool quoted = false;
+    for (qsizetype i = 0; i < rest.size() && comma < 0; ++i) {
+        if (rest[i] == QLatin1Char('"'))
+            quoted = !quoted;
+        else if (rest[i] == QLatin1Char(',') && !quoted)
+            comma = i;
+    }
+    const QStringView length = comma < 0 ? rest : rest.left(comma);
+    EntryInfo info;
+    if (comma >= 0)
+        info.title = rest.mid(comma + 1).trimmed().toString();
+    // The number the length begins with; anything else (and -1) is an unknown length.
+    qsizetype digitsEnd = 0;
+    const QStringView trimmed = length.trimmed();
+    while (digitsEnd < trimmed.size() && trimmed[digitsEnd].isDigit() &&
+           trimmed[digitsEnd].unicode() < 128)
+        ++digitsEnd;
+    bool ok = false;
+    const int seconds = trimmed.left(digitsEnd).toInt(&ok);
+    info.seconds = ok ? seconds : -1;
+    return info;
 }
 
 // Lists made on Windows separate folders with "\"; here a relative entry needs "/".
@@ -25,15 +54,11 @@ QString relativeTo(const QString& baseFolder, const QString& entry) {
     return baseFolder + QString(entry).replace(QLatin1Char('\\'), QLatin1Char('/'));
 }
 
-QString resolveLine(const QString& line, const QString& baseFolder) {
-    if (line.contains(QLatin1Char(':')) || line.contains(QStringLiteral("\\\\")) ||
-        line.startsWith(QLatin1Char('/')))
-        return line;
-    return relativeTo(baseFolder, line);
-}
-
+// A piece of an LF-ended list: only ":" and "/" keep it as it is, and a network path, which
+// the folder in front would only spoil.
 QString resolvePiece(const QString& piece, const QString& baseFolder) {
-    if (piece.contains(QLatin1Char(':')) || piece.startsWith(QLatin1Char('/')))
+    if (piece.contains(QLatin1Char(':')) || piece.startsWith(QLatin1Char('/')) ||
+        piece.startsWith(QStringLiteral("\\\\")))
         return piece;
     return relativeTo(baseFolder, piece);
 }
@@ -47,11 +72,47 @@ bool namesAnEntry(const QString& piece, const QString& entry) {
     return !piece.trimmed().isEmpty() && !piece.startsWith(QLatin1Char('#'));
 }
 
+// Collects entries, giving each the information line read before it.
+class EntryCollector {
+public:
+    void info(const QString& line) { m_pending = parseInfo(line); }
+    void entry(QString path) {
+        m_entries.push_back({std::move(path), std::exchange(m_pending, std::nullopt)});
+    }
+    std::vector<PlaylistEntry> take() { return std::move(m_entries); }
+
+private:
+    std::vector<PlaylistEntry> m_entries;
+    std::optional<EntryInfo> m_pending;
+};
+
+QByteArray infoLine(const EntryInfo& info) {
+    // A title is one line of the file: a line break in it would end the entry early.
+    QString title = info.title;
+    title.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return "#EXTINF:" + QByteArray::number(info.seconds < 0 ? -1 : info.seconds) + ',' +
+           title.toUtf8() + "\r\n";
+}
+
 } // namespace
 
-QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
-    const QString text = platform::decodeText(bytes);
-    QStringList entries;
+QString DecodeListText(const QByteArray& bytes, ListEncoding encoding) {
+    if (encoding == ListEncoding::Detected)
+        return platform::decodeText(bytes);
+    return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+}
+
+QString ListLinePath(const QString& line, const QString& baseFolder) {
+    if (line.contains(QLatin1Char(':')) || line.contains(QStringLiteral("\\\\")) ||
+        line.startsWith(QLatin1Char('/')))
+        return line;
+    return relativeTo(baseFolder, line);
+}
+
+std::vector<PlaylistEntry> ReadM3uEntries(const QByteArray& bytes, const QString& baseFolder,
+                                          ListEncoding encoding) {
+    const QString text = DecodeListText(bytes, encoding);
+    EntryCollector entries;
     qsizetype start = 0;
     while (start < text.size()) {
         qsizetype end = text.indexOf(QLatin1Char('\r'), start);
@@ -65,52 +126,63 @@ QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
         if (line.size() <= 4)
             continue;
         if (!line.contains(QLatin1Char('\n'))) {
-            if (!isHeaderOrInfo(line))
-                entries << resolveLine(line, baseFolder);
+            if (isInfo(line))
+                entries.info(line);
+            else if (!isHeaderOrInfo(line))
+                entries.entry(ListLinePath(line, baseFolder));
             continue;
         }
         // Lines ended by LF alone (as most lists written here are): each piece stands on its
         // own, header and info lines included. A piece naming a file nothing plays stays like any
         // other: the list keeps what its user put in it, and playing the entry says why not.
         for (const QString& piece : line.split(QLatin1Char('\n'))) {
+            if (isInfo(piece)) {
+                entries.info(piece);
+                continue;
+            }
             if (isHeaderOrInfo(piece))
                 continue;
-            const QString entry = resolvePiece(piece, baseFolder);
+            QString entry = resolvePiece(piece, baseFolder);
             if (namesAnEntry(piece, entry))
-                entries << entry;
+                entries.entry(std::move(entry));
         }
     }
-    return entries;
+    return entries.take();
+}
+
+QStringList ParseM3u(const QByteArray& bytes, const QString& baseFolder) {
+    QStringList paths;
+    for (PlaylistEntry& entry : ReadM3uEntries(bytes, baseFolder))
+        paths << std::move(entry.path);
+    return paths;
 }
 
 void LoadM3u(cList& list, const QString& file) {
-    const QString path = core::CleanText(file);
-    // Only a regular file of a sane size: a pipe would block, a device never end.
-    const std::optional<QByteArray> bytes =
-        platform::readWholeFile(path, platform::kMostTextFileBytes);
-    if (!bytes) {
-        std::fprintf(stderr,
-                     "brindlewaves: playlist %s not read (not a readable file of at most "
-                     "64 MB)\n",
-                     qPrintable(path));
-        return;
+    LoadListFile(list, file, ListFormat::M3u);
+}
+
+QByteArray M3uBytes(const std::vector<PlaylistEntry>& entries) {
+    QByteArray bytes = "#EXTM3U\r\n";
+    for (const PlaylistEntry& entry : entries) {
+        if (entry.info)
+            bytes += infoLine(*entry.info);
+        bytes += entry.path.toUtf8() + "\r\n";
     }
-    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-    const QString base = slash < 0 ? QString() : path.left(slash + 1);
-    list.AddItems(ParseM3u(*bytes, base));
+    return bytes;
 }
 
 QByteArray M3uBytes(const QStringList& paths) {
-    QByteArray bytes = "#EXTM3U\r\n";
-    for (const QString& p : paths)
-        bytes += p.toUtf8() + "\r\n";
-    return bytes;
+    std::vector<PlaylistEntry> entries;
+    entries.reserve(size_t(paths.size()));
+    for (const QString& path : paths)
+        entries.push_back({path, std::nullopt});
+    return M3uBytes(entries);
 }
 
 bool SaveM3u(const cList& list, const QString& file) {
     const QString path = core::CleanText(file);
     QString error;
-    if (platform::writeFileAtomically(path, M3uBytes(list.paths()), &error))
+    if (platform::writeFileAtomically(path, M3uBytes(list.entries()), &error))
         return true;
     // The old list stays as it was; the user learns why the new one is not there.
     std::fprintf(stderr, "brindlewaves: cannot write the playlist %s (%s)\n", qPrintable(path),

@@ -3,4 +3,6 @@ set(BW_PLAYLIST_SOURCES
     clist.cpp
     cuesheet.cpp
     m3ufile.cpp
+    playlistfile.cpp
+    plsfile.cpp
 )

@@ -4,7 +4,7 @@
 #include "playback/addingmedia.h"
 #include "playback/controller.h"
 #include "playlist/clist.h"
-#include "playlist/m3ufile.h"
+#include "playlist/playlistfile.h"
 #include "shell/program.h"
 
 #include <QCoreApplication>
@@ -60,7 +60,7 @@ void AddCommandLinePath(Program& program, const QString& piece) {
     case core::MediaKind::Playlist:
         program.controller().StopPlayback(false);
         list.Clear();
-        playlist::LoadM3u(list, fullPath);
+        playlist::LoadPlaylistFile(list, fullPath);
         list.setCurrentIndex(0);
         program.controller().PlayCurrent();
         program.status().CommandLinePending = true;

@@ -16,6 +16,8 @@ TEST(ClassifyMedia, KindsByExtensionAndAddress) {
         {"/m/a.mpga", MediaKind::Mpeg, false},
         {"/m/a.rmvb", MediaKind::Real, false},
         {"/m/a.m3u", MediaKind::Playlist, false},
+        {"/m/a.M3U8", MediaKind::Playlist, false},
+        {"/m/a.pls", MediaKind::Playlist, false},
         {"/m/a.ogg", MediaKind::Other, false},
         {"/m/a.WAV", MediaKind::Other, false},
         {"/m/a.txt", MediaKind::Unsupported, false},

@@ -105,7 +105,9 @@ TEST(NameFilters, FromThePackedFilter) {
         QString packed;
         QStringList expected;
     } cases[] = {
-        {"playlist", texts::PlaylistLoadFilter, {QStringLiteral("M3U 文件(*.m3u) (*.m3u)")}},
+        {"playlist",
+         texts::PlaylistLoadFilter(QStringLiteral("*.m3u")),
+         {QStringLiteral("M3U 文件(*.m3u) (*.m3u)")}},
         {"two rows with ';'-ended lists",
          QStringLiteral("所有支持文件") + nul + "*.m3u;*.mp3;" + nul +
              QStringLiteral("MPEG 音频文件(*.mp2;*.mp3;)") + nul + "*.mp2;*.mp3;",
@@ -324,8 +326,9 @@ TEST_F(RealDialogs, OpenOneFile) {
         EXPECT_EQ(d.findChild<QFileSystemModel*>()->nameFilters(), QStringList{"*.m3u"});
         typeAndAccept(d, QStringLiteral("list.m3u"));
     });
-    const FileDialogResult r = m_dialogs.OpenFileDialog(nullptr, texts::PlaylistLoadFilter, dir(),
-                                                        texts::PlaylistLoadTitle, false);
+    const FileDialogResult r =
+        m_dialogs.OpenFileDialog(nullptr, texts::PlaylistLoadFilter(QStringLiteral("*.m3u")), dir(),
+                                 texts::PlaylistLoadTitle, false);
     EXPECT_TRUE(user.answered);
     EXPECT_FALSE(user.leftOpen);
     EXPECT_EQ(r, chosen(0, {"list.m3u"}, dir() + "/"));
@@ -345,8 +348,8 @@ TEST_F(RealDialogs, OpenThreeFiles) {
 
 TEST_F(RealDialogs, OpenCancelled) {
     WhenShown<QFileDialog> user([](QFileDialog& d) { d.reject(); });
-    const FileDialogResult r =
-        m_dialogs.OpenFileDialog(nullptr, texts::PlaylistLoadFilter, dir(), {}, true);
+    const FileDialogResult r = m_dialogs.OpenFileDialog(
+        nullptr, texts::PlaylistLoadFilter(QStringLiteral("*.m3u")), dir(), {}, true);
     EXPECT_TRUE(user.answered);
     EXPECT_EQ(r, FileDialogResult{});
 }

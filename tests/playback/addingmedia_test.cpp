@@ -424,8 +424,11 @@ TEST_F(AddingMediaFixture, AnAddressOfTenCharactersOrMoreIsOpened) {
 // --- Drops on the main window ------------------------------------------------------------------
 
 TEST_F(AddingMediaFixture, DroppedItemsReplaceTheListInTheirOrderAndPlayFromTheStart) {
-    makeTree(root, {"d/1.wav", "d/list.m3u", "d/sub/2.wav", "x.wav", "n.txt", "l.m3u"});
+    makeTree(root, {"d/1.wav", "d/list.m3u", "d/list.pls", "d/sub/2.wav", "x.wav", "n.txt", "l.m3u",
+                    "l.pls", "l.m3u8"});
     test::writeFile(at(QStringLiteral("l.m3u")), "#EXTM3U\r\nd/1.wav\r\nfar.mp3\r\n");
+    test::writeFile(at(QStringLiteral("l.pls")), "[playlist]\r\nFile1=x.wav\r\n");
+    test::writeFile(at(QStringLiteral("l.m3u8")), "#EXTINF:1,歌\r\nd/sub/2.wav\r\n");
     const struct {
         const char* name;
         QStringList dropped;
@@ -434,6 +437,7 @@ TEST_F(AddingMediaFixture, DroppedItemsReplaceTheListInTheirOrderAndPlayFromTheS
         {"a folder and a file", {"d", "x.wav"}, {"d/1.wav", "d/sub/2.wav", "x.wav"}},
         {"a file and a folder", {"x.wav", "d/sub"}, {"x.wav", "d/sub/2.wav"}},
         {"a list file is read, others skipped", {"n.txt", "l.m3u"}, {"d/1.wav", "far.mp3"}},
+        {"PLS and M3U8 lists", {"l.pls", "l.m3u8"}, {"x.wav", "d/sub/2.wav"}},
         {"nothing playable", {"n.txt", "missing"}, {}},
     };
     for (const auto& c : cases) {

@@ -224,6 +224,44 @@ TEST_F(ControllerFixture, AnEntryNothingPlaysIsSaidAndSkippedUntilAWholeRoundFai
     shown.whileOpen = {};
 }
 
+// A missing MPEG file fails in the engine as any file that cannot play does: its box names it
+// and the list moves on; a list of nothing but missing files stops after one round. (The general
+// player's side: VideoWindow.AMissingFileIsSaidAndSkipped.)
+TEST_F(ControllerFixture, AMissingFileIsSkippedUntilAWholeRoundFailed) {
+    QTemporaryDir media;
+    const QString tone = media.filePath(QStringLiteral("tone.mp3"));
+    ASSERT_TRUE(test::makeToneMp3(tone, 20));
+    const QString gone = media.filePath(QStringLiteral("gone.mp3"));
+    test::FakeMessageBoxes& boxes = *fakes.messageBoxes;
+    main.setSLoop(true);
+    list.AddItems({tone, gone, tone});
+    list.setCurrentIndex(1);
+    controller.PlayCurrent();
+    ASSERT_TRUE(test::waitUntil([&] { return main.sPlayStatus() == PlayStatus::Playing; }, 10000))
+        << boxes.shown.join(u'\n').toStdString();
+    EXPECT_EQ(list.CurrentIndex(), 2);
+    EXPECT_EQ(boxes.shown, QStringList{QStringLiteral("错误|找不到文件。\n") + gone});
+    controller.StopPlayback(true);
+
+    list.Clear();
+    list.AddItems({gone, gone, gone});
+    list.setCurrentIndex(0);
+    boxes.shown.clear();
+    controller.PlayCurrent();
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            return boxes.shown.size() >= 3 && !controller.AdvancePending() &&
+                   fakes.clock->pendingAlarms() == 0;
+        },
+        10000));
+    const quint64 settled = controller.Generation();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 3);
+    EXPECT_EQ(list.CurrentIndex(), 2) << "a second round began";
+    EXPECT_EQ(controller.Generation(), settled);
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Stopped);
+}
+
 TEST_F(ControllerFixture, ShufflePicksFromTheWholeListAndNextAndPreviousWrap) {
     fill(5);
     main.setSShuffle(true);

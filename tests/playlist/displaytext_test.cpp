@@ -23,15 +23,21 @@ QByteArray withTag(const QByteArray& artist, const QByteArray& title) {
 QByteArray modern(int version, const std::vector<bw::test::Id3v2Frame>& frames) {
     return bw::test::id3v2Tag(version, frames) + QByteArray(400, '\x55');
 }
-} // namespace
-
-TEST(DisplayText, FromAddressFileNameOrTag) {
+// A scratch folder that makes its files on demand.
+struct Folder {
     QTemporaryDir dir;
-    auto file = [&](const char* name, const QByteArray& bytes) {
+    QString filePath(const QString& name) const { return dir.filePath(name); }
+    QString file(const char* name, const QByteArray& bytes) const {
         const QString path = dir.filePath(QString::fromUtf8(name));
         bw::test::writeFile(path, bytes);
         return path;
-    };
+    }
+};
+} // namespace
+
+TEST(DisplayText, FromAddressFileNameOrTag) {
+    const Folder dir;
+    auto file = [&](const char* name, const QByteArray& bytes) { return dir.file(name, bytes); };
     const struct {
         QString path;
         QString display;
@@ -94,4 +100,28 @@ TEST(DisplayText, EveryFormatByItsTags) {
     for (int row = 0; row + 1 < list.ListCount(); ++row)
         EXPECT_EQ(list.DisplayText(row), shown) << paths[row].toStdString();
     EXPECT_EQ(list.DisplayText(list.ListCount() - 1), QStringLiteral("tone.wav"));
+}
+
+// A title the list file gave stands in for the file name and for tags without a title; the
+// file's own title wins, and a missing file still shows as missing.
+TEST(DisplayText, AListsTitleWhereTheFileHasNone) {
+    const Folder dir;
+    auto file = [&](const char* name, const QByteArray& bytes) { return dir.file(name, bytes); };
+    const QString listed = QStringLiteral("周杰伦 - 夜曲");
+    const struct {
+        QString path;
+        QString display;
+    } cases[] = {
+        {file("untagged.mp3", QByteArray(300, 'x')), listed},
+        {file("artist.mp3", withTag("X", "")), listed},
+        {file("both.mp3", withTag("X", "Y")), QStringLiteral("X - Y")},
+        {file("v2.mp3", modern(3, {{"TIT2", 3, "Two"}})), QStringLiteral("佚名 - Two")},
+        {file("notes.txt", "x"), listed},
+        {bw::test::mediaPath(bw::test::Media::StereoWav), listed},
+        {dir.filePath(QStringLiteral("gone.mp3")), QStringLiteral("* gone.mp3 *")},
+        {QStringLiteral("D:\\Music\\不在.mp3"), QStringLiteral("* 不在.mp3 *")},
+        {QStringLiteral("http://h.example/My%20Song.mp3"), listed},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(DisplayTextOf(c.path, listed), c.display) << c.path.toStdString();
 }

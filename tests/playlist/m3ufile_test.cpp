@@ -74,7 +74,7 @@ TEST(M3u, FilesThePlayerDoesNotTakeAndMissingFilesStayInEveryLineEndForm) {
         QString path;
         QString shown;
     } rows[] = {
-        {folder + QStringLiteral("song.mp3"), QStringLiteral("song.mp3")},
+        {folder + QStringLiteral("song.mp3"), QStringLiteral("Song")}, // its list's title
         {folder + QStringLiteral("notes.xyz"), QStringLiteral("notes.xyz")},
         {folder + QStringLiteral("gone.mp3"), QStringLiteral("* gone.mp3 *")},
         {folder + QStringLiteral("gone.xyz"), QStringLiteral("* gone.xyz *")},
@@ -86,7 +86,8 @@ TEST(M3u, FilesThePlayerDoesNotTakeAndMissingFilesStayInEveryLineEndForm) {
         paths << row.path;
     const QString file = folder + QStringLiteral("list.m3u");
     const QString saved = folder + QStringLiteral("saved.m3u");
-    const QByteArray written = "#EXTM3U\r\n" + paths.join(QLatin1String("\r\n")).toUtf8() + "\r\n";
+    const QByteArray written =
+        "#EXTM3U\r\n#EXTINF:3,Song\r\n" + paths.join(QLatin1String("\r\n")).toUtf8() + "\r\n";
     const struct {
         const char* what;
         QString end;

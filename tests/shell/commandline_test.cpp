@@ -92,6 +92,12 @@ TEST_F(CommandLineFixture, APlaylistPieceReplacesTheListAndLaterPiecesAppend) {
     EXPECT_EQ(list().CurrentIndex(), 0);
     EXPECT_EQ(program.controller().CurrentItem(), x);
     EXPECT_TRUE(program.status().CommandLinePending);
+
+    // A PLS list the same way, as a second start forwards it.
+    const QString pls = file(QStringLiteral("list.pls"), "[playlist]\nFile2=x.mp3\nFile1=y.mp3\n");
+    program.status().CommandLinePending = false;
+    shell::ReceiveForwardedCommandLine(program, {pls});
+    EXPECT_EQ(list().paths(), (QStringList{y, x}));
 }
 
 TEST_F(CommandLineFixture, ForwardedLinesReplaceUnlessACommandLineIsStillStarting) {

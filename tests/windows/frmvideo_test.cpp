@@ -191,6 +191,42 @@ TEST(VideoWindow, AnAudioOnlyClipHidesTheWindowAndDisablesTheMenuItem) {
     v.program.controller().StopPlayback(true);
 }
 
+// A missing file the general player is given fails as a broken one does: its box names it and
+// the list moves on to what plays; a list of nothing but missing files stops after one round.
+TEST(VideoWindow, AMissingFileIsSaidAndSkipped) {
+    QTemporaryDir dir;
+    const QString tone = test::mediaPath(test::Media::StereoWav);
+    const QStringList gone = {dir.filePath(QStringLiteral("gone.flac")),
+                              dir.filePath(QStringLiteral("gone.ogg"))};
+    VideoFixture v;
+    v.status.setSLoop(true);
+    playback::Controller& controller = v.program.controller();
+    test::FakeMessageBoxes& boxes = *v.f.fakes.messageBoxes;
+    v.setList({tone, gone[0], tone}, 1);
+    controller.PlayCurrent();
+    ASSERT_TRUE(test::eventually([&] { return v.status.sPlayStatus() == PlayStatus::Playing; }))
+        << boxes.shown.join(u'\n').toStdString();
+    EXPECT_EQ(v.program.playlist().CurrentIndex(), 2);
+    ASSERT_EQ(boxes.shown.size(), 1);
+    EXPECT_TRUE(boxes.shown.first().contains(gone[0])) << boxes.shown.first().toStdString();
+    controller.StopPlayback(true);
+
+    v.program.playlist().Clear();
+    boxes.shown.clear();
+    v.setList(gone, 0);
+    controller.PlayCurrent();
+    ASSERT_TRUE(test::eventually([&] {
+        return boxes.shown.size() >= 2 && !controller.AdvancePending() &&
+               v.f.fakes.clock->pendingAlarms() == 0;
+    })) << boxes.shown.join(u'\n').toStdString();
+    const quint64 settled = controller.Generation();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(boxes.shown.size(), 2);
+    EXPECT_EQ(controller.Generation(), settled) << "no entry played after the round";
+    EXPECT_EQ(v.program.playlist().CurrentIndex(), 1);
+    EXPECT_EQ(v.status.sPlayStatus(), PlayStatus::Stopped);
+}
+
 // With repeat on, a list whose every entry fails stops after a whole round of failures instead
 // of showing a box per attempt for ever; a stop while a box is open ends the series at once.
 TEST(VideoWindow, AWholeRoundOfFailuresStopsAndAStopEndsTheSeries) {

@@ -725,7 +725,7 @@ TEST_F(ListControlFixture, DroppedFilesGoInWhereTheyLand) {
                      QPoint(60, 20 + 2 * h() - 2)));
     EXPECT_EQ(list.paths(), (QStringList{"/old/0", "/old/1", mp3s[0], mp3s[1], mp3s[2], "/old/2"}));
 
-    const QString m3u = dir.filePath(QStringLiteral("l.m3u"));
+    const QString m3u = dir.filePath(QStringLiteral("l.m3u8"));
     test::writeFile(m3u, "#EXTM3U\r\n/m/x.mp3\r\n/m/y.wma\r\n");
     drop({m3u}, QPoint(60, 25)); // on row 0, yet appended
     EXPECT_EQ(list.ListCount(), 8);

@@ -1,5 +1,6 @@
 #include "windows/playlist/frmpl.h"
 
+#include "core/programvalues.h"
 #include "core/texthelpers.h"
 #include "platform/dialogs.h"
 #include "platform/dialogtexts.h"
@@ -10,6 +11,7 @@
 #include "playback/statusmodel.h"
 #include "playlist/clist.h"
 #include "playlist/m3ufile.h"
+#include "playlist/playlistfile.h"
 #include "skin/loadedskin.h"
 #include "windows/playlist/buttonstrip.h"
 #include "windows/playlist/listcontrol.h"
@@ -473,12 +475,12 @@ const cList& frmPL::Mp3List() const {
 
 void frmPL::mM3uLoad() {
     const platform::FileDialogResult chosen = m_playback.dialogs().OpenFileDialog(
-        this, platform::dialogtexts::PlaylistLoadFilter, m_playback.paths().SongsPath,
-        platform::dialogtexts::PlaylistLoadTitle, false);
+        this, platform::dialogtexts::PlaylistLoadFilter(core::PlaylistPatterns()),
+        m_playback.paths().SongsPath, platform::dialogtexts::PlaylistLoadTitle, false);
     if (chosen.Cancelled || chosen.Files.isEmpty())
         return;
     Mp3List().Clear();
-    LoadM3u(Mp3List(), core::WithTrailingSlash(chosen.Folder) + chosen.Files.first());
+    LoadPlaylistFile(Mp3List(), core::WithTrailingSlash(chosen.Folder) + chosen.Files.first());
 }
 
 void frmPL::mM3uSave() {

@@ -4,7 +4,7 @@
 #include "core/texthelpers.h"
 #include "playback/addingmedia.h"
 #include "playlist/clist.h"
-#include "playlist/m3ufile.h"
+#include "playlist/playlistfile.h"
 #include "skin/skinfonts.h"
 #include "windows/playlist/listrows.h"
 
@@ -511,7 +511,7 @@ void ListControl::dropEvent(QDropEvent* event) {
                 ++at;
             break;
         case core::MediaKind::Playlist:
-            LoadM3u(m_list, name);
+            LoadPlaylistFile(m_list, name);
             break;
         case core::MediaKind::Unsupported:
             break;
