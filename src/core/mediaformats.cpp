@@ -79,9 +79,11 @@ constexpr MediaFormat kFormats[] = {
     {"ts", K::Other, R::OtherVideo, "video/mp2t"},
     {"m2ts", K::Other, R::OtherVideo, "video/mp2t"},
     {"3gp", K::Other, R::OtherVideo, "video/3gpp"},
-    // Lists of today: an M3U in UTF-8, and PLS. Offered in the playlist row after .m3u.
+    // Lists of today: an M3U in UTF-8, PLS, and CUE sheets (an album's tracks). Offered in the
+    // playlist row after .m3u.
     {"m3u8", K::Playlist, R::Playlist, "audio/x-mpegurl"},
     {"pls", K::Playlist, R::Playlist, "audio/x-scpls"},
+    {"cue", K::Playlist, R::Playlist, "application/x-cue"},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "core/mediakind.h"
 
+#include "core/cuetrackref.h"
 #include "core/mediaformats.h"
 #include "core/texthelpers.h"
 
@@ -20,6 +21,9 @@ MediaClass ClassifyMedia(const QString& text) {
             c.kind = MediaKind::Real;
         return c;
     }
+    // An album's track plays as other audio does, whatever the file the sheet names.
+    if (ParseCueTrackRef(s))
+        return {MediaKind::Other, false};
     const MediaFormat* format = FindMediaFormat(ext);
     return {format ? format->kind : MediaKind::Unsupported, false};
 }

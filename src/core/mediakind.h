@@ -8,7 +8,7 @@ enum class MediaKind {
     Mpeg = 0,     // the decoding engine
     Real = 1,     // the Real player
     Other = 2,    // the general media player: other media and non-Real Internet addresses
-    Playlist = 4, // an M3U file
+    Playlist = 4, // a list file: M3U, or a CUE sheet's tracks
     Unsupported = 5,
 };
 

@@ -5,6 +5,7 @@ set(BW_CORE_REGISTRY_SOURCES
     fileassociations.cpp
 )
 set(BW_CORE_HELPER_SOURCES
+    cuetrackref.cpp
     mediaformats.cpp
     mediakind.cpp
     programvalues.cpp

@@ -7,6 +7,7 @@
 #include "playback/controller.h"
 #include "playback/playback.h"
 #include "playlist/clist.h"
+#include "playlist/cuetracks.h"
 #include "playlist/playlistfile.h"
 
 #include <QCoreApplication>
@@ -119,20 +120,25 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
             // A path the playlist would cut (a line break, a trailing space) would name another
             // file; FIFOs and devices are no media and could block whoever opens them.
             // M3U files found in folders are not read.
+            // A CUE sheet stands in for the images it describes.
             const QString path = dir + name;
             if (info.isFile() && core::CleanText(path) == path &&
-                core::IsPlayable(ClassifyMedia(path).kind))
+                (core::IsPlayable(ClassifyMedia(path).kind) ||
+                 name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)))
                 names << name;
         }
         core::SortNamesNaturally(names);
+        QStringList files;
         for (const QString& name : std::as_const(names)) {
-            if (folderNames.contains(name)) {
+            if (folderNames.contains(name))
                 subFolders << core::WithTrailingSlash(dir + name);
-                continue;
-            }
+            else
+                files << name;
+        }
+        for (const QString& entry : playlist::FolderEntriesWithSheets(dir, files)) {
             if (const AddOutcome stop = interrupted(); stop != AddOutcome::Finished)
                 return stop;
-            list.AddItem(dir + name);
+            list.AddItem(entry);
         }
         for (auto it = subFolders.crbegin(); it != subFolders.crend(); ++it)
             pending.push_back(*it);

@@ -1,9 +1,11 @@
 #include "playback/audioplayer.h"
 
+#include "core/cuetrackref.h"
 #include "mediainfo/tags.h"
 #include "playback/engine/errors.h"
 #include "playback/engine/otheraudio.h"
 #include "playback/enginebinding.h"
+#include "playlist/cuetracks.h"
 
 #include <QFile>
 #include <algorithm>
@@ -25,32 +27,116 @@ AudioPlayer::AudioPlayer(EngineBinding& binding, EngineMaker makeEngine)
                 if (m_engine)
                     m_engine->setEqualizer(record);
             });
+    m_crossing.setSingleShot(true);
+    connect(&m_crossing, &QTimer::timeout, this, &AudioPlayer::checkCrossing);
 }
 
 AudioPlayer::~AudioPlayer() = default;
 
 bool AudioPlayer::plays(const QString& source) {
+    if (core::ParseCueTrackRef(source))
+        return true;
     return !source.contains(QStringLiteral("://")) &&
            engine::audioRoute(QFile::encodeName(source).toStdString()) != engine::AudioRoute::None;
 }
 
+std::optional<AudioPlayer::Track> AudioPlayer::resolveTrack(const QString& source) {
+    const std::optional<core::CueTrackRef> ref = core::ParseCueTrackRef(source);
+    if (!ref)
+        return std::nullopt;
+    Track track;
+    track.source = source;
+    // An image that is not there is the engine's to report, by its name.
+    if (const std::optional<playlist::CueTrack> t = playlist::FindCueTrack(*ref)) {
+        track.file = t->file;
+        track.start = t->start;
+        track.end = t->end;
+        track.title = t->title;
+        track.artist = t->performer;
+    }
+    return track;
+}
+
+void AudioPlayer::arrangeFollower() {
+    m_follower.reset();
+    if (!m_track || m_track->end < 0 || !m_following)
+        return;
+    std::optional<Track> next = resolveTrack(m_following());
+    if (!next || next->file.isEmpty() || next->file != m_track->file || next->start != m_track->end)
+        return;
+    m_follower = std::move(next);
+    m_engine->setStretchEnd(m_follower->end);
+}
+
+double AudioPlayer::heardSeconds() const {
+    // The engine reports whole seconds as they are heard; in between the clock tells.
+    if (!m_playing || !m_sinceSecond.isValid())
+        return double(m_second);
+    return double(m_second) + std::min(0.999, double(m_sinceSecond.elapsed()) / 1000.0);
+}
+
+void AudioPlayer::checkCrossing() {
+    if (!m_follower || !m_track)
+        return;
+    const double boundary =
+        m_trackOffset + double(m_track->end - m_track->start) / engine::SectorsPerSecond;
+    const double heard = heardSeconds();
+    if (heard < boundary) {
+        // Heard within the next second or so: a timer catches the moment between reports.
+        if (m_playing && boundary - heard < 1.5)
+            m_crossing.start(int((boundary - heard) * 1000) + 1);
+        return;
+    }
+    m_crossing.stop();
+    m_trackOffset = boundary;
+    m_track = std::move(m_follower);
+    m_follower.reset();
+    m_title = m_track->title;
+    m_artist = m_track->artist;
+    Q_EMIT continuedInto(m_track->source);
+    // As for a new load: the control announces the track's length and title.
+    Q_EMIT fileLoaded();
+    arrangeFollower();
+}
 void AudioPlayer::load(const QString& source) {
     if (!m_engine) {
         m_engine = m_makeEngine();
         connect(m_engine.get(), &engine::Engine::notified, this, &AudioPlayer::notified);
         m_engine->setEqualizer(m_binding.equalizer());
     }
-    // The texts every other display of the file shows, read as they read them.
-    const mediainfo::ShownTexts texts = mediainfo::ReadShownTexts(source);
-    m_title = texts.Title;
-    m_artist = texts.Artist;
+    m_crossing.stop();
+    m_follower.reset();
+    m_trackOffset = 0;
+    m_track = resolveTrack(source);
+    if (m_track) {
+        m_title = m_track->title;
+        m_artist = m_track->artist;
+    } else {
+        // The texts every other display of the file shows, read as they read them.
+        const mediainfo::ShownTexts texts = mediainfo::ReadShownTexts(source);
+        m_title = texts.Title;
+        m_artist = texts.Artist;
+    }
     m_active = true;
     m_loaded = m_restarted = m_playing = false;
     m_error = 0;
     m_second = 0;
     m_duration = 0;
     Q_EMIT fileStarted();
-    m_engine->open(source);
+    if (m_track && m_track->file.isEmpty()) {
+        // A sheet that is gone, or holds no such track: as a file that is not there, after the
+        // fact like every report.
+        m_error = engine::error::FileNotFound;
+        QMetaObject::invokeMethod(
+            this, [this] { ended(EndReason::Error, m_error); }, Qt::QueuedConnection);
+        return;
+    }
+    if (m_track) {
+        m_engine->open(m_track->file, engine::Stretch{m_track->start, m_track->end});
+        arrangeFollower();
+    } else {
+        m_engine->open(source);
+    }
     if (!m_paused)
         m_engine->play();
 }
@@ -73,18 +159,29 @@ void AudioPlayer::setPaused(bool paused) {
 void AudioPlayer::seek(double seconds) {
     if (!m_active || !m_engine)
         return;
-    const int second = std::clamp(int(seconds), 0, std::max(0, int(m_duration)));
-    m_engine->seek(second, 0);
-    m_second = second;
+    if (m_track) {
+        // Inside the track, to the millisecond: its start is rarely a whole second of the file.
+        const double target = m_trackOffset + std::clamp(seconds, 0.0, duration());
+        m_crossing.stop();
+        m_engine->seekExact(qint64(target * 1000));
+        m_second = qint64(target);
+    } else {
+        const int second = std::clamp(int(seconds), 0, std::max(0, int(m_duration)));
+        m_engine->seek(second, 0);
+        m_second = second;
+    }
     m_sinceSecond.restart();
     Q_EMIT playbackRestarted();
 }
 
+double AudioPlayer::duration() const {
+    if (m_track && m_track->end >= 0)
+        return double(m_track->end - m_track->start) / engine::SectorsPerSecond;
+    return std::max(0.0, m_duration - m_trackOffset);
+}
+
 double AudioPlayer::position() const {
-    // The engine reports whole seconds as they are heard; in between the clock tells.
-    if (!m_playing || !m_sinceSecond.isValid())
-        return double(m_second);
-    return double(m_second) + std::min(0.999, double(m_sinceSecond.elapsed()) / 1000.0);
+    return std::max(0.0, heardSeconds() - m_trackOffset);
 }
 
 void AudioPlayer::notified(const engine::Notification& n) {
@@ -107,6 +204,7 @@ void AudioPlayer::notified(const engine::Notification& n) {
     case NotificationCode::Position:
         m_second = n.positionSeconds();
         m_sinceSecond.restart();
+        checkCrossing();
         break;
     case NotificationCode::State:
         switch (PlayerState(n.wParam)) {
@@ -128,6 +226,13 @@ void AudioPlayer::notified(const engine::Notification& n) {
             ended(m_error != 0 ? EndReason::Error : EndReason::Stopped, m_error);
             break;
         case PlayerState::EndOfStream:
+            // Played to its end: through the following track too, when it was to play on.
+            if (m_follower) {
+                m_second = qint64(m_trackOffset + duration()) + 1;
+                m_sinceSecond.invalidate();
+                checkCrossing();
+                m_follower.reset();
+            }
             ended(EndReason::Eof, 0);
             break;
         }
@@ -139,6 +244,7 @@ void AudioPlayer::notified(const engine::Notification& n) {
 
 void AudioPlayer::ended(EndReason reason, int error) {
     m_playing = false;
+    m_crossing.stop();
     if (!m_active)
         return;
     m_active = false;
@@ -146,8 +252,10 @@ void AudioPlayer::ended(EndReason reason, int error) {
     Q_EMIT finished();
 }
 
-QString AudioPlayer::errorText(int error, const QString& source) const {
+QString AudioPlayer::errorText(int error, const QString& entry) const {
     namespace e = engine::error;
+    // An album's track names the file it is in.
+    const QString source = m_track && !m_track->file.isEmpty() ? m_track->file : entry;
     switch (error) {
     case e::FileNotFound:
         return failureText(Failure::Missing, source);

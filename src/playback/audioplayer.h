@@ -4,8 +4,10 @@
 #include "video/playercore.h"
 
 #include <QElapsedTimer>
+#include <QTimer>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace bw::playback {
 
@@ -24,8 +26,13 @@ public:
     explicit AudioPlayer(EngineBinding& binding, EngineMaker makeEngine = {});
     ~AudioPlayer() override;
 
-    // Whether this core plays a source: a local file with sound and no picture.
+    // Whether this core plays a source: a local file with sound and no picture, or an album's
+    // track of a CUE sheet.
     static bool plays(const QString& source);
+    // What plays after the current source when it ends (empty: nothing known). An album's track
+    // that goes on where the current one ends in the same file plays on without a stop.
+    using Following = std::function<QString()>;
+    void setFollowing(Following following) { m_following = std::move(following); }
 
     void load(const QString& source) override;
     void stop() override;
@@ -34,7 +41,7 @@ public:
 
     bool isPaused() const override { return m_paused; }
     bool isActive() const override { return m_active; }
-    double duration() const override { return m_duration; }
+    double duration() const override;
     double position() const override;
     QSize videoSize() const override { return {0, 0}; }
     QString title() const override { return m_title; }
@@ -42,12 +49,39 @@ public:
     QString tagText(const char*) const override { return {}; }
     QString errorText(int error, const QString& source) const override;
 
+Q_SIGNALS:
+    // The sound went on from the track that was loaded (or went on before) into `source`, the
+    // next track of the same file: `source` is the one heard now.
+    void continuedInto(const QString& source);
+
 private:
+    // An album's track as it plays: its file and its part of it, in CD sectors.
+    struct Track {
+        QString source; // the entry's text
+        QString file;
+        qint64 start = 0;
+        qint64 end = -1; // -1: to the end of the file
+        QString title;
+        QString artist;
+    };
+    static std::optional<Track> resolveTrack(const QString& source);
+    // Lets the engine play on into the following entry when that continues the current track.
+    void arrangeFollower();
+    // Moves to the following track once it is heard; a timer takes it when it is near.
+    void checkCrossing();
+    double heardSeconds() const;
     void notified(const engine::Notification& n);
     void ended(EndReason reason, int error);
 
     EngineBinding& m_binding;
     EngineMaker m_makeEngine;
+    Following m_following;
+    // An album's track: the one heard, where its part starts in what the engine opened
+    // (seconds), and the one the engine plays on into.
+    std::optional<Track> m_track;
+    double m_trackOffset = 0;
+    std::optional<Track> m_follower;
+    QTimer m_crossing;
     std::unique_ptr<engine::Engine> m_engine;
     QString m_title;
     QString m_artist;

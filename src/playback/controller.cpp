@@ -220,6 +220,43 @@ void Controller::PlayRandom() {
     PlayCurrent();
 }
 
+int Controller::followingIndex() const {
+    const playlist::cList& list = m_playback.playlist();
+    const StatusModel& status = m_playback.status();
+    if (status.sShuffle() || list.ListCount() == 0)
+        return -1;
+    const int next = list.CurrentIndex() + 1;
+    if (next < list.ListCount())
+        return next;
+    return status.sLoop() ? 0 : -1;
+}
+
+QString Controller::FollowingItem() const {
+    const int next = followingIndex();
+    return next < 0 ? QString() : m_playback.playlist().List(next);
+}
+
+void Controller::EntryContinued(const QString& item) {
+    playlist::cList& list = m_playback.playlist();
+    int row = followingIndex();
+    // The list changed meanwhile: the row that holds what is heard now, if any still does.
+    if (row < 0 || list.List(row) != item)
+        row = list.paths().indexOf(item, std::max(list.CurrentIndex(), 0));
+    if (row < 0)
+        return;
+    newGeneration();
+    m_failuresInRow = 0;
+    list.setCurrentIndex(row);
+    m_currentItem = item;
+    StatusModel& status = m_playback.status();
+    status.restartTitle();
+    status.showRow(row);
+    if (status.sPlayStatus() == PlayStatus::Waiting)
+        status.setSPlayStatus(PlayStatus::Playing);
+    ShowTitle(QString::number(row + 1) + QStringLiteral("．") +
+              core::FileTitleFromPath(item, false));
+}
+
 void Controller::TrackEnded() {
     afterEndPause(&Controller::clearAfterEnd);
 }

@@ -45,6 +45,12 @@ public:
     // the next entry plays by the repeat and shuffle rules. Returns at once; a play or a stop
     // meanwhile cancels what is still due, and another end starts the count again.
     void TrackEnded();
+    // The entry the end of the current one would play next, when that is known now (not
+    // shuffled): its text, or empty.
+    QString FollowingItem() const;
+    // The player played on from the current entry into `item` (an album's next track in the same
+    // file): it becomes the current entry, shown as a play shows it, without a stop.
+    void EntryContinued(const QString& item);
     // Clears the status displays after playback stopped.
     void ResetDisplay();
     // Announces the title of what plays; the main window shows it in its caption and title strip.
@@ -75,6 +81,9 @@ private:
     // play does: counted, and said in a box. False when a play, a stop or the shutdown came in
     // while the box was open: that one has the last word.
     bool refuseEntry();
+    // The row the end of the current entry plays next by the repeat rule, or -1 (shuffled, or
+    // the end of the list without repeat).
+    int followingIndex() const;
     // A play or a stop begins: a new generation, and a pending end of entry is dropped.
     void newGeneration();
     // Waits for the player to report the stop; false when whoever came in meanwhile takes over.

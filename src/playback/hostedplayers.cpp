@@ -23,7 +23,15 @@ HostedPlayers::Makers HostedPlayers::Makers::system(Playback& playback) {
                 // there even when libmpv is not.
                 ActiveMovieControl::AudioCore audio{
                     AudioPlayer::plays, [&playback]() -> std::unique_ptr<video::PlayerCore> {
-                        return std::make_unique<AudioPlayer>(playback.binding());
+                        auto player = std::make_unique<AudioPlayer>(playback.binding());
+                        // An album's tracks in a row play on from one into the next.
+                        player->setFollowing(
+                            [&playback] { return playback.controller().FollowingItem(); });
+                        QObject::connect(player.get(), &AudioPlayer::continuedInto,
+                                         &playback.status(), [&playback](const QString& source) {
+                                             playback.controller().EntryContinued(source);
+                                         });
+                        return player;
                     }};
                 return std::make_unique<ActiveMovieControl>(parent, nullptr, std::move(audio));
             },

@@ -4,6 +4,7 @@
 #include "core/texthelpers.h"
 #include "mediainfo/tags.h"
 #include "platform/fileprobe.h"
+#include "playlist/cuetracks.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -36,6 +37,8 @@ QString DisplayTextOf(const QString& text, const QString& listTitle) {
         shown.replace(QStringLiteral("\\'"), QStringLiteral("'"));
         return shown;
     }
+    if (const std::optional<core::CueTrackRef> track = core::ParseCueTrackRef(path))
+        return CueTrackDisplayText(*track);
     const auto missing = [&] {
         return QStringLiteral("* ") + shownName(path) + QStringLiteral(" *");
     };

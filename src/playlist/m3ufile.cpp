@@ -1,5 +1,6 @@
 #include "playlist/m3ufile.h"
 
+#include "core/cuetrackref.h"
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
 #include "platform/atomicfile.h"
@@ -15,6 +16,14 @@ namespace {
 
 bool isInfo(const QString& line) {
     return line.left(8).compare(QLatin1String("#EXTINF:"), Qt::CaseInsensitive) == 0;
+}
+
+// An album's track is kept as its sheet's path, which other players open as the whole album,
+// after this line, which they skip as a comment: "#BRINDLEWAVES-TRACK:3".
+const QString kTrackMarker = QStringLiteral("#BRINDLEWAVES-TRACK:");
+
+bool isTrackMarker(const QString& line) {
+    return line.startsWith(kTrackMarker, Qt::CaseInsensitive);
 }
 
 bool isHeaderOrInfo(const QString& line) {
@@ -72,11 +81,22 @@ bool namesAnEntry(const QString& piece, const QString& entry) {
     return !piece.trimmed().isEmpty() && !piece.startsWith(QLatin1Char('#'));
 }
 
-// Collects entries, giving each the information line read before it.
+// Collects entries, giving each the information line and the track marker read before it.
 class EntryCollector {
 public:
     void info(const QString& line) { m_pending = parseInfo(line); }
+    void track(const QString& line) {
+        bool ok = false;
+        const int number = line.mid(kTrackMarker.size()).trimmed().toInt(&ok);
+        m_track = ok ? number : 0;
+    }
     void entry(QString path) {
+        const int track = std::exchange(m_track, 0);
+        if (track > 0 && path.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)) {
+            const QString ref = core::CueTrackRefText(path, track);
+            if (core::ParseCueTrackRef(ref))
+                path = ref;
+        }
         m_entries.push_back({std::move(path), std::exchange(m_pending, std::nullopt)});
     }
     std::vector<PlaylistEntry> take() { return std::move(m_entries); }
@@ -84,6 +104,7 @@ public:
 private:
     std::vector<PlaylistEntry> m_entries;
     std::optional<EntryInfo> m_pending;
+    int m_track = 0;
 };
 
 QByteArray infoLine(const EntryInfo& info) {
@@ -126,7 +147,9 @@ std::vector<PlaylistEntry> ReadM3uEntries(const QByteArray& bytes, const QString
         if (line.size() <= 4)
             continue;
         if (!line.contains(QLatin1Char('\n'))) {
-            if (isInfo(line))
+            if (isTrackMarker(line))
+                entries.track(line);
+            else if (isInfo(line))
                 entries.info(line);
             else if (!isHeaderOrInfo(line))
                 entries.entry(ListLinePath(line, baseFolder));
@@ -136,6 +159,10 @@ std::vector<PlaylistEntry> ReadM3uEntries(const QByteArray& bytes, const QString
         // own, header and info lines included. A piece naming a file nothing plays stays like any
         // other: the list keeps what its user put in it, and playing the entry says why not.
         for (const QString& piece : line.split(QLatin1Char('\n'))) {
+            if (isTrackMarker(piece)) {
+                entries.track(piece);
+                continue;
+            }
             if (isInfo(piece)) {
                 entries.info(piece);
                 continue;
@@ -164,9 +191,12 @@ void LoadM3u(cList& list, const QString& file) {
 QByteArray M3uBytes(const std::vector<PlaylistEntry>& entries) {
     QByteArray bytes = "#EXTM3U\r\n";
     for (const PlaylistEntry& entry : entries) {
+        const std::optional<core::CueTrackRef> track = core::ParseCueTrackRef(entry.path);
+        if (track)
+            bytes += kTrackMarker.toUtf8() + QByteArray::number(track->track) + "\r\n";
         if (entry.info)
             bytes += infoLine(*entry.info);
-        bytes += entry.path.toUtf8() + "\r\n";
+        bytes += (track ? track->sheet : entry.path).toUtf8() + "\r\n";
     }
     return bytes;
 }

@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "platform/fileprobe.h"
+#include "playlist/cuetracks.h"
 #include "playlist/m3ufile.h"
 #include "playlist/plsfile.h"
 
@@ -43,6 +44,10 @@ QStringList foreignParts(const QString& path) {
 }
 
 } // namespace
+
+bool isCueSheet(const QString& path) {
+    return path.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive);
+}
 
 ListFormat ListFormatOf(const QString& path) {
     if (path.endsWith(QLatin1String(".m3u8"), Qt::CaseInsensitive))
@@ -94,16 +99,33 @@ void LoadListFile(cList& list, const QString& file, ListFormat format) {
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString base = slash < 0 ? QString() : path.left(slash + 1);
-    std::vector<PlaylistEntry> entries = ReadListEntries(*bytes, base, format);
-    // Found once, when the list is read: the row then holds a path that plays here, and the
-    // list saved from it names the file found.
-    for (PlaylistEntry& entry : entries)
+    std::vector<PlaylistEntry> entries;
+    for (PlaylistEntry& entry : ReadListEntries(*bytes, base, format)) {
+        // Found once, when the list is read: the row then holds a path that plays here, and the
+        // list saved from it names the file found.
         entry.path = FindBesideList(entry.path, base);
+        // A sheet named in a list stands for its tracks (a list of ours names a track of it).
+        const QStringList tracks =
+            isCueSheet(entry.path) ? CueSheetEntries(entry.path) : QStringList();
+        for (const QString& track : tracks)
+            entries.push_back({track, std::nullopt});
+        if (tracks.isEmpty())
+            entries.push_back(std::move(entry));
+    }
     list.AddEntries(entries);
 }
 
 void LoadPlaylistFile(cList& list, const QString& file) {
-    LoadListFile(list, file, ListFormatOf(core::CleanText(file)));
+    const QString path = core::CleanText(file);
+    if (isCueSheet(path)) {
+        const QStringList tracks = CueSheetEntries(path);
+        if (tracks.isEmpty())
+            std::fprintf(stderr, "brindlewaves: CUE sheet %s holds no track that can be read\n",
+                         qPrintable(path));
+        list.AddItems(tracks);
+        return;
+    }
+    LoadListFile(list, path, ListFormatOf(path));
 }
 
 } // namespace bw::playlist

@@ -2,6 +2,7 @@
 set(BW_PLAYLIST_SOURCES
     clist.cpp
     cuesheet.cpp
+    cuetracks.cpp
     m3ufile.cpp
     playlistfile.cpp
     plsfile.cpp

@@ -1,5 +1,6 @@
 #include "shell/mediacontrols.h"
 
+#include "core/cuetrackref.h"
 #include "core/mediaformats.h"
 #include "core/mediakind.h"
 #include "core/texthelpers.h"
@@ -12,6 +13,7 @@
 #include "playback/statusmodel.h"
 #include "playback/transport.h"
 #include "playlist/clist.h"
+#include "playlist/cuetracks.h"
 #include "shell/keycommands.h"
 #include "shell/program.h"
 #include "shell/startup.h"
@@ -60,7 +62,10 @@ QString openUriRefusal(const QString& uri) {
 mediainfo::Id3v1Tag readShownTags(const QString& path) {
     if (path.isEmpty() || isAddress(path))
         return {};
-    const mediainfo::ShownTexts shown = mediainfo::ReadShownTexts(path);
+    const std::optional<core::CueTrackRef> track = core::ParseCueTrackRef(path);
+    const mediainfo::ShownTexts shown =
+        track ? playlist::CueTrackShownTexts(*track).value_or(mediainfo::ShownTexts{})
+              : mediainfo::ReadShownTexts(path);
     mediainfo::Id3v1Tag tag;
     tag.Title = shown.Title;
     tag.Artist = shown.Artist;

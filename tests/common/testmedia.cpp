@@ -72,6 +72,11 @@ Recipe recipe(Media media) {
         return {"tone.wav",
                 "sox",
                 {"-n", "-r", "44100", "-c", "2", "-b", "16", "%OUT%", "synth", "3", "sine", "440"}};
+    case Media::AlbumWav:
+        return {"album.wav", "sox", {"-n",    "-r",    "44100", "-c",   "2",   "-b",  "16",
+                                     "%OUT%", "synth", "1",     "sine", "400", "vol", "0.5",
+                                     ":",     "synth", "1.2",   "sine", "600", "vol", "0.5",
+                                     ":",     "synth", "0.8",   "sine", "900", "vol", "0.5"}};
     case Media::MonoOgg:
         return {"tagged.ogg", "ffmpeg",
                 lavfi + QStringList{"-f", "lavfi", "-i", "sine=frequency=660:duration=3", "-ac",

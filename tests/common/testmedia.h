@@ -23,8 +23,19 @@ enum class Media {
     // ID3v2.3 in front and, behind the audio, an ID3v1 tag holding the lossy Latin-1 copy
     // today's encoders write of Chinese texts: kLossyTitle, kLossyArtist.
     TaggedMp3WithId3v1,
+    // An album in one file: three tracks of 400, 600 and 900 Hz, 1 s, 1.2 s and 0.8 s long
+    // (kAlbumSheet describes them), 44.1 kHz stereo.
+    AlbumWav,
 };
 QString mediaPath(Media media);
+
+// A CUE sheet of AlbumWav, naming it "album.wav": tracks at 0, 75 and 165 sectors.
+inline const QString kAlbumSheet =
+    QStringLiteral("PERFORMER \"林风\"\r\nTITLE \"晨曦专辑\"\r\nFILE \"album.wav\" WAVE\r\n"
+                   "  TRACK 01 AUDIO\r\n    TITLE \"清晨\"\r\n    INDEX 01 00:00:00\r\n"
+                   "  TRACK 02 AUDIO\r\n    TITLE \"正午\"\r\n    PERFORMER \"小雨\"\r\n"
+                   "    INDEX 00 00:00:70\r\n    INDEX 01 00:01:00\r\n"
+                   "  TRACK 03 AUDIO\r\n    TITLE \"黄昏\"\r\n    INDEX 01 00:02:15\r\n");
 
 // The tags of MonoOgg.
 inline const QString kOggTitle = QStringLiteral("正弦 Tone");

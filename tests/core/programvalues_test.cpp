@@ -27,7 +27,7 @@ TEST(ProgramValues, OpenFilterHasTwelvePairsAndTwentyThreeSeparators) {
     ASSERT_EQ(parts.size(), 24);
     EXPECT_EQ(parts[0], QStringLiteral("所有支持文件"));
     EXPECT_EQ(parts[2], QStringLiteral("播放清单(*.m3u)"));
-    EXPECT_EQ(parts[3], QStringLiteral("*.m3u;*.m3u8;*.pls"));
+    EXPECT_EQ(parts[3], QStringLiteral("*.m3u;*.m3u8;*.pls;*.cue"));
     EXPECT_EQ(parts[3], PlaylistPatterns());
     EXPECT_EQ(parts[4], QStringLiteral("MPEG 音频文件(*.mp2;*.mp3;*.mpa;*.mpga;)"));
     EXPECT_EQ(parts[5], QStringLiteral("*.mp2;*.mp3;*.mpa;*.mpga;"));
@@ -35,6 +35,6 @@ TEST(ProgramValues, OpenFilterHasTwelvePairsAndTwentyThreeSeparators) {
     EXPECT_TRUE(parts[20].startsWith(QStringLiteral("其他音频文件(*.flac;")));
     EXPECT_TRUE(parts[22].startsWith(QStringLiteral("其他视频文件(*.mp4;")));
     EXPECT_FALSE(filter.contains(QStringLiteral("*.mp1")));
-    EXPECT_EQ(parts[1].count(QLatin1Char(';')), 43 + 22 + 2);
-    EXPECT_TRUE(parts[1].endsWith(QStringLiteral("*.m3u8;*.pls;")));
+    EXPECT_EQ(parts[1].count(QLatin1Char(';')), 43 + 22 + 3);
+    EXPECT_TRUE(parts[1].endsWith(QStringLiteral("*.m3u8;*.pls;*.cue;")));
 }

@@ -72,6 +72,19 @@ struct HeardSession {
         : client(bus.address(), QStringLiteral("client")), heard(client.bus()), session(xvfb) {
         session.useSessionBus(bus.address());
     }
+    // Later starts play a list once through, into a WAV file (paced in real time or not): its
+    // path.
+    QString recordOnce(bool paced) {
+        const QString wav = session.appFolder() + QStringLiteral("out.wav");
+        if (paced)
+            session.playIntoPacedWav(wav);
+        else
+            session.playIntoWav(wav);
+        test::writeFile(session.registryPath(),
+                        "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
+                        "\"sLoop\"=dword:00000000\n");
+        return wav;
+    }
     test::PrivateBus bus;
     test::BusConnection client;
     TitlesHeard heard;
@@ -94,11 +107,7 @@ TEST_F(FormatsE2E, EveryAudioFormatPlaysItsOwnSoundUnderItsTagTitle) {
     ASSERT_FALSE(heardSession.bus.address().isEmpty());
     e2e::Session& session = heardSession.session;
     const formats_e2e::TitlesHeard& heard = heardSession.heard;
-    const QString wavPath = session.appFolder() + QStringLiteral("out.wav");
-    session.playIntoWav(wavPath);
-    test::writeFile(session.registryPath(),
-                    "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Brindlewaves\\Main]\n"
-                    "\"sLoop\"=dword:00000000\n");
+    const QString wavPath = heardSession.recordOnce(false);
     const struct {
         const char* file;
         int pitch;
@@ -239,6 +248,140 @@ TEST_F(FormatsE2E, EveryVideoFormatShowsItsPicture) {
             << centre().name().toStdString();
     }
     EXPECT_TRUE(e2e::Session::terminate(*player, 15000));
+}
+
+namespace formats_e2e {
+
+bool run(const QString& program, const QStringList& arguments, const QByteArray& input = {}) {
+    QProcess process;
+    process.start(program, arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    return process.waitForFinished(60000) && process.exitCode() == 0;
+}
+
+// Text in a legacy code page, as iconv writes it.
+QByteArray encoded(const QString& text, const char* codePage) {
+    QProcess process;
+    process.start(QStringLiteral("iconv"), {QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                                            QStringLiteral("-t"), QString::fromLatin1(codePage)});
+    process.write(text.toUtf8());
+    process.closeWriteChannel();
+    process.waitForFinished(10000);
+    return process.readAllStandardOutput();
+}
+
+// A sheet of three tracks (1 s, 1.2 s, 0.8 s) naming `image`, titled as given.
+QString sheetText(const QString& image, const QStringList& titles) {
+    return QStringLiteral("PERFORMER \"林風\"\r\nFILE \"%1\" WAVE\r\n"
+                          "  TRACK 01 AUDIO\r\n    TITLE \"%2\"\r\n    INDEX 01 00:00:00\r\n"
+                          "  TRACK 02 AUDIO\r\n    TITLE \"%3\"\r\n    INDEX 01 00:01:00\r\n"
+                          "  TRACK 03 AUDIO\r\n    TITLE \"%4\"\r\n    INDEX 01 00:02:15\r\n")
+        .arg(image, titles.at(0), titles.at(1), titles.at(2));
+}
+
+} // namespace formats_e2e
+
+// Albums as one image and a CUE sheet written on Windows: sheets in GBK, Big5, UTF-8 with a
+// byte-order mark and UTF-16, over a WAV image and a FLAC image that two sheets name as ".wav".
+// Listed in a list on the command line, each track plays its own part under its own title, the next
+// track of an image playing on from the last; the tracks come back after a restart and play again.
+TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
+    formats_e2e::HeardSession heardSession(xvfb);
+    ASSERT_FALSE(heardSession.bus.address().isEmpty());
+    e2e::Session& session = heardSession.session;
+    const formats_e2e::TitlesHeard& heard = heardSession.heard;
+    const QString wavPath = heardSession.recordOnce(true);
+    const QString wavImage = session.mediaFile(QStringLiteral("album.wav"));
+    const QString flacImage = session.mediaFile(QStringLiteral("Disc.FLAC"));
+    for (const QString& image : {wavImage, flacImage}) {
+        ASSERT_TRUE(formats_e2e::run(
+            QStringLiteral("sox"),
+            {QStringLiteral("-q"),    QStringLiteral("-n"),    QStringLiteral("-r"),
+             QStringLiteral("44100"), QStringLiteral("-c"),    QStringLiteral("2"),
+             QStringLiteral("-b"),    QStringLiteral("16"),    image,
+             QStringLiteral("synth"), QStringLiteral("1"),     QStringLiteral("sine"),
+             QStringLiteral("400"),   QStringLiteral(":"),     QStringLiteral("synth"),
+             QStringLiteral("1.2"),   QStringLiteral("sine"),  QStringLiteral("600"),
+             QStringLiteral(":"),     QStringLiteral("synth"), QStringLiteral("0.8"),
+             QStringLiteral("sine"),  QStringLiteral("900")}));
+    }
+    const struct {
+        const char* name;
+        const char* image;
+        QStringList titles;
+        std::function<QByteArray(const QString&)> encode;
+    } sheets[] = {
+        {"gbk.cue",
+         "album.wav",
+         {"清晨", "正午", "黄昏"},
+         [](const QString& t) { return formats_e2e::encoded(t, "GBK"); }},
+        {"big5.cue",
+         "disc.wav",
+         {"晨曦", "午後", "黃昏"},
+         [](const QString& t) { return formats_e2e::encoded(t, "BIG5"); }},
+        {"bom.cue",
+         "album.wav",
+         {"春天", "夏天", "秋天"},
+         [](const QString& t) { return QByteArray("\xef\xbb\xbf") + t.toUtf8(); }},
+        {"utf16.cue",
+         "disc.wav",
+         {"东方", "南方", "西方"},
+         [](const QString& t) {
+             return QByteArray("\xff\xfe") +
+                    QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
+         }},
+    };
+    QStringList paths, titles;
+    for (const auto& sheet : sheets) {
+        const QString path = session.mediaFile(QString::fromLatin1(sheet.name));
+        test::writeFile(path, sheet.encode(formats_e2e::sheetText(QString::fromLatin1(sheet.image),
+                                                                  sheet.titles)));
+        paths << path;
+        titles << sheet.titles;
+    }
+    // Sheets given as list files each replace the list; a list of sheets holds them all.
+    const QString list = session.mediaFile(QStringLiteral("albums.m3u"));
+    QByteArray lines = "#EXTM3U\r\n";
+    for (const auto& sheet : sheets)
+        lines += QByteArray(sheet.name) + "\r\n";
+    test::writeFile(list, lines);
+    {
+        auto player = session.start({list});
+        ASSERT_TRUE(test::waitUntil([&] { return heard.titles.size() >= titles.size(); }, 60000))
+            << heard.titles.join(u',').toStdString();
+        std::optional<e2e::Wav> wav;
+        ASSERT_TRUE(test::waitUntil(
+            [&] {
+                wav = e2e::readWav(wavPath);
+                return wav && wav->seconds() > 4 * 3.0 - 0.1;
+            },
+            20000));
+        ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+        EXPECT_EQ(heard.titles, titles);
+        EXPECT_NEAR(wav->seconds(), 12.0, 0.05);
+        for (int album = 0; album < 4; ++album) {
+            SCOPED_TRACE(album);
+            const double at = album * 3.0;
+            EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 0.1, at + 0.9) / 2, 400, 10);
+            EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 1.1, at + 2.1) / 2, 600, 10);
+            EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 2.3, at + 2.9) / 2, 900, 10);
+        }
+    }
+    // The list kept at the quit holds the tracks: a new start plays the last one played again.
+    QFile::remove(wavPath);
+    heardSession.heard.titles.clear();
+    auto player = session.start();
+    ASSERT_TRUE(session.waitUntilListening());
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            heardSession.client.bus().call(QDBusMessage::createMethodCall(
+                e2e::kMprisService, e2e::kMprisPath, e2e::kMprisPlayer, QStringLiteral("Play")));
+            return !heard.titles.isEmpty();
+        },
+        20000));
+    EXPECT_EQ(heard.titles.first(), titles.last());
+    ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
 }
 
 #include "formats_e2e_test.moc"

@@ -54,8 +54,8 @@ TEST_F(PlaylistWindowFixture, LoadReplacesTheListAndCancelLeavesIt) {
                                          media.filePath(QStringLiteral("b.mp3"))}));
     ASSERT_FALSE(fakes.dialogs->calls.isEmpty());
     EXPECT_EQ(fakes.dialogs->calls.last().title, QStringLiteral("选择 m3u 文件："));
-    EXPECT_EQ(fakes.dialogs->calls.last().filter,
-              QStringLiteral("M3U 文件(*.m3u)") + QChar(0) + QStringLiteral("*.m3u;*.m3u8;*.pls"));
+    EXPECT_EQ(fakes.dialogs->calls.last().filter, QStringLiteral("M3U 文件(*.m3u)") + QChar(0) +
+                                                      QStringLiteral("*.m3u;*.m3u8;*.pls;*.cue"));
 
     const QString pls = media.filePath(QStringLiteral("l.pls"));
     test::writeFile(pls, "[playlist]\nFile1=c.mp3\n");

@@ -156,6 +156,8 @@ private:
             break;
         case Command::StretchEnd:
             m_decoder->setEnd(r.exact);
+            if (m_decoder->isOpen())
+                m_notify(Notification::duration(durationSeconds()));
             // The old end may have been decoded already: what follows it plays on.
             if (m_state == State::Playing || m_state == State::Paused)
                 m_endPending = false;
