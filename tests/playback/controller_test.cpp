@@ -379,3 +379,38 @@ TEST_F(ControllerFixture, SeekingWhilePausedResumesAndSeeksAreClamped) {
         [&] { return main.sPlayStatus() == PlayStatus::Stopped && main.sLength() == 0; }, 10000));
     controller.StopPlayback(true);
 }
+
+// What plays next is known ahead only by the repeat rule (not shuffled); when the player plays
+// on into it, it becomes the current entry as a play would show it, and a pending end is dropped.
+TEST_F(ControllerFixture, AnEntryThePlayerPlaysOnIntoBecomesCurrent) {
+    for (int i = 1; i <= 3; ++i)
+        list.AddItem(QStringLiteral("/album/a.cue#%1").arg(i));
+    list.setCurrentIndex(1);
+    EXPECT_EQ(controller.FollowingItem(), QStringLiteral("/album/a.cue#3"));
+    main.setSShuffle(true);
+    EXPECT_EQ(controller.FollowingItem(), QString());
+    main.setSShuffle(false);
+    list.setCurrentIndex(2);
+    main.setSLoop(false);
+    EXPECT_EQ(controller.FollowingItem(), QString());
+    main.setSLoop(true);
+    EXPECT_EQ(controller.FollowingItem(), QStringLiteral("/album/a.cue#1"));
+
+    list.setCurrentIndex(0);
+    main.setSPlayStatus(PlayStatus::Waiting);
+    controller.TrackEnded();
+    controller.EntryContinued(QStringLiteral("/album/a.cue#2"));
+    EXPECT_EQ(list.CurrentIndex(), 1);
+    EXPECT_EQ(controller.CurrentItem(), QStringLiteral("/album/a.cue#2"));
+    EXPECT_EQ(main.title(), QStringLiteral("2．a"));
+    EXPECT_EQ(main.sPlayStatus(), PlayStatus::Playing);
+    fakes.clock->advance(2000);
+    EXPECT_EQ(list.CurrentIndex(), 1) << "the end before it came to nothing";
+
+    // The list changed meanwhile: the row that holds what is heard.
+    list.InsertItem(QStringLiteral("/other.txt"), 2, true);
+    controller.EntryContinued(QStringLiteral("/album/a.cue#3"));
+    EXPECT_EQ(list.CurrentIndex(), 3);
+    controller.EntryContinued(QStringLiteral("/gone.cue#9"));
+    EXPECT_EQ(list.CurrentIndex(), 3);
+}
