@@ -50,6 +50,10 @@ struct Options {
     bool ShowLyrics = false;          // always show the lyrics window for MPEG audio
     bool DisableScreenSaver = false;  // while video plays
     bool ScreenSaverWasActive = true; // as found at start, put back at the end
+    // Each file plays at the loudness its ReplayGain (or R128) tags ask for: the track's gain,
+    // or the album's when LoudnessByAlbum is set.
+    bool Loudness = false;
+    bool LoudnessByAlbum = false;
 };
 
 struct Paths {

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <unistd.h>
@@ -83,14 +84,14 @@ ReadFunction moduleRead() {
 struct Collected {
     struct Tag {
         int kind;
-        std::array<QStringList, 3> values;
+        std::array<QStringList, BW_TAG_FIELD_COUNT> values;
     };
     std::vector<Tag> tags;
 };
 
 void collect(void* context, int kind, int field, int encoding, const char* text,
              std::size_t length) {
-    if (kind < 0 || kind >= BW_TAG_KIND_COUNT || field < 0 || field > BW_TAG_ALBUM)
+    if (kind < 0 || kind >= BW_TAG_KIND_COUNT || field < 0 || field >= BW_TAG_FIELD_COUNT)
         return;
     const QByteArray bytes(text, qsizetype(length));
     const QString value = encoding == BW_TAG_LATIN1       ? latin1Text(bytes)
@@ -131,13 +132,41 @@ long long readSource(void* context, unsigned long long offset, char* buffer, std
     return source.file ? source.file->readInto(at, buffer, want) : -1;
 }
 
-std::vector<TagTexts> moduleTags(const Source& source) {
-    const ReadFunction read = moduleRead();
-    if (!read)
-        return {};
+// A value, from the first tag that holds one the parser takes.
+std::optional<double> firstValue(const Collected& collected, int field,
+                                 std::optional<double> (*parse)(const QString&)) {
+    for (const Collected::Tag& tag : collected.tags) {
+        for (const QString& text : tag.values[size_t(field)]) {
+            if (const auto value = parse(text))
+                return value;
+        }
+    }
+    return std::nullopt;
+}
+
+Loudness loudnessOf(const Collected& collected) {
+    Loudness l;
+    l.TrackGain = firstValue(collected, BW_TAG_TRACK_GAIN, ParseGainText);
+    if (!l.TrackGain)
+        l.TrackGain = firstValue(collected, BW_TAG_R128_TRACK, ParseR128GainText);
+    l.AlbumGain = firstValue(collected, BW_TAG_ALBUM_GAIN, ParseGainText);
+    if (!l.AlbumGain)
+        l.AlbumGain = firstValue(collected, BW_TAG_R128_ALBUM, ParseR128GainText);
+    l.TrackPeak = firstValue(collected, BW_TAG_TRACK_PEAK, ParsePeakText);
+    l.AlbumPeak = firstValue(collected, BW_TAG_ALBUM_PEAK, ParsePeakText);
+    return l;
+}
+
+Collected moduleValues(const Source& source) {
     Collected collected;
-    const BwTagSource bytes{const_cast<Source*>(&source), quint64(source.size), readSource};
-    read(&bytes, collect, &collected);
+    if (const ReadFunction read = moduleRead()) {
+        const BwTagSource bytes{const_cast<Source*>(&source), quint64(source.size), readSource};
+        read(&bytes, collect, &collected);
+    }
+    return collected;
+}
+
+std::vector<TagTexts> textsOf(const Collected& collected) {
     std::vector<TagTexts> tags;
     for (const Collected::Tag& tag : collected.tags) {
         auto text = [&](int field) { return tag.values[size_t(field)].join(u'/').trimmed(); };
@@ -146,6 +175,15 @@ std::vector<TagTexts> moduleTags(const Source& source) {
             tags.push_back({TagKind(tag.kind), texts});
     }
     return tags;
+}
+
+// A number in the C locale's form, and nothing after it but spaces.
+std::optional<double> plainNumber(QStringView text) {
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
 }
 
 // Whether the first look shows a file that may hold tags for the module: MPEG audio that
@@ -204,13 +242,49 @@ std::optional<FileTags> ReadFileTags(const QString& path) {
         return std::nullopt;
     FileTags tags;
     tags.Id3v1 = Id3v1FromTail(tail->right(kId3v1TagSize));
-    if (mayHoldModuleTags(*head, *tail))
-        tags.Others = moduleTags(Source{size, &*head, &*tail, &*file});
+    if (mayHoldModuleTags(*head, *tail)) {
+        const Collected collected = moduleValues(Source{size, &*head, &*tail, &*file});
+        tags.Others = textsOf(collected);
+        tags.Loudness = loudnessOf(collected);
+    }
     return tags;
 }
 
 std::vector<TagTexts> TagsFromBytes(const QByteArray& bytes) {
-    return moduleTags(Source{bytes.size(), &bytes, nullptr, nullptr});
+    return textsOf(moduleValues(Source{bytes.size(), &bytes, nullptr, nullptr}));
+}
+
+std::optional<double> ParseGainText(const QString& text) {
+    QStringView number = QStringView(text).trimmed();
+    if (number.endsWith(QLatin1String("dB"), Qt::CaseInsensitive))
+        number.chop(2);
+    const auto value = plainNumber(number);
+    if (!value)
+        return std::nullopt;
+    // Beyond these no real recording needs a correction; a damaged tag is not a reason for
+    // silence or a blast.
+    return std::clamp(*value, -48.0, 24.0);
+}
+
+std::optional<double> ParsePeakText(const QString& text) {
+    const auto value = plainNumber(text);
+    if (!value || *value <= 0.0 || *value > 16.0)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<double> ParseR128GainText(const QString& text) {
+    bool ok = false;
+    const int q78 = text.trimmed().toInt(&ok);
+    if (!ok || q78 < -32768 || q78 > 32767)
+        return std::nullopt;
+    // R128 gains aim at -23 LUFS, ReplayGain's reference is 5 dB louder.
+    return std::clamp(q78 / 256.0 + 5.0, -48.0, 24.0);
+}
+
+Loudness ReadLoudness(const QString& path) {
+    const auto tags = ReadFileTags(path);
+    return tags ? tags->Loudness : Loudness{};
 }
 
 std::vector<TagTexts> ReadTagTexts(const QString& path) {

@@ -41,11 +41,31 @@ struct TagTexts {
     friend bool operator==(const TagTexts&, const TagTexts&) = default;
 };
 
+// The loudness a file's tags declare, in ReplayGain's terms: a gain in dB brings the track (or
+// its album) to the reference level; a peak is the largest sample as a linear value (1 is full
+// scale). Opus's R128 gains, which aim at -23 LUFS, come as the ReplayGain gain they equal.
+struct Loudness {
+    std::optional<double> TrackGain;
+    std::optional<double> TrackPeak;
+    std::optional<double> AlbumGain;
+    std::optional<double> AlbumPeak;
+    friend bool operator==(const Loudness&, const Loudness&) = default;
+};
+
+// The numbers of the loudness texts; nullopt for a text that holds none. A gain is "-6.20 dB",
+// "+3" or "3.5 DB", kept within -48..+24 dB; a peak a positive number up to 16 (larger ones are
+// damage: they would silence the file); an R128 gain an integer of 1/256 dB.
+std::optional<double> ParseGainText(const QString& text);
+std::optional<double> ParsePeakText(const QString& text);
+std::optional<double> ParseR128GainText(const QString& text);
+
 // What one look at a file tells of its tags.
 struct FileTags {
     Id3v1Tag Id3v1;
     // The other tags that hold a text, in the order the format ranks them (its own tag first).
     std::vector<TagTexts> Others;
+    // From the first tag that holds each value.
+    mediainfo::Loudness Loudness;
 };
 
 // The bytes of each end of a file the first look reads: an ID3v1 tag, an APE tag's footer and
@@ -60,6 +80,8 @@ std::optional<FileTags> ReadFileTags(const QString& path);
 std::vector<TagTexts> TagsFromBytes(const QByteArray& bytes);
 // The tags besides ID3v1 of a file; none when it cannot be read.
 std::vector<TagTexts> ReadTagTexts(const QString& path);
+// The loudness a file's tags declare; nothing when it cannot be read.
+Loudness ReadLoudness(const QString& path);
 
 // The texts a file is shown by, cleaned for display (core::CleanText): those of the first tag
 // besides ID3v1 that names a title; else its ID3v1 tag's when that names a title or an artist

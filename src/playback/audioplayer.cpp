@@ -1,10 +1,12 @@
 #include "playback/audioplayer.h"
 
 #include "core/cuetrackref.h"
+#include "core/programvalues.h"
 #include "mediainfo/tags.h"
 #include "playback/engine/errors.h"
 #include "playback/engine/otheraudio.h"
 #include "playback/enginebinding.h"
+#include "playback/loudness.h"
 #include "playlist/cuetracks.h"
 
 #include <QFile>
@@ -108,15 +110,25 @@ void AudioPlayer::load(const QString& source) {
     m_follower.reset();
     m_trackOffset = 0;
     m_track = resolveTrack(source);
+    // One look at the file's tags gives the texts it is shown by and its loudness.
+    const core::Options& options = m_binding.options();
+    const QString file = m_track ? m_track->file : source;
+    const bool wantTags = (!m_track || options.Loudness) && !file.isEmpty();
+    const auto tags = wantTags ? mediainfo::ReadFileTags(file) : std::nullopt;
     if (m_track) {
         m_title = m_track->title;
         m_artist = m_track->artist;
     } else {
         // The texts every other display of the file shows, read as they read them.
-        const mediainfo::ShownTexts texts = mediainfo::ReadShownTexts(source);
+        const mediainfo::ShownTexts texts =
+            tags ? mediainfo::ChooseShownTexts(*tags) : mediainfo::ShownTexts{};
         m_title = texts.Title;
         m_artist = texts.Artist;
     }
+    // The limiter after the gain keeps a boost without a known peak under full scale.
+    const double gain = options.Loudness && tags
+                            ? loudnessFactor(tags->Loudness, options.LoudnessByAlbum, true)
+                            : 1.0;
     m_active = true;
     m_loaded = m_restarted = m_playing = false;
     m_error = 0;
@@ -132,10 +144,10 @@ void AudioPlayer::load(const QString& source) {
         return;
     }
     if (m_track) {
-        m_engine->open(m_track->file, engine::Stretch{m_track->start, m_track->end});
+        m_engine->open(m_track->file, engine::Stretch{m_track->start, m_track->end}, gain);
         arrangeFollower();
     } else {
-        m_engine->open(source);
+        m_engine->open(source, gain);
     }
     if (!m_paused)
         m_engine->play();

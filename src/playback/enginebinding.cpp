@@ -3,6 +3,7 @@
 #include "core/valueconversion.h"
 #include "platform/messagebox.h"
 #include "playback/controller.h"
+#include "playback/loudness.h"
 #include "playback/playback.h"
 #include "video/mpvplayer.h"
 
@@ -115,8 +116,13 @@ void EngineBinding::EngineStop() {
 }
 
 void EngineBinding::EngineOpen(const QString& path) {
+    // libmpg123 has no limiter after it: a boost whose peak is not known is not made.
     if (m_engine)
-        m_engine->open(path);
+        m_engine->open(path, loudnessFactorOf(m_playback.options(), path, false));
+}
+
+const core::Options& EngineBinding::options() const {
+    return m_playback.options();
 }
 
 void EngineBinding::EngineSeek(int targetSeconds, int totalSeconds) {

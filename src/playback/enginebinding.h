@@ -6,6 +6,10 @@
 #include <QObject>
 #include <memory>
 
+namespace bw::core {
+struct Options;
+}
+
 namespace bw::playback {
 
 class Playback;
@@ -54,6 +58,9 @@ public:
     void ReadSystemVolume();
 
     void EngineNotify(const engine::Notification& notification);
+
+    // The options every engine's files are opened under (their loudness).
+    const core::Options& options() const;
 
 Q_SIGNALS:
     // The engine reported the playing second (the lyrics follow it).

@@ -221,6 +221,8 @@ void loadMain(cRegistry& reg, Program& program) {
     readSwitchOrFresh(reg, exists, "sShowLyrics", false, options.ShowLyrics);
     options.ScreenSaverWasActive = program.screenSaver().isActive();
     readSwitchOrFresh(reg, exists, "sDisableScreenSaver", true, options.DisableScreenSaver);
+    readSwitch(reg, "sLoudness", options.Loudness);
+    readSwitch(reg, "sLoudnessAlbum", options.LoudnessByAlbum);
 }
 
 // Writing: each value with its type; a value that cannot be written is skipped.
@@ -327,6 +329,8 @@ void SaveSettings(Program& program) {
     writeSwitch(reg, "sShowVideo", options.ShowVideo);
     writeSwitch(reg, "sShowLyrics", options.ShowLyrics);
     writeSwitch(reg, "sDisableScreenSaver", options.DisableScreenSaver);
+    writeSwitch(reg, "sLoudness", options.Loudness);
+    writeSwitch(reg, "sLoudnessAlbum", options.LoudnessByAlbum);
 
     program.screenSaver().setActive(options.ScreenSaverWasActive);
 

@@ -91,16 +91,14 @@ Recipe recipe(Media media) {
                                 "-c:v", "mpeg4", "-c:a", "pcm_s16le", "-shortest", "%OUT%"}};
 }
 
-} // namespace
-
-QString mediaPath(Media media) {
+QTemporaryDir& mediaFolder() {
     static QTemporaryDir dir;
-    static std::map<Media, QString> made;
-    if (auto it = made.find(media); it != made.end())
-        return it->second;
+    return dir;
+}
 
-    Recipe r = recipe(media);
-    const QString out = dir.filePath(QString::fromLatin1(r.name));
+// Runs a recipe into the media folder; the path it wrote.
+QString make(Recipe r) {
+    const QString out = mediaFolder().filePath(QString::fromLatin1(r.name));
     r.arguments.replaceInStrings(QStringLiteral("%OUT%"), out);
     QProcess process;
     process.start(QString::fromLatin1(r.program), r.arguments);
@@ -109,8 +107,27 @@ QString mediaPath(Media media) {
         << r.program << " failed: " << process.readAllStandardError().toStdString();
     if (!r.appended.isEmpty())
         writeFile(out, readFile(out) + r.appended);
-    made[media] = out;
     return out;
+}
+
+} // namespace
+
+QString mediaPath(Media media) {
+    static std::map<Media, QString> made;
+    if (auto it = made.find(media); it != made.end())
+        return it->second;
+    return made[media] = make(recipe(media));
+}
+
+QString makeWithFfmpeg(const QString& name, const QStringList& arguments) {
+    const QByteArray file = name.toUtf8();
+    return make({file.constData(), "ffmpeg",
+                 QStringList{"-hide_banner", "-loglevel", "error", "-y"} + arguments +
+                     QStringList{"%OUT%"}});
+}
+
+QStringList sineInput(double seconds) {
+    return {"-f", "lavfi", "-i", QStringLiteral("sine=frequency=440:duration=%1").arg(seconds)};
 }
 
 bool eventually(const std::function<bool()>& condition) {

@@ -29,6 +29,12 @@ enum class Media {
 };
 QString mediaPath(Media media);
 
+// A file ffmpeg makes at test time from `arguments` (its inputs and options; the output path
+// comes last), named `name` in the folder of the test process's media. Made anew each call.
+QString makeWithFfmpeg(const QString& name, const QStringList& arguments);
+// ffmpeg's lavfi input of a 440 Hz sine at 1/8 of full scale, `seconds` long.
+QStringList sineInput(double seconds);
+
 // A CUE sheet of AlbumWav, naming it "album.wav": tracks at 0, 75 and 165 sectors.
 inline const QString kAlbumSheet =
     QStringLiteral("PERFORMER \"林风\"\r\nTITLE \"晨曦专辑\"\r\nFILE \"album.wav\" WAVE\r\n"

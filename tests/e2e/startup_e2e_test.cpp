@@ -82,7 +82,8 @@ TEST_F(E2E, FirstRunWritesEverySettingWhenTerminated) {
     const auto loop = store->value(Hive::CurrentUser, kMain, QStringLiteral("sLoop"));
     ASSERT_TRUE(loop);
     EXPECT_EQ(loop->dwordValue(), 1u);
-    EXPECT_EQ(store->valueNames(Hive::CurrentUser, kMain).size(), 13);
+    // The thirteen switches and the two of the loudness from tags.
+    EXPECT_EQ(store->valueNames(Hive::CurrentUser, kMain).size(), 15);
     // Nothing but the settings file is left in its folder: no temporary files.
     EXPECT_EQ(QDir(QFileInfo(session.registryPath()).absolutePath()).entryList(QDir::Files),
               QStringList{QStringLiteral("registry.reg")});

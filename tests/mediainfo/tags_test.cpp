@@ -138,3 +138,82 @@ TEST(Tags, CutAndDamagedFilesAreReadSafely) {
         }
     }
 }
+
+// Loudness as taggers write it, in each tag that holds it: the names in either case, the R128
+// gains of Opus as the ReplayGain gain they stand for.
+TEST(Loudness, EveryTagKindGivesItsGainsAndPeaks) {
+    using mediainfo::Loudness;
+    const auto tagged = [](const char* name, const QStringList& codec, const QStringList& tags) {
+        QStringList args = test::sineInput(0.3) + codec;
+        for (const QString& tag : tags)
+            args << QStringLiteral("-metadata") << tag;
+        return test::makeWithFfmpeg(QString::fromLatin1(name), args);
+    };
+    const QStringList replayGain{"REPLAYGAIN_TRACK_GAIN=-6.20 dB", "REPLAYGAIN_TRACK_PEAK=0.5",
+                                 "REPLAYGAIN_ALBUM_GAIN=+3.00 dB", "REPLAYGAIN_ALBUM_PEAK=0.75"};
+    const QStringList lowerCase{"replaygain_track_gain=-6.20 dB", "replaygain_track_peak=0.5",
+                                "replaygain_album_gain=+3.00 dB", "replaygain_album_peak=0.75"};
+    const Loudness full{-6.2, 0.5, 3.0, 0.75};
+    const struct {
+        const char* label;
+        QString path;
+        Loudness want;
+    } cases[] = {
+        {"MP3, ID3v2 user texts",
+         tagged("rg.mp3", {"-c:a", "libmp3lame", "-id3v2_version", "4"}, replayGain), full},
+        {"MP3, ID3v2.3 in lower case",
+         tagged("rg-lower.mp3", {"-c:a", "libmp3lame", "-id3v2_version", "3"}, lowerCase), full},
+        {"FLAC", tagged("rg.flac", {"-c:a", "flac"}, lowerCase), full},
+        {"Ogg Vorbis", tagged("rg.ogg", {"-c:a", "libvorbis"}, replayGain), full},
+        {"WavPack, APE tag", tagged("rg.wv", {"-c:a", "wavpack"}, replayGain), full},
+        // -2816/256 + 5 = -6 dB; 1024/256 + 5 = 9 dB.
+        {"Opus, R128",
+         tagged("r128.opus", {"-c:a", "libopus"},
+                {"R128_TRACK_GAIN=-2816", "R128_ALBUM_GAIN=1024"}),
+         {-6.0, std::nullopt, 9.0, std::nullopt}},
+        // Damaged values are passed over, huge ones kept within reach.
+        {"damaged",
+         tagged("damaged.flac", {"-c:a", "flac"},
+                {"REPLAYGAIN_TRACK_GAIN=abc dB", "REPLAYGAIN_TRACK_PEAK=-1",
+                 "REPLAYGAIN_ALBUM_GAIN=1e300 dB", "REPLAYGAIN_ALBUM_PEAK=nan"}),
+         {std::nullopt, std::nullopt, 24.0, std::nullopt}},
+        {"untagged", test::mediaPath(Media::TaggedFlac), {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        const Loudness got = mediainfo::ReadLoudness(c.path);
+        EXPECT_EQ(got.TrackGain, c.want.TrackGain);
+        EXPECT_EQ(got.TrackPeak, c.want.TrackPeak);
+        EXPECT_EQ(got.AlbumGain, c.want.AlbumGain);
+        EXPECT_EQ(got.AlbumPeak, c.want.AlbumPeak);
+    }
+}
+
+TEST(Loudness, TextsGiveTheirNumbersOrNothing) {
+    using Parse = std::optional<double> (*)(const QString&);
+    const struct {
+        Parse parse;
+        const char* text;
+        std::optional<double> want;
+    } cases[] = {
+        {mediainfo::ParseGainText, "-6.20 dB", -6.2},
+        {mediainfo::ParseGainText, "+3 DB", 3.0},
+        {mediainfo::ParseGainText, " 1.5 ", 1.5},
+        {mediainfo::ParseGainText, "-1e9 dB", -48.0},
+        {mediainfo::ParseGainText, "abc dB", std::nullopt},
+        {mediainfo::ParseGainText, "3 dB louder", std::nullopt},
+        {mediainfo::ParseGainText, "inf", std::nullopt},
+        {mediainfo::ParseGainText, "", std::nullopt},
+        {mediainfo::ParsePeakText, "0.988", 0.988},
+        {mediainfo::ParsePeakText, "1.2", 1.2},
+        {mediainfo::ParsePeakText, "0", std::nullopt},
+        {mediainfo::ParsePeakText, "32767", std::nullopt},
+        {mediainfo::ParsePeakText, "peak", std::nullopt},
+        {mediainfo::ParseR128GainText, "-2816", -6.0},
+        {mediainfo::ParseR128GainText, "0", 5.0},
+        {mediainfo::ParseR128GainText, "1.5", std::nullopt},
+        {mediainfo::ParseR128GainText, "99999", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.parse(QString::fromLatin1(c.text)), c.want) << c.text;
+}

@@ -24,6 +24,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -293,6 +294,55 @@ TEST_F(OptionsFixture, GeneralSwitchesActAtOnceAndTheScrollSwitchResetsTheTaskBa
     EXPECT_EQ(main.scroller().ScrollHold, 4);
     page.box(options::GeneralPage::ScrollTitle).click();
     EXPECT_EQ(main.windowTitle(), QStringLiteral("A Song - Brindlewaves *** "));
+}
+
+// The loudness switch takes the row under the others, its choice of track or album beside it;
+// each acts at once, and the choice waits while the switch is off.
+TEST_F(OptionsFixture, LoudnessSwitchAndItsChoiceActAtOnce) {
+    using options::GeneralPage;
+    dialog->ShowPanel(1);
+    GeneralPage& page = dialog->generalPage();
+    QCheckBox& box = page.box(GeneralPage::Loudness);
+    QComboBox& choice = page.loudnessChoice();
+    EXPECT_EQ(box.text(), QStringLiteral("音量均衡（按标签）"));
+    EXPECT_EQ(choice.count(), 2);
+    EXPECT_EQ(choice.itemText(GeneralPage::ByTrack), QStringLiteral("音轨"));
+    EXPECT_EQ(choice.itemText(GeneralPage::ByAlbum), QStringLiteral("专辑"));
+    EXPECT_TRUE(box.isVisibleTo(dialog));
+    EXPECT_TRUE(choice.isVisibleTo(dialog));
+
+    // One row further down at the same left; the choice on the same row after the caption.
+    const QRect above = page.box(GeneralPage::DisScr).geometry();
+    const QRect rowStep = page.box(GeneralPage::ScrollTitle).geometry();
+    EXPECT_EQ(box.x(), above.x());
+    EXPECT_EQ(box.y() - above.y(), above.y() - rowStep.y());
+    EXPECT_EQ(choice.geometry().center().y(), box.geometry().center().y());
+    EXPECT_GT(choice.x(), box.x() + 22 + box.fontMetrics().horizontalAdvance(box.text()));
+    EXPECT_TRUE(page.rect().contains(choice.geometry()));
+    EXPECT_FALSE(choice.geometry().intersects(above));
+    // Drawn where it stands: the page's picture differs from the bare page there.
+    const QImage shown = page.grab().toImage();
+    const QColor bare = page.palette().color(QPalette::Window);
+    int drawn = 0;
+    for (int y = choice.y(); y <= choice.geometry().bottom(); ++y)
+        for (int x = choice.x(); x <= choice.geometry().right(); ++x)
+            drawn += shown.pixelColor(x, y) != bare;
+    EXPECT_GT(drawn, choice.width() * choice.height() / 4);
+
+    EXPECT_FALSE(box.isChecked());
+    EXPECT_FALSE(choice.isEnabled());
+    box.click();
+    EXPECT_TRUE(program->options().Loudness);
+    EXPECT_TRUE(choice.isEnabled());
+    QTest::keyClick(&choice, Qt::Key_Down);
+    EXPECT_TRUE(program->options().LoudnessByAlbum);
+    QTest::keyClick(&choice, Qt::Key_Up);
+    EXPECT_FALSE(program->options().LoudnessByAlbum);
+    QTest::keyClick(&choice, Qt::Key_Down);
+    box.click();
+    EXPECT_FALSE(program->options().Loudness);
+    EXPECT_FALSE(choice.isEnabled());
+    EXPECT_TRUE(program->options().LoudnessByAlbum) << "the choice is kept for the next time";
 }
 
 TEST(OptionsTexts, TaskBarTextAfterTheScrollSwitch) {

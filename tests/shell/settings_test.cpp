@@ -9,8 +9,12 @@
 #include "windows/equalizer/frmeq.h"
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/main/frmmain.h"
+#include "windows/options/frmoptions.h"
+#include "windows/options/generalpage.h"
 #include "windows/playlist/frmpl.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -109,6 +113,8 @@ TEST_F(SettingsFixture, FirstRunWritesEveryFreshValue) {
         {"sShowVideo", 1},
         {"sShowLyrics", 0},
         {"sDisableScreenSaver", 1},
+        {"sLoudness", 0},
+        {"sLoudnessAlbum", 0},
     };
     for (const auto& sw : switches)
         EXPECT_EQ(dword(s, kMain, sw.name), sw.on) << sw.name;
@@ -200,6 +206,27 @@ TEST_F(SettingsFixture, StoredValuesComeBackWithTheirRules) {
     EXPECT_FALSE(schemes[1].FontItalic);
     EXPECT_EQ(schemes[1].Align, 0);
     EXPECT_EQ(schemes[1].CurrentColor, 0);
+}
+
+// The loudness switch and its choice come back from the file, into the options page too, and
+// go back into it.
+TEST_F(SettingsFixture, LoudnessSettingsComeBackAndAreShownAndSaved) {
+    platform::RegistryStore store;
+    store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sLoudness"), RegValue::dword(1));
+    store.setValue(Hive::CurrentUser, kMain, QStringLiteral("sLoudnessAlbum"), RegValue::dword(1));
+    writeStore(store);
+    shell::Program& p = start();
+    EXPECT_TRUE(p.options().Loudness);
+    EXPECT_TRUE(p.options().LoudnessByAlbum);
+    options::GeneralPage& page = p.optionsDialog().generalPage();
+    EXPECT_TRUE(page.box(options::GeneralPage::Loudness).isChecked());
+    EXPECT_EQ(page.loudnessChoice().currentIndex(), options::GeneralPage::ByAlbum);
+    EXPECT_TRUE(page.loudnessChoice().isEnabled());
+
+    page.box(options::GeneralPage::Loudness).click();
+    const platform::RegistryStore s = saved();
+    EXPECT_EQ(dword(s, kMain, "sLoudness"), 0u);
+    EXPECT_EQ(dword(s, kMain, "sLoudnessAlbum"), 1u);
 }
 
 TEST_F(SettingsFixture, DefaultSkinAndCurrentSchemeTables) {

@@ -100,6 +100,23 @@ constexpr FieldKeys kMp4Keys{
 constexpr FieldKeys kInfoKeys{
     {{"INAM", BW_TAG_TITLE}, {"IART", BW_TAG_ARTIST}, {"IPRD", BW_TAG_ALBUM}}};
 
+// The loudness values bear the same names in every tag that holds them (ID3v2 user texts,
+// Vorbis comments, APE items, MP4 freeform atoms); taggers write them in either case.
+constexpr FieldKey kLoudnessKeys[] = {
+    {"REPLAYGAIN_TRACK_GAIN", BW_TAG_TRACK_GAIN}, {"REPLAYGAIN_TRACK_PEAK", BW_TAG_TRACK_PEAK},
+    {"REPLAYGAIN_ALBUM_GAIN", BW_TAG_ALBUM_GAIN}, {"REPLAYGAIN_ALBUM_PEAK", BW_TAG_ALBUM_PEAK},
+    {"R128_TRACK_GAIN", BW_TAG_R128_TRACK},       {"R128_ALBUM_GAIN", BW_TAG_R128_ALBUM},
+};
+
+const FieldKey* loudnessKey(const TagLib::String& name) {
+    const TagLib::String upper = name.upper();
+    for (const FieldKey& key : kLoudnessKeys) {
+        if (upper == key.key)
+            return &key;
+    }
+    return nullptr;
+}
+
 class Giver {
 public:
     Giver(BwTagSink sink, void* context) : m_sink(sink), m_context(context) {}
@@ -133,6 +150,16 @@ public:
             give(BW_TAG_ID3V2, field, text->fieldList(),
                  text->textEncoding() == TagLib::String::Latin1 ? BW_TAG_LATIN1 : BW_TAG_UTF8);
         }
+        // User texts: the description names the value, the first text after it holds it.
+        for (const TagLib::ID3v2::Frame* frame : tag->frameList("TXXX")) {
+            const auto* user =
+                dynamic_cast<const TagLib::ID3v2::UserTextIdentificationFrame*>(frame);
+            if (!user)
+                continue;
+            const TagLib::StringList fields = user->fieldList();
+            if (const FieldKey* key = loudnessKey(user->description()); key && fields.size() > 1)
+                give(BW_TAG_ID3V2, key->field, fields[1]);
+        }
     }
 
     void xiph(const TagLib::Ogg::XiphComment* comment) {
@@ -142,6 +169,10 @@ public:
         for (const auto& [key, field] : kNamedKeys) {
             if (const auto it = fields.find(key); it != fields.end())
                 give(BW_TAG_VORBIS, field, it->second);
+        }
+        for (const auto& [name, values] : fields) {
+            if (const FieldKey* key = loudnessKey(name); key && !values.isEmpty())
+                give(BW_TAG_VORBIS, key->field, values.front());
         }
     }
 
@@ -154,6 +185,11 @@ public:
             if (it != items.end() && it->second.type() == TagLib::APE::Item::Text)
                 give(BW_TAG_APE, field, it->second.values());
         }
+        for (const auto& [name, item] : items) {
+            const FieldKey* key = loudnessKey(name);
+            if (key && item.type() == TagLib::APE::Item::Text && !item.values().isEmpty())
+                give(BW_TAG_APE, key->field, item.values().front());
+        }
     }
 
     void mp4(const TagLib::MP4::Tag* tag) {
@@ -163,6 +199,17 @@ public:
             const TagLib::MP4::Item item = tag->item(TagLib::String(key, TagLib::String::Latin1));
             if (item.isValid())
                 give(BW_TAG_MP4, field, item.toStringList());
+        }
+        // Freeform atoms, "----:com.apple.iTunes:replaygain_track_gain": the name after the
+        // last colon.
+        for (const auto& [name, item] : tag->itemMap()) {
+            if (!name.startsWith("----:"))
+                continue;
+            const int colon = name.rfind(":");
+            const FieldKey* key = loudnessKey(name.substr(unsigned(colon + 1)));
+            const TagLib::StringList values = item.toStringList();
+            if (key && !values.isEmpty())
+                give(BW_TAG_MP4, key->field, values.front());
         }
     }
 

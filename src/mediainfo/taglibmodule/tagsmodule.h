@@ -10,8 +10,20 @@
 
 extern "C" {
 
-// Which text a value is.
-enum BwTagField { BW_TAG_TITLE = 0, BW_TAG_ARTIST = 1, BW_TAG_ALBUM = 2 };
+// Which text a value is. The loudness fields are given as the tag writes them ("-6.20 dB",
+// "0.988", an R128 gain as an integer of 1/256 dB); the program reads the numbers.
+enum BwTagField {
+    BW_TAG_TITLE = 0,
+    BW_TAG_ARTIST = 1,
+    BW_TAG_ALBUM = 2,
+    BW_TAG_TRACK_GAIN = 3, // REPLAYGAIN_TRACK_GAIN
+    BW_TAG_TRACK_PEAK = 4, // REPLAYGAIN_TRACK_PEAK
+    BW_TAG_ALBUM_GAIN = 5, // REPLAYGAIN_ALBUM_GAIN
+    BW_TAG_ALBUM_PEAK = 6, // REPLAYGAIN_ALBUM_PEAK
+    BW_TAG_R128_TRACK = 7, // R128_TRACK_GAIN of Opus files
+    BW_TAG_R128_ALBUM = 8, // R128_ALBUM_GAIN
+};
+#define BW_TAG_FIELD_COUNT 9
 
 // Which tag a value comes from.
 enum BwTagKind {

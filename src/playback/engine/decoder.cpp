@@ -228,6 +228,8 @@ int Decoder::open(std::unique_ptr<ByteSource> source, std::int64_t size) {
     m_info.bitRateKbps = std::clamp(m_info.bitRateKbps, 0, 0xffff);
 
     applyEqualizer();
+    // libmpg123's scale is exactly 1 by default, so an untouched stream stays bit-exact.
+    m_lib->mpg123_volume(mh, m_gain);
     return 0;
 }
 

@@ -35,6 +35,8 @@ public:
     std::int64_t position() const override;
 
     void setEqualizer(const std::array<std::int16_t, 64>& steps) override;
+    // Through libmpg123's own output scale, before the samples are rounded to 16 bits.
+    void setGain(double gain) override { m_gain = gain; }
     bool takeRateChange(long* rate) override;
 
 private:
@@ -49,6 +51,7 @@ private:
     std::unique_ptr<ByteSource> m_source;
     StreamInfo m_info;
     std::array<std::int16_t, 64> m_equalizer{};
+    double m_gain = 1.0;
     bool m_rateChanged = false;
 };
 

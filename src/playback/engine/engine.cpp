@@ -45,6 +45,7 @@ struct Request {
     std::string path;
     Stretch stretch;
     std::int64_t exact = 0; // StretchEnd: sectors; SeekExact: milliseconds
+    double gain = 1.0;      // Open: the file's loudness factor
     EqualizerRecord equalizer{};
 };
 
@@ -152,6 +153,7 @@ private:
         switch (r.command) {
         case Command::Open:
             m_decoder->setStretch(r.stretch);
+            m_decoder->setGain(r.gain);
             open(r.path);
             break;
         case Command::StretchEnd:
@@ -531,16 +533,15 @@ void Engine::seek(int targetSecond, int totalSeconds) {
     m_player->push(Request(Command::Seek, targetSecond, totalSeconds));
 }
 
-void Engine::open(const QString& path) {
-    Request r(Command::Open);
-    r.path = QFile::encodeName(path).toStdString();
-    m_player->push(std::move(r));
+void Engine::open(const QString& path, double gain) {
+    open(path, Stretch{}, gain);
 }
 
-void Engine::open(const QString& path, const Stretch& stretch) {
+void Engine::open(const QString& path, const Stretch& stretch, double gain) {
     Request r(Command::Open);
     r.path = QFile::encodeName(path).toStdString();
     r.stretch = stretch;
+    r.gain = gain;
     m_player->push(std::move(r));
 }
 

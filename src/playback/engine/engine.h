@@ -87,9 +87,11 @@ public:
     void stop();  // 5: always answered by 68 and state 0
     void exit();  // 1: ends the decoder thread; later commands do nothing
     void seek(int targetSecond, int totalSeconds); // 6: target / total of the stream
-    void open(const QString& path);                // 7
+    // 7. Every sample of the file is multiplied by `gain` (loudness from its tags; the caller
+    // keeps the product under full scale); 1 plays it as it is.
+    void open(const QString& path, double gain = 1.0);
     // Opens a part of the file (an album's track) as if it were the whole stream.
-    void open(const QString& path, const Stretch& stretch);
+    void open(const QString& path, const Stretch& stretch, double gain = 1.0);
     // Plays on to a later end of the part opened, when what follows it in the file plays next.
     void setStretchEnd(qint64 endSectors);
     // To a millisecond of the stream, where seek() takes whole seconds.

@@ -258,6 +258,10 @@ StreamDecoder::ReadResult FloatStreamDecoder::read(std::span<std::int16_t> inter
     if (m_channels != 2)
         foldToStereo(m_decoded.data(), m_channels, n, m_stereo.data());
     const std::span<float> stereo(m_stereo.data(), n * 2);
+    if (m_gain != 1.0f) {
+        for (float& sample : stereo)
+            sample *= m_gain;
+    }
     m_equalizer.process(stereo);
     result.frames = m_limiter.process(stereo, interleaved.data());
     m_position += std::int64_t(result.frames);

@@ -85,6 +85,9 @@ public:
     ReadResult read(std::span<std::int16_t> interleaved) final;
     std::int64_t position() const override { return m_position; }
     void setEqualizer(const std::array<std::int16_t, 64>& steps) final;
+    // Applied before the equalizer and the limiter: a boost the file's peak does not allow is
+    // held under full scale by the limiter, never clipped.
+    void setGain(double gain) final { m_gain = float(gain); }
     bool takeRateChange(long*) override { return false; }
 
 protected:
@@ -104,6 +107,7 @@ protected:
 private:
     std::int64_t m_position = 0;
     bool m_flushing = false; // decoding ended: the limiter gives back what it holds
+    float m_gain = 1.0f;
     std::vector<float> m_decoded;
     std::vector<float> m_stereo;
     PeakingEqualizer m_equalizer;

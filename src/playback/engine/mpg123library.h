@@ -37,7 +37,8 @@
     X(mpg123_seek)                                                                                 \
     X(mpg123_tell)                                                                                 \
     X(mpg123_reset_eq)                                                                             \
-    X(mpg123_eq2)
+    X(mpg123_eq2)                                                                                  \
+    X(mpg123_volume)
 #define BW_OUT123_ENTRY_POINTS(X)                                                                  \
     X(out123_new)                                                                                  \
     X(out123_del)                                                                                  \

@@ -52,6 +52,7 @@ OtherAudioDecoder::~OtherAudioDecoder() = default;
 
 int OtherAudioDecoder::openWith(StreamDecoder& decoder, const std::string& path) {
     decoder.setEqualizer(m_equalizer);
+    decoder.setGain(m_gain);
     const int rc = decoder.openFile(path);
     if (rc == 0)
         m_current = &decoder;

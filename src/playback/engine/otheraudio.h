@@ -41,6 +41,7 @@ public:
     bool seek(std::int64_t frame) override { return m_current && m_current->seek(frame); }
     std::int64_t position() const override { return m_current ? m_current->position() : 0; }
     void setEqualizer(const std::array<std::int16_t, 64>& steps) override;
+    void setGain(double gain) override { m_gain = gain; }
     bool takeRateChange(long*) override { return false; }
 
 private:
@@ -51,6 +52,7 @@ private:
     std::unique_ptr<LibavDecoder> m_libav;
     StreamDecoder* m_current = nullptr;
     std::array<std::int16_t, 64> m_equalizer{};
+    double m_gain = 1.0;
     StreamInfo m_none;
 };
 

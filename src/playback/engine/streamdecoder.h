@@ -45,6 +45,9 @@ public:
 
     // The equalizer record (equalizer.h); kept across streams.
     virtual void setEqualizer(const std::array<std::int16_t, 64>& steps) = 0;
+    // A linear factor every sample is multiplied by (loudness from tags), for the streams
+    // opened from now on; 1 leaves them untouched.
+    virtual void setGain(double gain) = 0;
 
     // A change of sample rate inside a stream (rare); the reader asks for the new rate.
     virtual bool takeRateChange(long* rate) = 0;

@@ -46,6 +46,7 @@ public:
     void setEqualizer(const std::array<std::int16_t, 64>& steps) override {
         m_inner->setEqualizer(steps);
     }
+    void setGain(double gain) override { m_inner->setGain(gain); }
     bool takeRateChange(long* rate) override;
 
 private:

@@ -7,6 +7,7 @@
 #include "windows/options/optionstexts.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QSignalBlocker>
 
 namespace bw::options {
@@ -26,8 +27,11 @@ constexpr BoxSpec kBoxes[GeneralPage::kBoxCount] = {
     {"chkShowLyrics", "始终显示歌词窗口（MPEG Audio文件）"},
     {"chkScrollTitle", "在任务栏滚动歌曲标题"},
     {"chkDisScr", "播放视频时禁止屏幕保护程序"},
+    {"chkLoudness", "音量均衡（按标签）"},
 };
 constexpr int kLeft = 16, kTop = 8, kBoxRowHeight = 26, kBoxWidth = 340, kBoxHeight = 20;
+// The loudness box is narrower: its choice of track or album stands beside it on the same row.
+constexpr int kLoudnessBoxWidth = 150, kChoiceGap = 8, kChoiceWidth = 64, kChoiceHeight = 22;
 
 } // namespace
 
@@ -41,6 +45,18 @@ GeneralPage::GeneralPage(OptionsHost& host, core::Options& options, core::Layout
         connect(box, &QCheckBox::clicked, this, [this, i] { apply(Box(i)); });
         m_boxes[std::size_t(i)] = box;
     }
+    QCheckBox* loudness = m_boxes[Loudness];
+    loudness->resize(kLoudnessBoxWidth, kBoxHeight);
+    m_loudnessChoice = new QComboBox(this);
+    m_loudnessChoice->setObjectName(QStringLiteral("cboLoudness"));
+    m_loudnessChoice->addItems({QStringLiteral("音轨"), QStringLiteral("专辑")});
+    // Centred on the box's row.
+    m_loudnessChoice->setGeometry(loudness->geometry().right() + 1 + kChoiceGap,
+                                  loudness->y() - (kChoiceHeight - kBoxHeight) / 2, kChoiceWidth,
+                                  kChoiceHeight);
+    m_loudnessChoice->setEnabled(false);
+    connect(m_loudnessChoice, &QComboBox::activated, this,
+            [this](int index) { m_options.LoudnessByAlbum = index == ByAlbum; });
 }
 
 void GeneralPage::apply(Box which) {
@@ -70,6 +86,10 @@ void GeneralPage::apply(Box which) {
         break;
     case DisScr:
         m_options.DisableScreenSaver = on;
+        break;
+    case Loudness:
+        m_options.Loudness = on;
+        m_loudnessChoice->setEnabled(on);
         break;
     }
 }
@@ -102,11 +122,14 @@ void GeneralPage::showSettings() {
         {ShowVideo, m_options.ShowVideo},
         {ShowLyrics, m_options.ShowLyrics},
         {DisScr, m_options.DisableScreenSaver},
+        {Loudness, m_options.Loudness},
     };
     for (const auto& [which, on] : settings) {
         const QSignalBlocker quiet(m_boxes[which]);
         m_boxes[which]->setChecked(on);
     }
+    m_loudnessChoice->setCurrentIndex(m_options.LoudnessByAlbum ? ByAlbum : ByTrack);
+    m_loudnessChoice->setEnabled(m_options.Loudness);
 }
 
 } // namespace bw::options
