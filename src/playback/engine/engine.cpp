@@ -102,10 +102,14 @@ public:
         else
             decoder = std::make_unique<OtherAudioDecoder>();
         m_decoder = std::make_unique<StretchDecoder>(std::move(decoder));
+        const std::string path = QFile::encodeName(m_spec.path).toStdString();
         if (m_spec.kind == OutputSpec::Kind::Wav)
-            m_sink = sharedWavSink(QFile::encodeName(m_spec.path).toStdString());
+            m_sink = sharedWavSink(path);
+        else if (m_spec.kind == OutputSpec::Kind::WavDevice)
+            m_sink = sharedWavDeviceSink(path);
         else if (m_spec.kind == OutputSpec::Kind::Null)
             m_sink = std::make_unique<NullSink>();
+        m_realTimeSink = m_sink && m_sink->realTime();
         m_speed = m_spec.kind == OutputSpec::Kind::Auto ? 1.0 : m_spec.speed;
         m_thread = std::thread([this] { run(); });
     }
@@ -418,12 +422,11 @@ private:
     void ensureSink() {
         if (m_sink)
             return;
-        if (const auto driver = probeAudioDriver()) {
+        if (const auto driver = probeAudioDriver())
             m_sink = std::make_unique<DeviceSink>(*driver);
-            m_realTimeSink = true;
-        } else {
+        else
             m_sink = std::make_unique<NullSink>();
-        }
+        m_realTimeSink = m_sink->realTime();
     }
 
     void releaseOutput() {
@@ -451,7 +454,7 @@ private:
     std::unique_ptr<StretchDecoder> m_decoder;
     std::shared_ptr<AudioSink> m_sink;
     Resampler m_resampler;
-    bool m_realTimeSink = false; // a device paces itself
+    bool m_realTimeSink = false; // the sink paces itself, as a device does
     double m_speed = 1.0;
     std::vector<std::int16_t> m_buffer;
     State m_state = State::Idle;
@@ -488,6 +491,10 @@ OutputSpec OutputSpec::parse(const QString& value) {
         // In real time: what plays stays playing while someone watches the program.
         spec.kind = Kind::Wav;
         spec.path = v.mid(10);
+    } else if (v.startsWith(QLatin1String("wav-device:"), Qt::CaseInsensitive) && v.size() > 11) {
+        // The file keeps its own time, as a device does; speed plays no part.
+        spec.kind = Kind::WavDevice;
+        spec.path = v.mid(11);
     }
     return spec;
 }

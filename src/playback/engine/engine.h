@@ -54,10 +54,13 @@ enum class OutputChannels : int {
 //   wav:PATH         a 16-bit stereo PCM WAV file of exactly what would be played, written as
 //                    fast as decoding goes
 //   wav-paced:PATH   the same file, written in real time
+//   wav-device:PATH  what a sound device would have played, in real time, with silence for
+//                    every stretch of time in which nothing played (pauses, stops, the time
+//                    between two files)
 struct OutputSpec {
-    enum class Kind { Auto, Null, Wav };
+    enum class Kind { Auto, Null, Wav, WavDevice };
     Kind kind = Kind::Auto;
-    QString path;       // Wav only
+    QString path;       // Wav and WavDevice
     double speed = 1.0; // Null and Wav: multiples of real time, 0 = unpaced
 
     static OutputSpec fromEnvironment();

@@ -9,6 +9,7 @@
 #include <bit>
 #include <map>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace bw::engine {
@@ -51,16 +52,34 @@ long WavSink::fixedRate() const {
     return m_dataBytes > 0 ? m_rate : 0;
 }
 
-std::shared_ptr<AudioSink> sharedWavSink(const std::string& path) {
+namespace {
+
+// One registry for both kinds of file sink: two open files on one path would spoil each other.
+std::shared_ptr<AudioSink> sharedFileSink(const std::string& path,
+                                          std::shared_ptr<AudioSink> (*make)(const std::string&)) {
     static std::mutex mutex;
-    static std::map<std::string, std::weak_ptr<WavSink>> open;
+    static std::map<std::string, std::weak_ptr<AudioSink>> open;
     const std::lock_guard lock(mutex);
-    std::weak_ptr<WavSink>& entry = open[path];
+    std::weak_ptr<AudioSink>& entry = open[path];
     if (auto sink = entry.lock())
         return sink;
-    auto sink = std::make_shared<WavSink>(path);
+    auto sink = make(path);
     entry = sink;
     return sink;
+}
+
+} // namespace
+
+std::shared_ptr<AudioSink> sharedWavSink(const std::string& path) {
+    return sharedFileSink(path, [](const std::string& p) -> std::shared_ptr<AudioSink> {
+        return std::make_shared<WavSink>(p);
+    });
+}
+
+std::shared_ptr<AudioSink> sharedWavDeviceSink(const std::string& path) {
+    return sharedFileSink(path, [](const std::string& p) -> std::shared_ptr<AudioSink> {
+        return std::make_shared<WavDeviceSink>(p);
+    });
 }
 
 bool WavSink::writeHeader() {
@@ -122,6 +141,134 @@ int WavSink::write(std::int16_t* interleaved, std::size_t frames) {
     m_dataBytes += std::uint32_t(bytes);
     m_dirty = true;
     return 0;
+}
+
+// ---- WavDeviceSink ----------------------------------------------------------------------------
+
+namespace {
+
+class SteadyDeviceClock final : public DeviceClock {
+public:
+    TimePoint now() const override { return std::chrono::steady_clock::now(); }
+    void sleepUntil(TimePoint t) override { std::this_thread::sleep_until(t); }
+};
+
+constexpr std::int64_t NanosPerSecond = 1'000'000'000;
+
+} // namespace
+
+WavDeviceSink::WavDeviceSink(std::string path, std::shared_ptr<DeviceClock> clock)
+    : m_clock(clock ? std::move(clock) : std::make_shared<SteadyDeviceClock>()),
+      m_file(std::move(path)) {}
+
+WavDeviceSink::~WavDeviceSink() {
+    stop();
+}
+
+// Frames and times convert in whole seconds and a remainder, so that neither overflows on a
+// recording of days; a frame's time is rounded up, so frameAt(timeOf(f)) is f.
+std::int64_t WavDeviceSink::frameAt(TimePoint t) const {
+    if (!m_origin || t <= *m_origin)
+        return 0;
+    const std::int64_t ns =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(t - *m_origin).count();
+    return ns / NanosPerSecond * m_rate + ns % NanosPerSecond * m_rate / NanosPerSecond;
+}
+
+DeviceClock::TimePoint WavDeviceSink::timeOf(std::int64_t frame) const {
+    const std::int64_t ns =
+        frame / m_rate * NanosPerSecond + (frame % m_rate * NanosPerSecond + m_rate - 1) / m_rate;
+    return m_origin.value_or(TimePoint{}) +
+           std::chrono::duration_cast<TimePoint::duration>(std::chrono::nanoseconds(ns));
+}
+
+long WavDeviceSink::fixedRate() const {
+    const std::lock_guard lock(m_mutex);
+    return holdsSound() ? m_rate : 0;
+}
+
+int WavDeviceSink::start(long rate) {
+    const std::lock_guard lock(m_mutex);
+    if (holdsSound() && rate != m_rate)
+        return error::UnsupportedFormat;
+    if (const int rc = m_file.start(rate); rc < 0)
+        return rc;
+    m_rate = rate;
+    if (!m_origin)
+        m_origin = m_clock->now();
+    return 0;
+}
+
+int WavDeviceSink::write(std::int16_t* interleaved, std::size_t frames) {
+    TimePoint due;
+    {
+        const std::lock_guard lock(m_mutex);
+        const TimePoint now = m_clock->now();
+        if (!m_origin)
+            m_origin = now;
+        if (const int rc = hear(now); rc < 0)
+            return rc;
+        if (m_queued.empty() && now - timeOf(m_written) > Tolerance) {
+            // The device ran dry: the listener heard nothing since.
+            if (const int rc = writeSilence(frameAt(now) - m_written); rc < 0)
+                return rc;
+        }
+        m_queued.insert(m_queued.end(), interleaved, interleaved + frames * 2);
+        due = timeOf(m_written + queuedFrames()) - Buffer;
+    }
+    // Outside the lock: another engine sharing the file may stop meanwhile.
+    m_clock->sleepUntil(due);
+    return 0;
+}
+
+int WavDeviceSink::hear(TimePoint now) {
+    const std::int64_t frames = std::min(queuedFrames(), frameAt(now) - m_written);
+    if (frames <= 0)
+        return 0;
+    const int rc = m_file.write(m_queued.data(), std::size_t(frames));
+    // Gone either way: a failed write is reported once, not again with every later one.
+    m_queued.erase(m_queued.begin(), m_queued.begin() + frames * 2);
+    m_written += frames;
+    return rc;
+}
+
+int WavDeviceSink::writeSilence(std::int64_t frames) {
+    constexpr std::int64_t Chunk = 4096;
+    std::vector<std::int16_t> zeros(std::size_t(std::min(frames, Chunk)) * 2);
+    for (std::int64_t left = frames; left > 0; left -= Chunk) {
+        const auto n = std::size_t(std::min(left, Chunk));
+        if (const int rc = m_file.write(zeros.data(), n); rc < 0)
+            return rc;
+        m_written += std::int64_t(n);
+    }
+    return 0;
+}
+
+void WavDeviceSink::dropLocked() {
+    hear(m_clock->now());
+    m_queued.clear();
+}
+
+void WavDeviceSink::drop() {
+    const std::lock_guard lock(m_mutex);
+    dropLocked();
+}
+
+void WavDeviceSink::drain() {
+    TimePoint end;
+    {
+        const std::lock_guard lock(m_mutex);
+        end = timeOf(m_written + queuedFrames());
+    }
+    m_clock->sleepUntil(end);
+    const std::lock_guard lock(m_mutex);
+    hear(m_clock->now());
+}
+
+void WavDeviceSink::stop() {
+    const std::lock_guard lock(m_mutex);
+    dropLocked();
+    m_file.stop();
 }
 
 // ---- DeviceSink -------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 // Where decoded sound goes: the sound device through libout123, nowhere, or a WAV file.
 // All take interleaved 16-bit stereo; all calls come from the decoder thread.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +11,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct out123_struct;
 
@@ -36,6 +38,9 @@ public:
     virtual void stop() = 0;
     // Nonzero when every stream must come at this rate (a file keeps its first stream's format).
     virtual long fixedRate() const { return 0; }
+    // True when write() blocks until the sound is due, as a device does: the player then
+    // keeps no time of its own.
+    virtual bool realTime() const { return false; }
 };
 
 // Discards everything. Pacing, when wanted, is the player's business.
@@ -78,9 +83,74 @@ private:
     bool m_dirty = false;
 };
 
+// The time a device plays by. Tests put in one they move by hand.
+class DeviceClock {
+public:
+    using TimePoint = std::chrono::steady_clock::time_point;
+    virtual ~DeviceClock() = default;
+    virtual TimePoint now() const = 0;
+    // Returns once the time point has come; may be called from several threads.
+    virtual void sleepUntil(TimePoint t) = 0;
+};
+
+// A WAV file of what a sound device would have let the listener hear, on a timeline of wall
+// clock time from the first start: sound plays in real time from a small buffer, write()
+// blocking until there is room in it, and every stretch in which the buffer ran dry (a pause,
+// a stop, the time between two streams, a slow open) is silence of exactly its length at the
+// file's rate. Like a device, pause(), drop() and stop() throw away what is buffered but not
+// yet heard. Nothing follows the last sound. Formats as WavSink: the first stream's rate.
+// Engines that share one (sharedWavDeviceSink) may call it from their threads.
+class WavDeviceSink final : public AudioSink {
+public:
+    // What the device holds ahead of the listener: enough that a decoder thread held up for a
+    // moment does not let it run dry, little enough that a pause is heard at once.
+    static constexpr std::chrono::milliseconds Buffer{250};
+    // A device that ran dry for no longer than this is taken not to have: what comes next
+    // plays on without silence.
+    static constexpr std::chrono::milliseconds Tolerance{5};
+
+    // The steady clock unless another is given.
+    explicit WavDeviceSink(std::string path, std::shared_ptr<DeviceClock> clock = nullptr);
+    ~WavDeviceSink() override;
+    WavDeviceSink(const WavDeviceSink&) = delete;
+    WavDeviceSink& operator=(const WavDeviceSink&) = delete;
+
+    int start(long rate) override;
+    int write(std::int16_t* interleaved, std::size_t frames) override;
+    void pause() override { stop(); }
+    void drop() override;
+    void drain() override;
+    void stop() override;
+    long fixedRate() const override;
+    bool realTime() const override { return true; }
+
+private:
+    using TimePoint = DeviceClock::TimePoint;
+    std::int64_t frameAt(TimePoint t) const;
+    TimePoint timeOf(std::int64_t frame) const;
+    std::int64_t queuedFrames() const { return std::int64_t(m_queued.size() / 2); }
+    // Moves what the listener has heard by `now` from the buffer into the file.
+    int hear(TimePoint now);
+    // hear(), then forgets the rest of the buffer.
+    void dropLocked();
+    int writeSilence(std::int64_t frames);
+    bool holdsSound() const { return m_written > 0 || !m_queued.empty(); }
+
+    mutable std::mutex m_mutex;
+    std::shared_ptr<DeviceClock> m_clock;
+    WavSink m_file;
+    long m_rate = 44100;                // until the first stream says otherwise, as WavSink
+    std::optional<TimePoint> m_origin;  // the first start: frame 0 of the file
+    std::int64_t m_written = 0;         // frames in the file, sound and silence
+    std::vector<std::int16_t> m_queued; // the buffer, heard from frame m_written on
+};
+
 // The WAV file at a path, one for every engine that writes there while any of them lives: the
 // MPEG engine and the engine of other formats record into one file, in the order they play.
+// The first engine to open a path decides whether it records as fast as decoding goes
+// (sharedWavSink) or as a device hears it (sharedWavDeviceSink).
 std::shared_ptr<AudioSink> sharedWavSink(const std::string& path);
+std::shared_ptr<AudioSink> sharedWavDeviceSink(const std::string& path);
 
 // The sound server or ALSA through libout123, with the driver found by probeAudioDriver().
 // The device is opened by start() and given back by stop().
@@ -98,6 +168,7 @@ public:
     void drop() override;
     void drain() override;
     void stop() override;
+    bool realTime() const override { return true; }
 
 private:
     struct HandleDeleter {

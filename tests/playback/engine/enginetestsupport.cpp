@@ -154,9 +154,9 @@ double pitch(const Wav& stereo, int channel, std::size_t from, std::size_t to) {
     return rises > 1 ? double(rises - 1) * stereo.rate / double(last - first) : 0.0;
 }
 
-EngineRun::EngineRun(double speed, Decoding decoding) {
+EngineRun::EngineRun(double speed, Decoding decoding, OutputSpec::Kind kind) {
     OutputSpec spec;
-    spec.kind = OutputSpec::Kind::Wav;
+    spec.kind = kind;
     spec.path = wavPath();
     spec.speed = speed;
     m_engine = std::make_unique<Engine>(spec, decoding);

@@ -43,7 +43,8 @@ double pitch(const Wav& stereo, int channel, std::size_t from, std::size_t to);
 // An engine writing into its own WAV file, and every notification it sent, in order.
 class EngineRun {
 public:
-    explicit EngineRun(double speed = 0.0, Decoding decoding = Decoding::Mpeg);
+    explicit EngineRun(double speed = 0.0, Decoding decoding = Decoding::Mpeg,
+                       OutputSpec::Kind kind = OutputSpec::Kind::Wav);
     Engine& engine() { return *m_engine; }
     const std::vector<Notification>& seen() const { return m_seen; }
     QString wavPath() const { return m_dir.filePath(QStringLiteral("out.wav")); }

@@ -70,6 +70,8 @@ TEST(EngineOutputSpec, ParsesTheEnvironmentValue) {
         {"wav:", OutputSpec::Kind::Auto, "", 1.0},
         {"wav-paced:/tmp/a.wav", OutputSpec::Kind::Wav, "/tmp/a.wav", 1.0},
         {"wav-paced:", OutputSpec::Kind::Auto, "", 1.0},
+        {"WAV-Device:/tmp/d.wav", OutputSpec::Kind::WavDevice, "/tmp/d.wav", 1.0},
+        {"wav-device:", OutputSpec::Kind::Auto, "", 1.0},
         {"speakers", OutputSpec::Kind::Auto, "", 1.0},
     };
     for (const auto& c : cases) {
