@@ -88,16 +88,20 @@ TEST(Tags, TheShownTextsComeFromTheFirstTagWithATitle) {
         mediainfo::FileTags tags;
         ShownTexts shown;
     } cases[] = {
-        {"ID3v2 over ID3v1", {lossy, {{TagKind::Id3v2, v2}}}, v2},
-        {"the first with a title", {none, {{TagKind::Ape, artistOnly}, {TagKind::Id3v2, v2}}}, v2},
+        {"ID3v2 over ID3v1", {lossy, {{TagKind::Id3v2, v2}}, {}}, v2},
+        {"the first with a title",
+         {none, {{TagKind::Ape, artistOnly}, {TagKind::Id3v2, v2}}, {}},
+         v2},
         {"ID3v1 over a tag without a title",
-         {lossy, {{TagKind::Id3v2, artistOnly}}},
+         {lossy, {{TagKind::Id3v2, artistOnly}}, {}},
          {QStringLiteral("??"), QStringLiteral("Band"), {}}},
-        {"a tag without a title over nothing", {none, {{TagKind::Vorbis, artistOnly}}}, artistOnly},
+        {"a tag without a title over nothing",
+         {none, {{TagKind::Vorbis, artistOnly}}, {}},
+         artistOnly},
         {"texts cleaned",
-         {none, {{TagKind::Mp4, {QStringLiteral(" A\r\nB"), {}, {}}}}},
+         {none, {{TagKind::Mp4, {QStringLiteral(" A\r\nB"), {}, {}}}}, {}},
          {QStringLiteral("A"), {}, {}}},
-        {"nothing", {none, {}}, {}},
+        {"nothing", {none, {}, {}}, {}},
     };
     for (const auto& c : cases)
         EXPECT_EQ(mediainfo::ChooseShownTexts(c.tags), c.shown) << c.label;
