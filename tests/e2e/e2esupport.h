@@ -54,6 +54,8 @@ public:
     // fast as it decodes, or paced in real time.
     void playIntoWav(const QString& path) { m_audio = QStringLiteral("wav:") + path; }
     void playIntoPacedWav(const QString& path) { m_audio = QStringLiteral("wav-paced:") + path; }
+    // ... or as a sound device would have played it, with silence wherever nothing played.
+    void playIntoDeviceWav(const QString& path) { m_audio = QStringLiteral("wav-device:") + path; }
     // The hosted players draw their pictures into the video window (otherwise they only decode).
     void showVideo() { m_video = QStringLiteral("auto"); }
     // The session bus later starts find; without one they have none, whatever the tests run in.

@@ -72,12 +72,12 @@ struct HeardSession {
         : client(bus.address(), QStringLiteral("client")), heard(client.bus()), session(xvfb) {
         session.useSessionBus(bus.address());
     }
-    // Later starts play a list once through, into a WAV file (paced in real time or not): its
-    // path.
-    QString recordOnce(bool paced) {
+    // Later starts play a list once through, into a WAV file (as fast as decoding goes, or as a
+    // sound device would have heard it): its path.
+    QString recordOnce(bool asHeard) {
         const QString wav = session.appFolder() + QStringLiteral("out.wav");
-        if (paced)
-            session.playIntoPacedWav(wav);
+        if (asHeard)
+            session.playIntoDeviceWav(wav);
         else
             session.playIntoWav(wav);
         test::writeFile(session.registryPath(),
@@ -271,6 +271,34 @@ QByteArray encoded(const QString& text, const char* codePage) {
     return process.readAllStandardOutput();
 }
 
+// Where a recording sounds, in seconds: runs between silences of more than 1 ms (a gap between
+// two tracks would be one).
+struct Stretch {
+    double from = 0;
+    double to = 0;
+    double seconds() const { return to - from; }
+};
+std::vector<Stretch> soundingStretches(const e2e::Wav& wav) {
+    std::vector<Stretch> stretches;
+    const std::size_t frames = wav.samples.size() / 2;
+    const std::size_t gap = std::size_t(wav.rate) / 1000;
+    std::size_t silent = 0;
+    std::size_t start = 0;
+    bool sounding = false;
+    for (std::size_t f = 0; f <= frames; ++f) {
+        const bool quiet = f == frames || (wav.samples[2 * f] == 0 && wav.samples[2 * f + 1] == 0);
+        silent = quiet ? silent + 1 : 0;
+        if (!quiet && !sounding) {
+            sounding = true;
+            start = f;
+        } else if (sounding && (silent > gap || f == frames)) {
+            sounding = false;
+            stretches.push_back({double(start) / wav.rate, double(f + 1 - silent) / wav.rate});
+        }
+    }
+    return stretches;
+}
+
 // A sheet of three tracks (1 s, 1.2 s, 0.8 s) naming `image`, titled as given.
 QString sheetText(const QString& image, const QStringList& titles) {
     return QStringLiteral("PERFORMER \"林風\"\r\nFILE \"%1\" WAVE\r\n"
@@ -285,7 +313,8 @@ QString sheetText(const QString& image, const QStringList& titles) {
 // Albums as one image and a CUE sheet written on Windows: sheets in GBK, Big5, UTF-8 with a
 // byte-order mark and UTF-16, over a WAV image and a FLAC image that two sheets name as ".wav".
 // Listed in a list on the command line, each track plays its own part under its own title, the next
-// track of an image playing on from the last; the tracks come back after a restart and play again.
+// track of an image playing on from the last without a gap in what a device would have played; the
+// tracks come back after a restart and play again.
 TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
     formats_e2e::HeardSession heardSession(xvfb);
     ASSERT_FALSE(heardSession.bus.address().isEmpty());
@@ -350,19 +379,24 @@ TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
         auto player = session.start({list});
         ASSERT_TRUE(test::waitUntil([&] { return heard.titles.size() >= titles.size(); }, 60000))
             << heard.titles.join(u',').toStdString();
-        std::optional<e2e::Wav> wav;
+        // Each album sounds for its 3 s without a break; between albums the player stops, waits
+        // and opens the next image.
+        std::vector<formats_e2e::Stretch> sounds;
         ASSERT_TRUE(test::waitUntil(
             [&] {
-                wav = e2e::readWav(wavPath);
-                return wav && wav->seconds() > 4 * 3.0 - 0.1;
+                const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
+                sounds = wav ? formats_e2e::soundingStretches(*wav) : sounds;
+                return sounds.size() == 4 && sounds.back().seconds() > 3.0 - 0.05;
             },
-            20000));
+            30000));
         ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
         EXPECT_EQ(heard.titles, titles);
-        EXPECT_NEAR(wav->seconds(), 12.0, 0.05);
+        const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
+        ASSERT_TRUE(wav);
         for (int album = 0; album < 4; ++album) {
             SCOPED_TRACE(album);
-            const double at = album * 3.0;
+            EXPECT_NEAR(sounds[album].seconds(), 3.0, 0.02);
+            const double at = sounds[album].from;
             EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 0.1, at + 0.9) / 2, 400, 10);
             EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 1.1, at + 2.1) / 2, 600, 10);
             EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 2.3, at + 2.9) / 2, 900, 10);
