@@ -335,45 +335,44 @@ TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
              QStringLiteral(":"),     QStringLiteral("synth"), QStringLiteral("0.8"),
              QStringLiteral("sine"),  QStringLiteral("900")}));
     }
+    // Each encoding over each image: the WAV image by its own name, the FLAC one as Windows named
+    // it before it was compressed.
     const struct {
         const char* name;
-        const char* image;
         QStringList titles;
         std::function<QByteArray(const QString&)> encode;
-    } sheets[] = {
-        {"gbk.cue",
-         "album.wav",
+    } encodings[] = {
+        {"gbk",
          {"清晨", "正午", "黄昏"},
          [](const QString& t) { return formats_e2e::encoded(t, "GBK"); }},
-        {"big5.cue",
-         "disc.wav",
+        {"big5",
          {"晨曦", "午後", "黃昏"},
          [](const QString& t) { return formats_e2e::encoded(t, "BIG5"); }},
-        {"bom.cue",
-         "album.wav",
+        {"bom",
          {"春天", "夏天", "秋天"},
          [](const QString& t) { return QByteArray("\xef\xbb\xbf") + t.toUtf8(); }},
-        {"utf16.cue",
-         "disc.wav",
+        {"utf16",
          {"东方", "南方", "西方"},
          [](const QString& t) {
              return QByteArray("\xff\xfe") +
                     QByteArray(reinterpret_cast<const char*>(t.utf16()), t.size() * 2);
          }},
     };
-    QStringList paths, titles;
-    for (const auto& sheet : sheets) {
-        const QString path = session.mediaFile(QString::fromLatin1(sheet.name));
-        test::writeFile(path, sheet.encode(formats_e2e::sheetText(QString::fromLatin1(sheet.image),
-                                                                  sheet.titles)));
-        paths << path;
-        titles << sheet.titles;
+    QStringList sheets, titles;
+    for (const auto& encoding : encodings) {
+        for (const QString& image : {QStringLiteral("album.wav"), QStringLiteral("disc.wav")}) {
+            sheets << QString::fromLatin1(encoding.name) + QLatin1Char('-') + image.left(4) +
+                          QStringLiteral(".cue");
+            test::writeFile(session.mediaFile(sheets.last()),
+                            encoding.encode(formats_e2e::sheetText(image, encoding.titles)));
+            titles << encoding.titles;
+        }
     }
     // Sheets given as list files each replace the list; a list of sheets holds them all.
     const QString list = session.mediaFile(QStringLiteral("albums.m3u"));
     QByteArray lines = "#EXTM3U\r\n";
-    for (const auto& sheet : sheets)
-        lines += QByteArray(sheet.name) + "\r\n";
+    for (const QString& sheet : std::as_const(sheets))
+        lines += sheet.toUtf8() + "\r\n";
     test::writeFile(list, lines);
     {
         auto player = session.start({list});
@@ -386,14 +385,15 @@ TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
             [&] {
                 const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
                 sounds = wav ? formats_e2e::soundingStretches(*wav) : sounds;
-                return sounds.size() == 4 && sounds.back().seconds() > 3.0 - 0.05;
+                return sounds.size() == std::size_t(sheets.size()) &&
+                       sounds.back().seconds() > 3.0 - 0.05;
             },
-            30000));
+            60000));
         ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
         EXPECT_EQ(heard.titles, titles);
         const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
         ASSERT_TRUE(wav);
-        for (int album = 0; album < 4; ++album) {
+        for (std::size_t album = 0; album < sounds.size(); ++album) {
             SCOPED_TRACE(album);
             EXPECT_NEAR(sounds[album].seconds(), 3.0, 0.02);
             const double at = sounds[album].from;
@@ -402,19 +402,31 @@ TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
             EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 2.3, at + 2.9) / 2, 900, 10);
         }
     }
-    // The list kept at the quit holds the tracks: a new start plays the last one played again.
+    // The list kept at the quit holds the tracks: a new start plays the last one played again,
+    // its part of the image only.
     QFile::remove(wavPath);
-    heardSession.heard.titles.clear();
     auto player = session.start();
-    ASSERT_TRUE(session.waitUntilListening());
     ASSERT_TRUE(test::waitUntil(
         [&] {
-            heardSession.client.bus().call(QDBusMessage::createMethodCall(
-                e2e::kMprisService, e2e::kMprisPath, e2e::kMprisPlayer, QStringLiteral("Play")));
-            return !heard.titles.isEmpty();
+            return heardSession.client.bus()
+                .interface()
+                ->isServiceRegistered(e2e::kMprisService)
+                .value();
+        },
+        15000));
+    heardSession.client.bus().call(QDBusMessage::createMethodCall(
+        e2e::kMprisService, e2e::kMprisPath, e2e::kMprisPlayer, QStringLiteral("Play")));
+    std::optional<e2e::Wav> again;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            again = e2e::readWav(wavPath);
+            return again && formats_e2e::soundingStretches(*again).size() == 1 &&
+                   formats_e2e::soundingStretches(*again).back().seconds() > 0.75;
         },
         20000));
-    EXPECT_EQ(heard.titles.first(), titles.last());
+    EXPECT_NEAR(formats_e2e::soundingStretches(*again).back().seconds(), 0.8, 0.02);
+    const double at = formats_e2e::soundingStretches(*again).back().from;
+    EXPECT_NEAR(e2e::crossingsPerSecond(*again, at + 0.1, at + 0.7) / 2, 900, 10);
     ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
 }
 
