@@ -104,13 +104,17 @@ QString cList::displayOf(const Row& row) const {
 }
 
 cList::Row cList::makeRow(PlaylistEntry entry) const {
-    Row row{std::move(entry.path), {}, std::move(entry.info), false, false};
+    Row row{std::move(entry.path),
+            {},
+            entry.info ? std::make_unique<const EntryInfo>(std::move(*entry.info)) : nullptr,
+            false,
+            false};
     setDisplay(row, displayOf(row));
     return row;
 }
 
 std::optional<EntryInfo> cList::Info(int index) const {
-    return validRow(index) ? m_rows[size_t(index)].info : std::nullopt;
+    return validRow(index) ? infoOf(m_rows[size_t(index)]) : std::nullopt;
 }
 
 bool cList::IsSelected(int index) const {
@@ -129,7 +133,7 @@ std::vector<PlaylistEntry> cList::entries() const {
     std::vector<PlaylistEntry> out;
     out.reserve(m_rows.size());
     for (int i = 0; i < ListCount(); ++i)
-        out.push_back({List(i), m_rows[size_t(i)].info});
+        out.push_back({List(i), infoOf(m_rows[size_t(i)])});
     return out;
 }
 
@@ -304,7 +308,7 @@ void cList::MoveSelected(bool down) {
     const int d = down ? s + 1 : s - 1;
     if (!validRow(d))
         return;
-    PlaylistEntry entry{m_rows[size_t(s)].path, m_rows[size_t(s)].info};
+    PlaylistEntry entry{m_rows[size_t(s)].path, infoOf(m_rows[size_t(s)])};
     const bool selected = m_rows[size_t(s)].selected;
     m_rows.erase(m_rows.begin() + s);
     insertRow(std::move(entry), d);

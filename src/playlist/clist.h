@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QString>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -97,7 +98,8 @@ private:
         // Empty when the display text is the path's last part, as for most files without a
         // tag: that text is read from the path instead of being kept twice.
         QString display;
-        std::optional<EntryInfo> info;
+        // Most rows have none: a pointer keeps the rows of a long list small.
+        std::unique_ptr<const EntryInfo> info;
         bool displayIsName = false;
         bool selected = false;
     };
@@ -106,6 +108,9 @@ private:
     QString displayOf(const Row& row) const;
     Row makeRow(PlaylistEntry entry) const;
     static void setDisplay(Row& row, const QString& display);
+    static std::optional<EntryInfo> infoOf(const Row& row) {
+        return row.info ? std::optional<EntryInfo>(*row.info) : std::nullopt;
+    }
     void insertRow(PlaylistEntry entry, int index);
 
     EntryTextRule m_rule;
