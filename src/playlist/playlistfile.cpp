@@ -99,18 +99,27 @@ void LoadListFile(cList& list, const QString& file, ListFormat format) {
     }
     const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
     const QString base = slash < 0 ? QString() : path.left(slash + 1);
-    std::vector<PlaylistEntry> entries;
-    for (PlaylistEntry& entry : ReadListEntries(*bytes, base, format)) {
+    std::vector<PlaylistEntry> entries = ReadListEntries(*bytes, base, format);
+    bool namesSheets = false;
+    for (PlaylistEntry& entry : entries) {
         // Found once, when the list is read: the row then holds a path that plays here, and the
         // list saved from it names the file found.
         entry.path = FindBesideList(entry.path, base);
-        // A sheet named in a list stands for its tracks (a list of ours names a track of it).
-        const QStringList tracks =
-            isCueSheet(entry.path) ? CueSheetEntries(entry.path) : QStringList();
-        for (const QString& track : tracks)
-            entries.push_back({track, std::nullopt});
-        if (tracks.isEmpty())
-            entries.push_back(std::move(entry));
+        namesSheets = namesSheets || isCueSheet(entry.path);
+    }
+    // A sheet named in a list stands for its tracks (a list of ours names a track of it). Rare:
+    // the entries are copied only then.
+    if (namesSheets) {
+        std::vector<PlaylistEntry> expanded;
+        for (PlaylistEntry& entry : entries) {
+            const QStringList tracks =
+                isCueSheet(entry.path) ? CueSheetEntries(entry.path) : QStringList();
+            for (const QString& track : tracks)
+                expanded.push_back({track, std::nullopt});
+            if (tracks.isEmpty())
+                expanded.push_back(std::move(entry));
+        }
+        entries = std::move(expanded);
     }
     list.AddEntries(entries);
 }
