@@ -123,8 +123,7 @@ AddOutcome AddFolderToList(playlist::cList& list, const QString& folder, const b
             // A CUE sheet stands in for the images it describes.
             const QString path = dir + name;
             if (info.isFile() && core::CleanText(path) == path &&
-                (core::IsPlayable(ClassifyMedia(path).kind) ||
-                 name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)))
+                (core::IsPlayable(ClassifyMedia(path).kind) || playlist::isCueSheet(name)))
                 names << name;
         }
         core::SortNamesNaturally(names);

@@ -17,6 +17,12 @@ QString shownName(const QString& path) {
     const QString name = core::FileTitleFromPath(path, true);
     return name.isEmpty() ? path : name;
 }
+// "artist - title", "佚名" and "标题未知" standing in for what is not known.
+QString artistAndTitle(const mediainfo::ShownTexts& shown) {
+    return (shown.Artist.isEmpty() ? QStringLiteral("佚名") : shown.Artist) +
+           QStringLiteral(" - ") +
+           (shown.Title.isEmpty() ? QStringLiteral("标题未知") : shown.Title);
+}
 } // namespace
 
 QString DisplayTextOf(const QString& text) {
@@ -37,11 +43,14 @@ QString DisplayTextOf(const QString& text, const QString& listTitle) {
         shown.replace(QStringLiteral("\\'"), QStringLiteral("'"));
         return shown;
     }
-    if (const std::optional<core::CueTrackRef> track = core::ParseCueTrackRef(path))
-        return CueTrackDisplayText(*track);
     const auto missing = [&] {
         return QStringLiteral("* ") + shownName(path) + QStringLiteral(" *");
     };
+    // An album's track, by its sheet's texts; a sheet or track that is gone, as a missing file.
+    if (const std::optional<core::CueTrackRef> track = core::ParseCueTrackRef(path)) {
+        const std::optional<mediainfo::ShownTexts> texts = CueTrackShownTexts(*track);
+        return texts ? artistAndTitle(*texts) : missing();
+    }
     const auto named = [&] { return title.isEmpty() ? shownName(path) : title; };
     // One look at the file: whether it is there and, for media the player takes, its tags.
     const core::MediaKind kind = core::ClassifyMedia(path).kind;
@@ -54,9 +63,7 @@ QString DisplayTextOf(const QString& text, const QString& listTitle) {
     // The file's own title wins over the list's.
     if (shown.Title.isEmpty() && (shown.Artist.isEmpty() || !title.isEmpty()))
         return named();
-    return (shown.Artist.isEmpty() ? QStringLiteral("佚名") : shown.Artist) +
-           QStringLiteral(" - ") +
-           (shown.Title.isEmpty() ? QStringLiteral("标题未知") : shown.Title);
+    return artistAndTitle(shown);
 }
 
 namespace {

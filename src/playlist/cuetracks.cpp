@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "playlist/cuesheet.h"
+#include "playlist/playlistfile.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -59,22 +60,12 @@ std::optional<mediainfo::ShownTexts> CueTrackShownTexts(const core::CueTrackRef&
     return texts;
 }
 
-QString CueTrackDisplayText(const core::CueTrackRef& ref) {
-    if (const std::optional<mediainfo::ShownTexts> texts = CueTrackShownTexts(ref)) {
-        return (texts->Artist.isEmpty() ? QStringLiteral("佚名") : texts->Artist) +
-               QStringLiteral(" - ") +
-               (texts->Title.isEmpty() ? QStringLiteral("标题未知") : texts->Title);
-    }
-    return QStringLiteral("* ") + core::FileTitleFromPath(ref.sheet, true) + QLatin1Char('#') +
-           QString::number(ref.track) + QStringLiteral(" *");
-}
-
 QStringList FolderEntriesWithSheets(const QString& folder, const QStringList& sortedNames) {
     // Each image's sheet (the first sheet in name order that names it) and its tracks.
     QHash<QString, QString> sheetOfImage;
     QHash<QString, QStringList> tracksOfSheet;
     for (const QString& name : sortedNames) {
-        if (!name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive))
+        if (!isCueSheet(name))
             continue;
         const QString sheetPath = folder + name;
         const std::optional<CueSheet> sheet = ReadCueSheet(sheetPath);
@@ -95,7 +86,7 @@ QStringList FolderEntriesWithSheets(const QString& folder, const QStringList& so
         const QString path = folder + name;
         const auto sheet = sheetOfImage.constFind(path);
         if (sheet == sheetOfImage.cend()) {
-            if (!name.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive))
+            if (!isCueSheet(name))
                 entries << path;
             continue;
         }

@@ -20,10 +20,6 @@ std::optional<CueTrack> FindCueTrack(const core::CueTrackRef& ref);
 // A track's texts as a tagged file's are shown: title, performer, the sheet's title as album.
 std::optional<mediainfo::ShownTexts> CueTrackShownTexts(const core::CueTrackRef& ref);
 
-// A track's row text: "performer - title" as a tagged file shows, "佚名" and "标题未知" standing in
-// for what the sheet leaves out; "* sheet#N *" when the sheet or the track is not there.
-QString CueTrackDisplayText(const core::CueTrackRef& ref);
-
 // A folder's files as a walk adds them, sorted names in, paths out: a sheet whose images lie in
 // the folder stands in for them with its tracks, at the place of its first image, and the images
 // are not added on their own; sheets found for nothing are left out, like any list file.

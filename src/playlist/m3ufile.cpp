@@ -92,7 +92,7 @@ public:
     }
     void entry(QString path) {
         const int track = std::exchange(m_track, 0);
-        if (track > 0 && path.endsWith(QLatin1String(".cue"), Qt::CaseInsensitive)) {
+        if (track > 0 && isCueSheet(path)) {
             const QString ref = core::CueTrackRefText(path, track);
             if (core::ParseCueTrackRef(ref))
                 path = ref;
