@@ -15,6 +15,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -95,13 +96,8 @@ public:
     using Notify = std::function<void(const Notification&)>;
 
     Player(const OutputSpec& output, Decoding decoding, Notify notify)
-        : m_spec(output), m_notify(std::move(notify)) {
-        std::unique_ptr<StreamDecoder> decoder;
-        if (decoding == Decoding::Mpeg)
-            decoder = std::make_unique<Decoder>();
-        else
-            decoder = std::make_unique<OtherAudioDecoder>();
-        m_decoder = std::make_unique<StretchDecoder>(std::move(decoder));
+        : m_spec(output), m_notify(std::move(notify)), m_decoding(decoding) {
+        m_decoder = makeDecoder();
         const std::string path = QFile::encodeName(m_spec.path).toStdString();
         if (m_spec.kind == OutputSpec::Kind::Wav)
             m_sink = sharedWavSink(path);
@@ -132,6 +128,17 @@ public:
 private:
     enum class State { Idle, Ready, Playing, Paused, Ended };
 
+    std::unique_ptr<StretchDecoder> makeDecoder() const {
+        std::unique_ptr<StreamDecoder> decoder;
+        if (m_decoding == Decoding::Mpeg)
+            decoder = std::make_unique<Decoder>();
+        else
+            decoder = std::make_unique<OtherAudioDecoder>();
+        auto stretch = std::make_unique<StretchDecoder>(std::move(decoder));
+        stretch->setEqualizer(m_equalizer);
+        return stretch;
+    }
+
     void run() {
         m_buffer.resize(BufferFrames * 2);
         for (;;) {
@@ -156,6 +163,7 @@ private:
     bool handle(const Request& r) {
         switch (r.command) {
         case Command::Open:
+            forgetNext();
             m_decoder->setStretch(r.stretch);
             m_decoder->setGain(r.gain);
             open(r.path);
@@ -171,11 +179,15 @@ private:
         case Command::SeekExact:
             seekToFrame(r.exact * m_decoder->info().rate / 1000);
             break;
+        case Command::OpenNext:
+            openNext(r);
+            break;
         case Command::Play:
             play();
             break;
         case Command::Pause:
             if (m_state == State::Playing) {
+                postPosition(); // a join heard by now is taken first
                 m_sink->pause();
                 m_pausedAt = heardFrames();
                 m_state = State::Paused;
@@ -192,13 +204,14 @@ private:
             if (r.a >= 0 && r.a <= 3)
                 m_channels = r.a;
             break;
-        case Command::Equalizer: {
-            std::array<std::int16_t, 64> steps{};
-            std::copy(r.equalizer.begin(), r.equalizer.end(), steps.begin());
-            m_decoder->setEqualizer(steps);
+        case Command::Equalizer:
+            std::copy(r.equalizer.begin(), r.equalizer.end(), m_equalizer.begin());
+            for (StretchDecoder* d : {m_decoder.get(), m_next.get(), m_previous.get()})
+                if (d)
+                    d->setEqualizer(m_equalizer);
             break;
-        }
         case Command::Exit:
+            forgetNext();
             releaseOutput();
             m_decoder->close();
             m_state = State::Idle;
@@ -255,6 +268,7 @@ private:
 
     // Always answered, even when nothing plays: the binding waits for it.
     void stop() {
+        forgetNext();
         releaseOutput();
         if (m_decoder->isOpen()) {
             m_decoder->seek(0);
@@ -281,6 +295,8 @@ private:
     }
 
     void seekToFrame(std::int64_t frame) {
+        // The listener still hears the stream that ended: the seek is in that one.
+        unjoin();
         if (!m_decoder->isOpen())
             return;
         const StreamInfo& info = m_decoder->info();
@@ -324,8 +340,12 @@ private:
                 return;
             }
             m_clockFrames += std::int64_t(r.frames);
+            if (m_joining)
+                m_joinWritten += std::int64_t(r.frames);
             postPosition();
         }
+        if (r.status == StreamDecoder::Status::Done && joinNext())
+            return;
         if (r.status == StreamDecoder::Status::Done) {
             // A paced output reports the end once its last audio is due.
             m_endPending = true;
@@ -343,6 +363,7 @@ private:
 
     void finishStream() {
         m_sink->drain();
+        commitJoin();
         releaseOutput();
         m_state = State::Ended;
         postPosition();
@@ -373,12 +394,23 @@ private:
         const std::int64_t nextSecond = (m_lastPosition + 1) * m_decoder->info().rate - m_clockBase;
         if (nextSecond > 0 && nextSecond < m_clockFrames)
             wake = std::min(wake, at(nextSecond) + std::chrono::milliseconds(1));
+        if (m_joining)
+            wake = std::min(wake, at(m_joinAt) + std::chrono::milliseconds(1));
         m_queue.waitUntil(wake);
         return true;
     }
 
     // Counts what reaches the output from here on; `heard` is the frame the listener is at.
     void restartClock(std::int64_t heard) {
+        if (m_joining && paced()) {
+            // Still in the stream that ended: the join moves with the clock.
+            const std::int64_t played = heard - m_clockBase;
+            m_clockFrames -= played;
+            m_joinAt -= played;
+            m_clockBase = heard;
+            m_clockStart = Clock::now();
+            return;
+        }
         m_clockStart = Clock::now();
         m_clockBase = heard;
         m_clockFrames = std::max<std::int64_t>(0, m_decoder->position() - heard);
@@ -387,22 +419,114 @@ private:
     // The frame the listener is at: a paced output's clock says how much of what it was given
     // has been played; anything else has played what it was given.
     std::int64_t heardFrames() const {
-        if (!paced() || m_state != State::Playing)
-            return m_state == State::Paused ? m_pausedAt : m_decoder->position();
+        if (!paced() || m_state != State::Playing) {
+            if (m_state == State::Paused)
+                return m_pausedAt;
+            // A joined stream is heard once the sink has played what it held of the last one.
+            return m_joining ? m_previous->position() : m_decoder->position();
+        }
+        const auto played = std::min(m_clockFrames, playedFrames());
+        if (m_joining && played >= m_joinAt)
+            return played - m_joinAt;
+        return m_clockBase + played;
+    }
+
+    // Frames a paced output has played since its clock started.
+    std::int64_t playedFrames() const {
         const double elapsed = std::chrono::duration<double>(Clock::now() - m_clockStart).count();
-        const auto played = std::int64_t(elapsed * double(m_decoder->info().rate) * m_speed);
-        return m_clockBase + std::min(m_clockFrames, played);
+        return std::int64_t(elapsed * double(m_decoder->info().rate) * m_speed);
     }
 
     void postPosition() {
         const long rate = m_decoder->info().rate;
         if (rate <= 0)
             return;
+        if (m_joining && joinHeard())
+            commitJoin();
         const std::int64_t second = heardFrames() / rate;
         if (second != m_lastPosition) {
             m_lastPosition = second;
             m_notify(Notification::position(second));
         }
+    }
+
+    // Opens what plays next; a stream already decoded to its end is joined at once.
+    void openNext(const Request& r) {
+        m_next.reset();
+        if (r.path.empty())
+            return;
+        std::unique_ptr<StretchDecoder> next;
+        try {
+            next = makeDecoder();
+        } catch (const std::bad_alloc&) {
+            return; // the stream ends as always, and the next open says what is wrong
+        }
+        next->setStretch(r.stretch);
+        next->setGain(r.gain);
+        // One that cannot be opened is the controller's to report, when it comes to it.
+        if (next->openFile(r.path) < 0)
+            return;
+        m_next = std::move(next);
+        if (m_endPending && m_state == State::Playing)
+            joinNext();
+    }
+
+    // At the end of the stream: goes on with the next one when it plays at the same rate (the
+    // output takes every channel layout as stereo). The stream that ended stays until its last
+    // sample is heard; the new one decodes meanwhile.
+    bool joinNext() {
+        if (!m_next || m_state != State::Playing ||
+            m_next->info().rate != m_decoder->info().rate) {
+            m_next.reset();
+            return false;
+        }
+        // A join not yet heard (a stream shorter than what the output holds) is taken as heard.
+        commitJoin();
+        m_previous = std::move(m_decoder);
+        m_decoder = std::move(m_next);
+        m_joining = true;
+        m_joinAt = m_clockFrames;
+        m_joinWritten = 0;
+        m_endPending = false;
+        if (!paced() && !m_realTimeSink)
+            commitJoin();
+        return true;
+    }
+
+    bool joinHeard() const {
+        if (paced())
+            return std::min(m_clockFrames, playedFrames()) >= m_joinAt;
+        return m_sink->unheardFrames() <= m_joinWritten;
+    }
+
+    // The joined stream is heard: reported as an open and a play of it would be.
+    void commitJoin() {
+        if (!m_joining)
+            return;
+        m_joining = false;
+        m_previous.reset();
+        m_clockBase = -m_joinAt;
+        const StreamInfo& info = m_decoder->info();
+        m_notify(Notification::continued());
+        m_notify(Notification::streamParameters(StreamChannelMode(info.channelMode),
+                                                info.bitRateKbps, int(info.rate)));
+        m_notify(Notification::duration(durationSeconds()));
+        m_lastPosition = -1;
+    }
+
+    // Back to the stream heard, with the one joined waiting again at its start.
+    void unjoin() {
+        if (!m_joining)
+            return;
+        m_joining = false;
+        m_decoder->seek(0);
+        m_next = std::move(m_decoder);
+        m_decoder = std::move(m_previous);
+    }
+
+    void forgetNext() {
+        unjoin();
+        m_next.reset();
     }
 
     std::int64_t durationSeconds() const {
@@ -437,6 +561,9 @@ private:
     }
 
     void fail(int code) {
+        // What failed is the stream heard last, the next one when it was joined.
+        commitJoin();
+        forgetNext();
         releaseOutput();
         m_decoder->close();
         m_state = State::Idle;
@@ -446,12 +573,19 @@ private:
 
     const OutputSpec m_spec;
     const Notify m_notify;
+    const Decoding m_decoding;
     RequestQueue m_queue;
     std::atomic<bool> m_exitRequested{false};
     std::thread m_thread;
 
     // Decoder thread only, from here on.
     std::unique_ptr<StretchDecoder> m_decoder;
+    std::unique_ptr<StretchDecoder> m_next;     // opened ahead, to follow the stream
+    std::unique_ptr<StretchDecoder> m_previous; // joining: the stream that ended, still heard
+    std::array<std::int16_t, 64> m_equalizer{};
+    bool m_joining = false;
+    std::int64_t m_joinAt = 0;      // joining, paced: the clock frame the next stream starts at
+    std::int64_t m_joinWritten = 0; // joining, real-time sink: frames of it given to the sink
     std::shared_ptr<AudioSink> m_sink;
     Resampler m_resampler;
     bool m_realTimeSink = false; // the sink paces itself, as a device does
@@ -561,6 +695,15 @@ void Engine::setStretchEnd(qint64 endSectors) {
 void Engine::seekExact(qint64 milliseconds) {
     Request r(Command::SeekExact);
     r.exact = milliseconds;
+    m_player->push(std::move(r));
+}
+
+void Engine::openNext(const QString& path, const Stretch& stretch, double gain) {
+    Request r(Command::OpenNext);
+    if (!path.isEmpty())
+        r.path = QFile::encodeName(path).toStdString();
+    r.stretch = stretch;
+    r.gain = gain;
     m_player->push(std::move(r));
 }
 

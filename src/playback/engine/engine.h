@@ -37,6 +37,8 @@ enum class Command : int {
     // Not of the numbered protocol: what a CUE sheet's tracks need.
     StretchEnd = 100,
     SeekExact = 101,
+    // Not of it either: the next entry, opened ahead so that it follows without a gap.
+    OpenNext = 102,
 };
 
 // Channel choice of the output: what each speaker gets.
@@ -99,6 +101,12 @@ public:
     void setStretchEnd(qint64 endSectors);
     // To a millisecond of the stream, where seek() takes whole seconds.
     void seekExact(qint64 milliseconds);
+    // What plays once the stream opened ends, opened now: when it has the same rate, its first
+    // sample follows the last one of the stream without a gap, and once it is heard the engine
+    // reports Continued, then the new stream's parameters, length and position, as an open and
+    // a play would. An empty path forgets it. Every open() and stop() forgets it too; a stream
+    // of another rate, or one that cannot be opened, is not played (the stream ends as always).
+    void openNext(const QString& path, const Stretch& stretch = {}, double gain = 1.0);
     void setOutputChannels(int mode);                // 50: OutputChannels; other values are ignored
     void setEqualizer(const EqualizerRecord& bands); // 58
 

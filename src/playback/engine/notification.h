@@ -17,6 +17,8 @@ enum class NotificationCode : int {
     Duration = 80,         // wParam: total seconds
     StreamParameters = 81, // wParam bits 16-23: channel mode; lParam: kbit/s low, Hz high
     NetworkProgress = 104, // wParam byte 0: what happens; lParam low 16 bits: a signed value
+    // Not of the numbered protocol: the stream opened with Engine::openNext is heard now.
+    Continued = 200,
 };
 
 enum class PlayerState : int { Stopped = 0, Playing = 1, Paused = 2, EndOfStream = 3 };
@@ -32,6 +34,7 @@ struct Notification {
     static Notification error(int errorCode) {
         return {int(NotificationCode::Error), 0, errorCode};
     }
+    static Notification continued() { return {int(NotificationCode::Continued), 0, 0}; }
     static Notification stopped() { return {int(NotificationCode::Stopped), 0, 0}; }
     static Notification state(PlayerState s) { return {int(NotificationCode::State), int(s), 0}; }
     // Hours beyond 255 do not fit in their byte and stay at 255.

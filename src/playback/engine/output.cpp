@@ -265,6 +265,14 @@ void WavDeviceSink::drain() {
     hear(m_clock->now());
 }
 
+std::int64_t WavDeviceSink::unheardFrames() const {
+    const std::lock_guard lock(m_mutex);
+    const std::int64_t heard =
+        m_origin ? std::clamp<std::int64_t>(frameAt(m_clock->now()) - m_written, 0, queuedFrames())
+                 : 0;
+    return queuedFrames() - heard;
+}
+
 void WavDeviceSink::stop() {
     const std::lock_guard lock(m_mutex);
     dropLocked();

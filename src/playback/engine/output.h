@@ -41,6 +41,9 @@ public:
     // True when write() blocks until the sound is due, as a device does: the player then
     // keeps no time of its own.
     virtual bool realTime() const { return false; }
+    // Of a real-time sink: frames given to it that the listener has not heard yet, as far as it
+    // can tell (0 when it cannot).
+    virtual std::int64_t unheardFrames() const { return 0; }
 };
 
 // Discards everything. Pacing, when wanted, is the player's business.
@@ -123,6 +126,7 @@ public:
     void stop() override;
     long fixedRate() const override;
     bool realTime() const override { return true; }
+    std::int64_t unheardFrames() const override;
 
 private:
     using TimePoint = DeviceClock::TimePoint;
