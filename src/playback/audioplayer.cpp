@@ -100,6 +100,73 @@ void AudioPlayer::checkCrossing() {
     Q_EMIT fileLoaded();
     arrangeFollower();
 }
+AudioPlayer::Opening AudioPlayer::opening(const QString& source) const {
+    Opening o;
+    o.source = source;
+    o.track = resolveTrack(source);
+    // One look at the file's tags gives the texts it is shown by and its loudness.
+    const core::Options& options = m_binding.options();
+    o.file = o.track ? o.track->file : source;
+    const bool wantTags = (!o.track || options.Loudness) && !o.file.isEmpty();
+    const auto tags = wantTags ? mediainfo::ReadFileTags(o.file) : std::nullopt;
+    if (o.track) {
+        o.title = o.track->title;
+        o.artist = o.track->artist;
+    } else {
+        // The texts every other display of the file shows, read as they read them.
+        const mediainfo::ShownTexts texts =
+            tags ? mediainfo::ChooseShownTexts(*tags) : mediainfo::ShownTexts{};
+        o.title = texts.Title;
+        o.artist = texts.Artist;
+    }
+    // The limiter after the gain keeps a boost without a known peak under full scale.
+    if (options.Loudness && tags)
+        o.gain = loudnessFactor(tags->Loudness, options.LoudnessByAlbum, true);
+    return o;
+}
+
+void AudioPlayer::openFollowingAhead() {
+    // An album's next track in the same file plays on already.
+    if (m_follower || !m_engine || !m_loaded ||
+        duration() - position() > engine::OpenNextAheadSeconds)
+        return;
+    const QString next = m_following ? m_following() : QString();
+    if (next.isEmpty() || !plays(next)) {
+        if (m_next)
+            m_engine->openNext({});
+        m_next.reset();
+        return;
+    }
+    if (m_next && m_next->source == next)
+        return;
+    m_next = opening(next);
+    if (m_next->track)
+        m_engine->openNext(m_next->file, engine::Stretch{m_next->track->start, m_next->track->end},
+                           m_next->gain);
+    else
+        m_engine->openNext(m_next->file, {}, m_next->gain);
+}
+
+void AudioPlayer::continued() {
+    if (!m_next)
+        return;
+    m_crossing.stop();
+    m_follower.reset();
+    m_trackOffset = 0;
+    m_track = std::move(m_next->track);
+    m_title = m_next->title;
+    m_artist = m_next->artist;
+    const QString source = m_next->source;
+    m_next.reset();
+    m_second = 0;
+    m_sinceSecond.restart();
+    m_duration = 0;
+    // Its length comes next, and with it the announcement a load makes.
+    m_loaded = false;
+    Q_EMIT continuedInto(source);
+    arrangeFollower();
+}
+
 void AudioPlayer::load(const QString& source) {
     if (!m_engine) {
         m_engine = m_makeEngine();
@@ -108,27 +175,13 @@ void AudioPlayer::load(const QString& source) {
     }
     m_crossing.stop();
     m_follower.reset();
+    m_next.reset();
     m_trackOffset = 0;
-    m_track = resolveTrack(source);
-    // One look at the file's tags gives the texts it is shown by and its loudness.
-    const core::Options& options = m_binding.options();
-    const QString file = m_track ? m_track->file : source;
-    const bool wantTags = (!m_track || options.Loudness) && !file.isEmpty();
-    const auto tags = wantTags ? mediainfo::ReadFileTags(file) : std::nullopt;
-    if (m_track) {
-        m_title = m_track->title;
-        m_artist = m_track->artist;
-    } else {
-        // The texts every other display of the file shows, read as they read them.
-        const mediainfo::ShownTexts texts =
-            tags ? mediainfo::ChooseShownTexts(*tags) : mediainfo::ShownTexts{};
-        m_title = texts.Title;
-        m_artist = texts.Artist;
-    }
-    // The limiter after the gain keeps a boost without a known peak under full scale.
-    const double gain = options.Loudness && tags
-                            ? loudnessFactor(tags->Loudness, options.LoudnessByAlbum, true)
-                            : 1.0;
+    Opening o = opening(source);
+    m_track = std::move(o.track);
+    m_title = o.title;
+    m_artist = o.artist;
+    const double gain = o.gain;
     m_active = true;
     m_loaded = m_restarted = m_playing = false;
     m_error = 0;
@@ -154,6 +207,7 @@ void AudioPlayer::load(const QString& source) {
 }
 
 void AudioPlayer::stop() {
+    m_next.reset();
     if (m_engine)
         m_engine->stop();
 }
@@ -217,6 +271,10 @@ void AudioPlayer::notified(const engine::Notification& n) {
         m_second = n.positionSeconds();
         m_sinceSecond.restart();
         checkCrossing();
+        openFollowingAhead();
+        break;
+    case NotificationCode::Continued:
+        continued();
         break;
     case NotificationCode::State:
         switch (PlayerState(n.wParam)) {
@@ -245,6 +303,7 @@ void AudioPlayer::notified(const engine::Notification& n) {
                 checkCrossing();
                 m_follower.reset();
             }
+            m_next.reset();
             ended(EndReason::Eof, 0);
             break;
         }

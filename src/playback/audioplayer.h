@@ -30,7 +30,9 @@ public:
     // track of a CUE sheet.
     static bool plays(const QString& source);
     // What plays after the current source when it ends (empty: nothing known). An album's track
-    // that goes on where the current one ends in the same file plays on without a stop.
+    // that goes on where the current one ends in the same file plays on without a stop; any other
+    // source this core plays is opened ahead, near the end, and follows without a gap when the
+    // engine can join it (the same rate).
     using Following = std::function<QString()>;
     void setFollowing(Following following) { m_following = std::move(following); }
 
@@ -65,6 +67,21 @@ private:
         QString artist;
     };
     static std::optional<Track> resolveTrack(const QString& source);
+    // A source as the engine opens it: its track or file, the texts it is shown by, its gain.
+    struct Opening {
+        QString source;
+        std::optional<Track> track;
+        QString file;
+        QString title;
+        QString artist;
+        double gain = 1.0;
+    };
+    Opening opening(const QString& source) const;
+    // Near the end: opens the following source in the engine, or forgets one that no longer
+    // follows.
+    void openFollowingAhead();
+    // The engine went on into what it opened ahead.
+    void continued();
     // Lets the engine play on into the following entry when that continues the current track.
     void arrangeFollower();
     // Moves to the following track once it is heard; a timer takes it when it is near.
@@ -81,6 +98,7 @@ private:
     std::optional<Track> m_track;
     double m_trackOffset = 0;
     std::optional<Track> m_follower;
+    std::optional<Opening> m_next; // opened ahead in the engine
     QTimer m_crossing;
     std::unique_ptr<engine::Engine> m_engine;
     QString m_title;

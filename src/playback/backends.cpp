@@ -13,6 +13,10 @@ namespace bw::playback {
 
 using core::MediaKind;
 
+QString MediaBackend::continued(const QString& item) {
+    return core::FileTitleFromPath(item, false);
+}
+
 namespace {
 
 // MPEG audio through the program's own engine.
@@ -30,6 +34,10 @@ public:
             return std::nullopt;
         binding.EngineOpen(item);
         binding.EnginePlay();
+        return continued(item);
+    }
+    QString continued(const QString& item) override {
+        StatusModel& status = m_playback.status();
         const mediainfo::ShownTexts shown = mediainfo::ReadShownTexts(item);
         Q_EMIT status.lyricsCleared();
         Q_EMIT status.lyricsSongStarted(item);

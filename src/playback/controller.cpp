@@ -253,8 +253,9 @@ void Controller::EntryContinued(const QString& item) {
     status.showRow(row);
     if (status.sPlayStatus() == PlayStatus::Waiting)
         status.setSPlayStatus(PlayStatus::Playing);
+    MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
     ShowTitle(QString::number(row + 1) + QStringLiteral("．") +
-              core::FileTitleFromPath(item, false));
+              (backend ? backend->continued(item) : core::FileTitleFromPath(item, false)));
 }
 
 void Controller::TrackEnded() {

@@ -49,7 +49,8 @@ public:
     // shuffled): its text, or empty.
     QString FollowingItem() const;
     // The player played on from the current entry into `item` (an album's next track in the same
-    // file): it becomes the current entry, shown as a play shows it, without a stop.
+    // file, the next file opened ahead): it becomes the current entry, shown as a play shows it,
+    // without a stop.
     void EntryContinued(const QString& item);
     // Clears the status displays after playback stopped.
     void ResetDisplay();

@@ -1,11 +1,14 @@
 #include "playback/enginebinding.h"
 
+#include "core/mediakind.h"
 #include "core/valueconversion.h"
 #include "platform/messagebox.h"
 #include "playback/controller.h"
 #include "playback/loudness.h"
 #include "playback/playback.h"
 #include "video/mpvplayer.h"
+
+#include <utility>
 
 namespace bw::playback {
 
@@ -111,18 +114,34 @@ void EngineBinding::EnginePause() {
 }
 
 void EngineBinding::EngineStop() {
+    m_next.clear();
     if (m_engine)
         m_engine->stop();
 }
 
 void EngineBinding::EngineOpen(const QString& path) {
+    m_next.clear();
     // libmpg123 has no limiter after it: a boost whose peak is not known is not made.
     if (m_engine)
-        m_engine->open(path, loudnessFactorOf(m_playback.options(), path, false));
+        m_engine->open(path, loudnessFactorOf(options(), path, false));
 }
 
 const core::Options& EngineBinding::options() const {
     return m_playback.options();
+}
+
+void EngineBinding::openFollowingAhead(int second) {
+    const int length = m_playback.status().sLength();
+    if (!m_engine || length <= 0 || length - second > engine::OpenNextAheadSeconds)
+        return;
+    QString next = m_playback.controller().FollowingItem();
+    const core::MediaClass media = core::ClassifyMedia(next);
+    if (media.kind != core::MediaKind::Mpeg || media.isStream)
+        next.clear();
+    if (next == m_next)
+        return;
+    m_next = next;
+    m_engine->openNext(next, {}, next.isEmpty() ? 1.0 : loudnessFactorOf(options(), next, false));
 }
 
 void EngineBinding::EngineSeek(int targetSeconds, int totalSeconds) {
@@ -215,8 +234,13 @@ void EngineBinding::EngineNotify(const engine::Notification& n) {
             status.setSProgress(t);
         status.setSPlayStatus(status.sLength() - t >= 2 ? PlayStatus::Playing
                                                         : PlayStatus::Waiting);
+        openFollowingAhead(t);
         break;
     }
+    case NotificationCode::Continued:
+        if (!m_next.isEmpty())
+            controller.EntryContinued(std::exchange(m_next, QString()));
+        break;
     case NotificationCode::Duration:
         status.setSLength(n.wParam);
         break;

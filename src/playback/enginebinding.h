@@ -71,7 +71,12 @@ Q_SIGNALS:
     void equalizerSent(const bw::engine::EqualizerRecord& record);
 
 private:
+    // Near the end of the stream: opens the entry that follows, when it is MPEG audio too, so
+    // it plays on without a gap; forgets one opened before that no longer follows.
+    void openFollowingAhead(int second);
+
     Playback& m_playback;
+    QString m_next; // the entry the engine opened ahead
     std::unique_ptr<engine::Engine> m_engine;
     engine::EqualizerRecord m_equalizer{}; // the last one sent, for an engine started later
 };

@@ -16,6 +16,10 @@ public:
     // Starts playing item, the current entry. The name it plays under (numbered and shown by the
     // controller), or nothing when there is no player to play it with (the user has been told).
     virtual std::optional<QString> play(const QString& item) = 0;
+    // Its player went on into item, the entry after the current one, without a stop (an
+    // album's next track, a file opened ahead): what a play of it does besides playing, and the
+    // name it plays under.
+    virtual QString continued(const QString& item);
 
     enum class Stopping {
         Reported, // the player reports the stop (status 0): the controller waits for that

@@ -213,6 +213,30 @@ TEST(AudioPlayerTracks, PlayItsPartOnlyOrPlayOnIntoTheNext) {
     }
 }
 
+// Any other entry this core plays is opened ahead near the end and follows without a gap: here
+// the album's first track after its last, a part of the same file that does not continue it.
+TEST(AudioPlayerTracks, WhatFollowsElsewhereIsOpenedAheadAndJoined) {
+    Album album;
+    test::PlaybackHarness h;
+    // In real time, so that the end is still to come when the next entry is asked for.
+    AudioPlayer player(h.binding(), engineInto(QStringLiteral("wav-paced:") + album.output()));
+    QSignalSpy loaded(&player, &AudioPlayer::fileLoaded);
+    QSignalSpy continued(&player, &AudioPlayer::continuedInto);
+    QSignalSpy finished(&player, &AudioPlayer::finished);
+    // As a list of the two would answer: nothing after the second.
+    player.setFollowing([&] { return continued.isEmpty() ? album.track(1) : QString(); });
+    player.load(album.track(3));
+    ASSERT_TRUE(test::eventually([&] { return finished.count() == 1; }));
+    ASSERT_EQ(continued.count(), 1);
+    EXPECT_EQ(continued.first().at(0).toString(), album.track(1));
+    EXPECT_EQ(loaded.count(), 2);
+    EXPECT_EQ(player.title(), QStringLiteral("清晨"));
+    EXPECT_NEAR(player.duration(), 1.0, 1e-9);
+    EXPECT_EQ(wavFrames(album.output()), 35280 + 44100);
+    EXPECT_NEAR(leftPitch(album.output(), 100, 35200), 900, 3);
+    EXPECT_NEAR(leftPitch(album.output(), 35400, 79300), 400, 3);
+}
+
 // A seek counts from the track's start and stays inside it; a track the sheet does not hold is
 // a file that is not there.
 TEST(AudioPlayerTracks, SeekInsideTheTrackAndMissingTracksFail) {

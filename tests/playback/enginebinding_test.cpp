@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -284,6 +285,65 @@ TEST_F(BindingFixture, RealEnginePlaysAFileToItsEndAndTheStatusFollows) {
     EXPECT_EQ(main.sLength(), 0);
     EXPECT_EQ(main.sKbps(), QString()); // "0" is stored as empty
     EXPECT_EQ(snapshots.size(), seen) << "nothing played again";
+}
+
+// Two MPEG files in a row: the second is opened ahead and played on without a stop; when it is
+// heard it becomes the current entry, with its row, title, length and time, as a play shows it.
+TEST_F(BindingFixture, TheNextFileFollowsWithoutAStopAndIsShownWhenHeard) {
+    QTemporaryDir media;
+    const QString first = media.filePath(QStringLiteral("first.mp3"));
+    const QString second = media.filePath(QStringLiteral("second.mp3"));
+    ASSERT_TRUE(test::makeToneMp3(first, 1.5));
+    ASSERT_TRUE(test::makeToneMp3(second, 2.5));
+    // In real time: the next file is asked for while the first still plays.
+    qputenv("BRINDLEWAVES_AUDIO",
+            ("wav-paced:" + media.filePath(QStringLiteral("out.wav"))).toUtf8());
+    binding.StartEngine();
+    qputenv("BRINDLEWAVES_AUDIO", "null");
+    ASSERT_TRUE(binding.hasEngine());
+
+    struct Snapshot {
+        int code;
+        int state;
+        int row;
+        QString title;
+        int time, length;
+    };
+    std::vector<Snapshot> snapshots;
+    QObject::connect(
+        binding.engine(), &engine::Engine::notified, &main,
+        [&](const Notification& n) {
+            snapshots.push_back({n.code, n.wParam, program.playlist().CurrentIndex(), main.title(),
+                                 main.sTime(), main.sLength()});
+        },
+        Qt::QueuedConnection);
+    main.setSLoop(false);
+    program.playlist().AddItem(first);
+    program.playlist().AddItem(second);
+    program.playlist().setCurrentIndex(0);
+    program.controller().PlayCurrent();
+    const auto isEnd = [](const Snapshot& s) { return s.code == 69 && s.state == 3; };
+    ASSERT_TRUE(
+        test::waitUntil([&] { return !snapshots.empty() && isEnd(snapshots.back()); }, 20000));
+
+    const auto continued = std::find_if(snapshots.begin(), snapshots.end(),
+                                        [](const Snapshot& s) { return s.code == 200; });
+    ASSERT_NE(continued, snapshots.end());
+    EXPECT_EQ(continued->row, 1);
+    EXPECT_EQ(continued->title, QStringLiteral("2．second"));
+    const auto length =
+        std::find_if(continued, snapshots.end(), [](const Snapshot& s) { return s.code == 80; });
+    ASSERT_NE(length, snapshots.end());
+    EXPECT_EQ(length->length, 2);
+    const auto time =
+        std::find_if(continued, snapshots.end(), [](const Snapshot& s) { return s.code == 78; });
+    ASSERT_NE(time, snapshots.end());
+    EXPECT_EQ(time->time, 0);
+    // One stream end, the second file's; nothing stopped in between.
+    EXPECT_EQ(std::count_if(snapshots.begin(), snapshots.end(), isEnd), 1);
+    EXPECT_TRUE(std::none_of(snapshots.begin(), snapshots.end(), [](const Snapshot& s) {
+        return s.code == 68 || (s.code == 69 && s.state == 0);
+    }));
 }
 
 TEST(EngineStart, WithoutAnEngineTheUserChoosesToGoOnOrToEnd) {

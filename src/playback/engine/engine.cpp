@@ -475,8 +475,7 @@ private:
     // output takes every channel layout as stereo). The stream that ended stays until its last
     // sample is heard; the new one decodes meanwhile.
     bool joinNext() {
-        if (!m_next || m_state != State::Playing ||
-            m_next->info().rate != m_decoder->info().rate) {
+        if (!m_next || m_state != State::Playing || m_next->info().rate != m_decoder->info().rate) {
             m_next.reset();
             return false;
         }

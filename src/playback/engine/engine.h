@@ -70,6 +70,10 @@ struct OutputSpec {
     static OutputSpec parse(const QString& value);
 };
 
+// How long before the end of a stream its players open what follows it (Engine::openNext): a
+// slow disk still opens it in time, and a list edited meanwhile is rarely wrong.
+constexpr int OpenNextAheadSeconds = 5;
+
 // What an engine decodes: MPEG audio, or every other audio format (otheraudio.h).
 enum class Decoding { Mpeg, OtherAudio };
 

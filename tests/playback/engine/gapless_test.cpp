@@ -9,8 +9,8 @@ namespace bw::engine::test {
 namespace {
 
 std::size_t countOf(const std::vector<Notification>& seen, NotificationCode code) {
-    return std::size_t(std::count_if(seen.begin(), seen.end(),
-                                     [code](const Notification& n) { return n.code == int(code); }));
+    return std::size_t(std::count_if(
+        seen.begin(), seen.end(), [code](const Notification& n) { return n.code == int(code); }));
 }
 
 std::size_t indexOf(const std::vector<Notification>& seen, NotificationCode code,
@@ -26,7 +26,8 @@ std::size_t longestSilence(const Wav& wav, std::size_t from, std::size_t to) {
     std::size_t longest = 0;
     std::size_t run = 0;
     for (std::size_t i = from; i < to && i < wav.frames(); ++i) {
-        const bool quiet = std::abs(wav.samples[2 * i]) < 64 && std::abs(wav.samples[2 * i + 1]) < 64;
+        const bool quiet =
+            std::abs(wav.samples[2 * i]) < 64 && std::abs(wav.samples[2 * i + 1]) < 64;
         run = quiet ? run + 1 : 0;
         longest = std::max(longest, run);
     }
@@ -81,9 +82,9 @@ TEST_P(GaplessJoin, HalvesOfOneToneMakeTheToneAgain) {
 
 INSTANTIATE_TEST_SUITE_P(
     Formats, GaplessJoin,
-    ::testing::Values(Halves{"join-a.mp3", "join-b.mp3", Decoding::Mpeg,
-                             {"join-a.ref.wav", "join-b.ref.wav"}},
-                      Halves{"join-a.flac", "join-b.flac", Decoding::OtherAudio, {"join.wav"}}));
+    ::testing::Values(
+        Halves{"join-a.mp3", "join-b.mp3", Decoding::Mpeg, {"join-a.ref.wav", "join-b.ref.wav"}},
+        Halves{"join-a.flac", "join-b.flac", Decoding::OtherAudio, {"join.wav"}}));
 
 // What cannot follow without a gap ends as always: a stream of another rate, a file that is not
 // there, and what was opened ahead before a new open or a stop.
