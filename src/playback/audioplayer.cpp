@@ -99,6 +99,8 @@ void AudioPlayer::checkCrossing() {
     // As for a new load: the control announces the track's length and title.
     Q_EMIT fileLoaded();
     arrangeFollower();
+    // A short track may hear no report of the engine's before its end.
+    openFollowingAhead();
 }
 AudioPlayer::Opening AudioPlayer::opening(const QString& source) const {
     Opening o;
@@ -260,6 +262,7 @@ void AudioPlayer::notified(const engine::Notification& n) {
         if (m_active && !m_loaded) {
             m_loaded = true;
             Q_EMIT fileLoaded();
+            openFollowingAhead();
             if (m_paused && !m_restarted) {
                 // Opened paused: it rests at its start, as a paused libmpv clip does.
                 m_restarted = true;

@@ -4,7 +4,9 @@
 
 #include <QDBusArgument>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusVariant>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <gtest/gtest.h>
 
@@ -47,6 +49,8 @@ public:
     }
     QStringList titles;
     QStringList artists;
+    QStringList trackIds;
+    QList<qint64> heardAtMs; // since this listener began
 
 public Q_SLOTS:
     void handle(const QDBusMessage& message) {
@@ -63,7 +67,16 @@ public Q_SLOTS:
             return;
         titles << title;
         artists << metadata.value(QStringLiteral("xesam:artist")).toStringList().join(u'/');
+        trackIds << metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
+        heardAtMs << m_since.elapsed();
     }
+
+private:
+    QElapsedTimer m_since = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
 };
 
 // A session of the player on a bus of the test's own, where a listener hears its media controls.
@@ -378,25 +391,26 @@ TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
         auto player = session.start({list});
         ASSERT_TRUE(test::waitUntil([&] { return heard.titles.size() >= titles.size(); }, 60000))
             << heard.titles.join(u',').toStdString();
-        // Each album sounds for its 3 s without a break; between albums the player stops, waits
-        // and opens the next image.
+        // The albums sound one after the other without a break of even a millisecond: the
+        // tracks of an image play on, and the next image is opened ahead and joined.
         std::vector<formats_e2e::Stretch> sounds;
+        const double seconds = 3.0 * double(sheets.size());
         ASSERT_TRUE(test::waitUntil(
             [&] {
                 const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
                 sounds = wav ? formats_e2e::soundingStretches(*wav) : sounds;
-                return sounds.size() == std::size_t(sheets.size()) &&
-                       sounds.back().seconds() > 3.0 - 0.05;
+                return !sounds.empty() && sounds.back().seconds() > seconds - 0.05;
             },
             60000));
         ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
         EXPECT_EQ(heard.titles, titles);
         const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
         ASSERT_TRUE(wav);
-        for (std::size_t album = 0; album < sounds.size(); ++album) {
+        ASSERT_EQ(sounds.size(), 1u);
+        EXPECT_NEAR(sounds[0].seconds(), seconds, 0.02);
+        for (qsizetype album = 0; album < sheets.size(); ++album) {
             SCOPED_TRACE(album);
-            EXPECT_NEAR(sounds[album].seconds(), 3.0, 0.02);
-            const double at = sounds[album].from;
+            const double at = sounds[0].from + 3.0 * double(album);
             EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 0.1, at + 0.9) / 2, 400, 10);
             EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 1.1, at + 2.1) / 2, 600, 10);
             EXPECT_NEAR(e2e::crossingsPerSecond(*wav, at + 2.3, at + 2.9) / 2, 900, 10);
@@ -428,6 +442,99 @@ TEST_F(FormatsE2E, CueSheetsInEveryEncodingPlayTheirTracks) {
     const double at = formats_e2e::soundingStretches(*again).back().from;
     EXPECT_NEAR(e2e::crossingsPerSecond(*again, at + 0.1, at + 0.7) / 2, 900, 10);
     ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+}
+
+namespace formats_e2e {
+
+// The largest step from one sample to the next on the left channel over [from, to) seconds.
+int largestStep(const e2e::Wav& wav, double from, double to) {
+    int worst = 0;
+    const auto first = std::size_t(std::max(1.0, from * wav.rate));
+    const std::size_t last = std::min(wav.samples.size() / 2, std::size_t(to * wav.rate));
+    for (std::size_t f = first; f < last; ++f)
+        worst = std::max(worst, std::abs(int(wav.samples[2 * f]) - int(wav.samples[2 * f - 2])));
+    return worst;
+}
+
+} // namespace formats_e2e
+
+// An album that runs track into track, as MP3 files (LAME's delay and padding in them) and as
+// FLAC files: each set sounds as the one tone it was cut from, as long as it, without a break or
+// a step the tone does not take itself; the row, title and length move on when the next file is
+// heard. Between the two sets the player changes its audio path and stops as always.
+TEST_F(FormatsE2E, AnAlbumCutIntoFilesPlaysWithoutGaps) {
+    formats_e2e::HeardSession heardSession(xvfb);
+    ASSERT_FALSE(heardSession.bus.address().isEmpty());
+    e2e::Session& session = heardSession.session;
+    const formats_e2e::TitlesHeard& heard = heardSession.heard;
+    const QString wavPath = heardSession.recordOnce(true);
+    // 4 s of 1 kHz, whole cycles only, cut at a sample that is no zero crossing.
+    const QString tone = session.mediaFile(QStringLiteral("tone.wav"));
+    const QString folder = QFileInfo(tone).absolutePath() + QLatin1Char('/');
+    const auto sox = [](const QStringList& arguments) {
+        return formats_e2e::run(QStringLiteral("sox"),
+                                QStringList{QStringLiteral("-q"), QStringLiteral("-R")} +
+                                    arguments);
+    };
+    ASSERT_TRUE(
+        sox({QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100"),
+             QStringLiteral("-c"), QStringLiteral("2"), QStringLiteral("-b"), QStringLiteral("16"),
+             tone, QStringLiteral("synth"), QStringLiteral("4"), QStringLiteral("sine"),
+             QStringLiteral("1000"), QStringLiteral("vol"), QStringLiteral("0.5")}));
+    const int cut = 83827;
+    ASSERT_TRUE(sox({tone, folder + QStringLiteral("a.wav"), QStringLiteral("trim"),
+                     QStringLiteral("0"), QStringLiteral("%1s").arg(cut)}));
+    ASSERT_TRUE(sox({tone, folder + QStringLiteral("b.wav"), QStringLiteral("trim"),
+                     QStringLiteral("%1s").arg(cut)}));
+    for (const QString& name : {QStringLiteral("a"), QStringLiteral("b")}) {
+        const QString wav = folder + name + QStringLiteral(".wav");
+        ASSERT_TRUE(
+            formats_e2e::run(QStringLiteral("lame"),
+                             {QStringLiteral("--quiet"), QStringLiteral("-b"),
+                              QStringLiteral("192"), wav, folder + name + QStringLiteral(".mp3")}));
+        ASSERT_TRUE(sox({wav, folder + name + QStringLiteral(".flac")}));
+    }
+    // The first half once more after the FLAC halves, so that two joins in a row are announced.
+    ASSERT_TRUE(
+        QFile::copy(folder + QStringLiteral("a.flac"), folder + QStringLiteral("again.flac")));
+    const QStringList files{QStringLiteral("a.mp3"), QStringLiteral("b.mp3"),
+                            QStringLiteral("a.flac"), QStringLiteral("b.flac"),
+                            QStringLiteral("again.flac")};
+    QStringList paths;
+    for (const QString& file : files)
+        paths << folder + file;
+    auto player = session.start(paths);
+    std::vector<formats_e2e::Stretch> sounds;
+    ASSERT_TRUE(test::waitUntil(
+        [&] {
+            const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
+            sounds = wav ? formats_e2e::soundingStretches(*wav) : sounds;
+            return sounds.size() == 2 && sounds.back().seconds() > 5.9 - 0.05;
+        },
+        60000));
+    ASSERT_TRUE(e2e::Session::terminate(*player, 10000));
+    const std::optional<e2e::Wav> wav = e2e::readWav(wavPath);
+    ASSERT_TRUE(wav);
+    // Every sample of each set and nothing more: the encoder's delay and padding are gone.
+    EXPECT_NEAR(sounds[0].seconds(), 4.0, 0.001);
+    EXPECT_NEAR(sounds[1].seconds(), 4.0 + double(cut) / 44100, 0.001);
+    // FLAC keeps every sample, so the tone's own step is the largest there is; the MP3 halves
+    // are each encoded on their own, which blurs the cut a little, never by a gap.
+    const int toneStep = formats_e2e::largestStep(*wav, sounds[1].from + 0.1, sounds[1].from + 1.8);
+    EXPECT_LE(formats_e2e::largestStep(*wav, sounds[1].from, sounds[1].from + 3.9), toneStep + 1);
+
+    std::vector<QString> names;
+    for (const QString& file : files)
+        names.push_back(QFileInfo(file).completeBaseName());
+    ASSERT_EQ(heard.titles.size(), 5) << heard.titles.join(u',').toStdString();
+    for (int row = 0; row < 5; ++row) {
+        EXPECT_TRUE(heard.titles[row].contains(names[std::size_t(row)])) << row;
+        EXPECT_EQ(heard.trackIds[row], QStringLiteral("/org/brindlewaves/track/%1").arg(row));
+    }
+    // Each joined file is announced when it is heard: the third FLAC one as long after the
+    // second one as the second one plays.
+    const double between = double(heard.heardAtMs[4] - heard.heardAtMs[3]) / 1000;
+    EXPECT_NEAR(between, double(176400 - cut) / 44100, 0.1);
 }
 
 #include "formats_e2e_test.moc"
