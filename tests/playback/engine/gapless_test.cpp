@@ -38,9 +38,13 @@ struct Halves {
     const char* first;
     const char* second;
     Decoding decoding;
-    // What the two make: the tone itself, or for a lossy codec, the halves as a reference
-    // decoder gives them on their own, one after the other (a lossy codec blurs a hard cut).
+    // What the two make: the tone itself, or the halves as a reference decoder gives them on
+    // their own, one after the other (a lossy codec blurs a hard cut). None: only the length
+    // of the tone is known (4 s at the rate the output has).
     std::vector<const char*> reference;
+    // Frames the length may be short by: AAC's ends come from the MP4 edit list, whose times
+    // are in the movie's time scale, and round.
+    std::size_t slack = 0;
 };
 
 void PrintTo(const Halves& h, std::ostream* os) {
@@ -68,7 +72,10 @@ TEST_P(GaplessJoin, HalvesOfOneToneMakeTheToneAgain) {
     run.release();
     const auto out = run.wav();
     ASSERT_TRUE(out);
-    EXPECT_EQ(maxDifference(out->samples, expected), 0);
+    if (h.reference.empty())
+        EXPECT_LE(std::size_t(4 * out->rate) - out->frames(), h.slack);
+    else
+        EXPECT_EQ(maxDifference(out->samples, expected), 0);
     EXPECT_LT(longestSilence(*out, 1000, out->frames() - 1000), std::size_t(44)); // 1 ms
 
     const auto& seen = run.seen();
@@ -84,7 +91,10 @@ INSTANTIATE_TEST_SUITE_P(
     Formats, GaplessJoin,
     ::testing::Values(
         Halves{"join-a.mp3", "join-b.mp3", Decoding::Mpeg, {"join-a.ref.wav", "join-b.ref.wav"}},
-        Halves{"join-a.flac", "join-b.flac", Decoding::OtherAudio, {"join.wav"}}));
+        Halves{"join-a.flac", "join-b.flac", Decoding::OtherAudio, {"join.wav"}},
+        Halves{"join-a.oga", "join-b.oga", Decoding::OtherAudio, {}},
+        Halves{"join-a.m4a", "join-b.m4a", Decoding::OtherAudio, {}, 1},
+        Halves{"join-a.opus", "join-b.opus", Decoding::OtherAudio, {}}));
 
 // What cannot follow without a gap ends as always: a stream of another rate, a file that is not
 // there, and what was opened ahead before a new open or a stop.
