@@ -222,6 +222,11 @@ MediaBackend* Backends::forKind(MediaKind kind) {
     return nullptr;
 }
 
+bool PlaysFromFileOnEngine(const QString& item) {
+    const core::MediaClass media = core::ClassifyMedia(item);
+    return media.kind == MediaKind::Mpeg && !media.isStream;
+}
+
 HostedPlayerKind HostedPlayerFor(MediaKind kind) {
     return kind == MediaKind::Real    ? HostedPlayerKind::Real
            : kind == MediaKind::Other ? HostedPlayerKind::General

@@ -29,6 +29,10 @@ private:
     std::unique_ptr<MediaBackend> m_real;
 };
 
+// Whether an entry plays through the MPEG engine from a file (not an address played live): what
+// the engine can open ahead of its turn.
+bool PlaysFromFileOnEngine(const QString& item);
+
 // Which hosted player plays entries of a kind, if one does.
 enum class HostedPlayerKind { None, General, Real };
 HostedPlayerKind HostedPlayerFor(core::MediaKind kind);

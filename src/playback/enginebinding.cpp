@@ -1,8 +1,8 @@
 #include "playback/enginebinding.h"
 
-#include "core/mediakind.h"
 #include "core/valueconversion.h"
 #include "platform/messagebox.h"
+#include "playback/backends.h"
 #include "playback/controller.h"
 #include "playback/loudness.h"
 #include "playback/playback.h"
@@ -135,8 +135,7 @@ void EngineBinding::openFollowingAhead(int second) {
     if (!m_engine || length <= 0 || length - second > engine::OpenNextAheadSeconds)
         return;
     QString next = m_playback.controller().FollowingItem();
-    const core::MediaClass media = core::ClassifyMedia(next);
-    if (media.kind != core::MediaKind::Mpeg || media.isStream)
+    if (!PlaysFromFileOnEngine(next))
         next.clear();
     if (next == m_next)
         return;
