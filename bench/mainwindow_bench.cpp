@@ -475,6 +475,47 @@ public:
         }
     }
 
+    // Later starts find lyrics for the song named title, a line of four timed words every two
+    // seconds, and show them in the lyrics window and on the desktop: the settings the earlier
+    // starts wrote are switched over.
+    bool showWordLyrics(const QString& title, double seconds) {
+        QString lrc;
+        const auto stamp = [](int ms) {
+            return QStringLiteral("%1:%2.%3")
+                .arg(ms / 60000, 2, 10, QLatin1Char('0'))
+                .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
+                .arg(ms / 10 % 100, 2, 10, QLatin1Char('0'));
+        };
+        const QString words = QStringLiteral("晨曦微光");
+        for (int at = 0; at < int(seconds * 1000); at += 2000) {
+            lrc += QLatin1Char('[') + stamp(at) + QLatin1Char(']');
+            for (int w = 0; w < words.size(); ++w)
+                lrc += QLatin1Char('<') + stamp(at + w * 450) + QLatin1Char('>') + words[w];
+            lrc += QStringLiteral("\r\n");
+        }
+        const QString folder = path(QStringLiteral("data/brindlewaves/"));
+        QFile out(folder + title + QStringLiteral(".lrc"));
+        QFile settings(path(QStringLiteral("config/brindlewaves/registry.reg")));
+        if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
+            out.write(lrc.toUtf8()) < 0 || !settings.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "could not write the lyrics or read the settings\n");
+            return false;
+        }
+        QByteArray text = settings.readAll();
+        settings.close();
+        const QByteArray on = "=dword:00000001";
+        for (const QByteArray& name :
+             {QByteArrayLiteral("\"sShowLyrics\""), QByteArrayLiteral("\"DesktopLyrics\"")}) {
+            if (!text.contains(name + "=dword:00000000")) {
+                std::fprintf(stderr, "the settings hold no %s\n", name.constData());
+                return false;
+            }
+            text.replace(name + "=dword:00000000", name + on);
+        }
+        return settings.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
+               settings.write(text) == text.size();
+    }
+
 private:
     QString path(const QString& name) const { return m_root.filePath(name); }
 
@@ -743,27 +784,39 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
 
     // Playing, and the floor idle for as long.
-    std::optional<Steady> playing, floorIdle;
-    {
+    const auto measurePlaying = [&]() -> std::optional<Steady> {
         QProcess process;
         const std::optional<Mapped> mapped = launcher.startMapped(process, player, {file});
         if (!mapped)
-            return 2;
+            return std::nullopt;
         const std::optional<Clock::time_point> from = waitForPlaying(x, mapped->window, process);
         if (!from) {
             std::fprintf(stderr, "%s did not show %s playing\n", qPrintable(player.name),
                          qPrintable(file));
-            return 2;
+            return std::nullopt;
         }
-        playing = measureSteady(process, server.pid(), *from, memorySeconds, playSeconds);
+        std::optional<Steady> steady =
+            measureSteady(process, server.pid(), *from, memorySeconds, playSeconds);
         const std::optional<QByteArray> title = x.title(mapped->window);
         if (!title || !holdsInSomeRotation(*title, kPlayingMarker)) {
             std::fprintf(stderr, "%s stopped playing before the measurement ended\n",
                          qPrintable(player.name));
-            return 2;
+            return std::nullopt;
         }
         Launcher::stop(process, player, true);
-    }
+        return steady;
+    };
+    std::optional<Steady> playing, floorIdle, withLyrics;
+    playing = measurePlaying();
+    if (!playing)
+        return 2;
+    // The same with the song's lyrics showing, a word-timed line every two seconds, in the lyrics
+    // window and on the desktop (the window stands on its band here: no compositor).
+    if (!launcher.showWordLyrics(QFileInfo(file).completeBaseName(), fileSeconds))
+        return 2;
+    withLyrics = measurePlaying();
+    if (!withLyrics)
+        return 2;
     {
         QProcess process;
         const std::optional<Mapped> mapped = launcher.startMapped(process, floor, {});
@@ -772,7 +825,7 @@ int main(int argc, char** argv) {
         floorIdle = measureSteady(process, server.pid(), mapped->at, memorySeconds, playSeconds);
         Launcher::stop(process, floor, false);
     }
-    if (!playing || !floorIdle) {
+    if (!floorIdle) {
         std::fprintf(stderr, "a program ended during the measurement\n");
         return 2;
     }
@@ -798,5 +851,13 @@ int main(int argc, char** argv) {
     std::printf("  X server meanwhile: %.2f %% while brindlewaves plays, %.2f %% beside the "
                 "minimal Qt window\n",
                 playing->serverCpuPercent, floorIdle->serverCpuPercent);
+    std::printf(
+        "with word-timed lyrics showing (lyrics window and desktop lyrics): resident "
+        "memory %.1f MB (%+.2f MB over playing without; anonymous %+.2f MB), processor "
+        "%.2f %% of one core (%+.2f points), X server %.2f %% (%+.2f points)\n",
+        megabytes(withLyrics->memory.totalKiB), megabytes(withLyrics->memory.totalKiB) - playingMB,
+        megabytes(withLyrics->memory.anonKiB) - megabytes(playing->memory.anonKiB),
+        withLyrics->cpuPercent, withLyrics->cpuPercent - playing->cpuPercent,
+        withLyrics->serverCpuPercent, withLyrics->serverCpuPercent - playing->serverCpuPercent);
     return 0;
 }

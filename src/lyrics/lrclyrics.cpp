@@ -2,13 +2,13 @@
 
 #include "core/texthelpers.h"
 #include "core/valueconversion.h"
+#include "lyrics/wordtimes.h"
 #include "mediainfo/id3v1.h"
 #include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
 
 #include <QDir>
 #include <QHash>
-#include <QRegularExpression>
 
 namespace bw::lyrics {
 
@@ -40,9 +40,8 @@ QString twoDigits(int v) {
 }
 
 // A line of an enhanced file carries word times ("<01:05.20>word"): they are markup, not text.
-QString withoutWordTimes(QString line) {
-    static const QRegularExpression wordTime(QStringLiteral("<\\d+:\\d+(?:[.:]\\d+)?>"));
-    return line.contains(QLatin1Char('<')) ? line.remove(wordTime) : line;
+QString withoutWordTimes(const QString& line) {
+    return parseWordTimes(line).text;
 }
 
 std::optional<QString> readLyricsFile(const QString& path) {
@@ -147,19 +146,21 @@ bool LrcLyrics::reload() {
 LrcLyrics::Display LrcLyrics::load(int second) {
     if (second == -1 || m_text.isEmpty() || !core::FileExists(m_file))
         return {kNoLyricsLine, false};
-    const QString line = withoutWordTimes(FindLyricLine(m_text, second, m_offset));
+    const QString raw = FindLyricLine(m_text, second, m_offset);
+    const QString line = withoutWordTimes(raw);
     m_time = second;
     if (line.isEmpty())
         return {std::nullopt, false};
-    return {line, true};
+    return {line, true, shownWordLine(raw).words};
 }
 
 LrcLyrics::Display LrcLyrics::readAt(int second) {
     for (int i = 0; i <= 10; ++i) {
-        const QString line = withoutWordTimes(FindLyricLine(m_text, second - i, m_offset));
+        const QString raw = FindLyricLine(m_text, second - i, m_offset);
+        const QString line = withoutWordTimes(raw);
         if (!line.isEmpty()) {
             m_time = second - i;
-            return {line, false};
+            return {line, false, shownWordLine(raw).words};
         }
     }
     return {QString(), false};

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "lyrics/wordtimes.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <vector>
 
 // Synchronised lyrics from .lrc files, kept as one text and searched for a time key on every
 // lookup (lines may stand in any order; the first line tagged with a second wins). Times are
@@ -45,6 +48,8 @@ public:
     struct Display {
         std::optional<QString> line;
         bool flip = false;
+        // The word times of an enhanced line, placed in the line as shown (cleaned).
+        std::vector<TimedWord> words = {};
     };
     // The playing second reached: its line when one is tagged there; the not-found text when
     // there are no lyrics (or second is -1).

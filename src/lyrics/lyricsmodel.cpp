@@ -1,6 +1,7 @@
 #include "lyrics/lyricsmodel.h"
 
 #include "core/texthelpers.h"
+#include "platform/clock.h"
 
 #include <algorithm>
 
@@ -39,14 +40,17 @@ void LyricsModel::setShowPicture(bool on) {
 
 void LyricsModel::setSLyrics(const QString& text) {
     m_current = core::CleanText(text);
+    m_words = {m_current, {}};
     Q_EMIT lineChanged();
 }
 
 void LyricsModel::takeLine(const LrcLyrics::Display& display) {
     if (display.flip)
         m_currentOnLower = !m_currentOnLower;
-    if (display.line)
+    if (display.line) {
         m_current = core::CleanText(*display.line);
+        m_words = {m_current, display.words};
+    }
 }
 
 bool LyricsModel::GetLysFile(const QString& songPath, const QString& folder) {
@@ -57,6 +61,7 @@ bool LyricsModel::GetLysFile(const QString& songPath, const QString& folder) {
 }
 
 void LyricsModel::LoadLys(int second) {
+    notePosition(second);
     takeLine(m_lyrics.load(second));
     Q_EMIT lineChanged();
 }
@@ -85,6 +90,60 @@ void LyricsModel::refresh(int second) {
 void LyricsModel::adjustOffset(int seconds) {
     m_lyrics.adjustOffset(seconds);
     setSLyrics(QString());
+}
+
+namespace {
+// A second's report comes as the second begins: the time runs on until the next one is due.
+constexpr qint64 kSecondMs = 1000;
+} // namespace
+
+void LyricsModel::notePosition(int second) {
+    if (second < 0)
+        return;
+    m_positionSecond = second;
+    m_positionAt = m_clock ? m_clock->milliseconds() : 0;
+    m_pausedAdvance = 0;
+}
+
+void LyricsModel::setPlaying(bool playing) {
+    if (playing == m_playing)
+        return;
+    const qint64 now = m_clock ? m_clock->milliseconds() : 0;
+    // A pause holds the time where it stood; playing on continues from there.
+    if (playing)
+        m_positionAt = now - m_pausedAdvance;
+    else
+        m_pausedAdvance = std::clamp<qint64>(now - m_positionAt, 0, kSecondMs);
+    m_playing = playing;
+    Q_EMIT playingChanged(playing);
+}
+
+qint64 LyricsModel::playingMs() const {
+    qint64 advance = m_pausedAdvance;
+    if (m_playing && m_clock)
+        advance = std::clamp<qint64>(m_clock->milliseconds() - m_positionAt, 0, kSecondMs);
+    return qint64(m_positionSecond) * kSecondMs + advance;
+}
+
+std::optional<WordSweep> LyricsModel::sweep() const {
+    if (m_words.words.empty())
+        return std::nullopt;
+    return sweepAt(m_words, playingMs() + qint64(m_lyrics.offset()) * kSecondMs);
+}
+
+bool LyricsModel::sweepMoving() const {
+    const std::optional<WordSweep> now = sweep();
+    return m_playing && now && !now->finished(m_words);
+}
+
+void LyricsModel::setDesktopLyrics(bool on) {
+    m_desktopLyrics = on;
+    Q_EMIT desktopLyricsChanged(on);
+}
+
+void LyricsModel::setDesktopLocked(bool on) {
+    m_desktopLocked = on;
+    Q_EMIT desktopLockedChanged(on);
 }
 
 } // namespace bw::lyrics

@@ -2,10 +2,17 @@
 
 #include "lyrics/lrclyrics.h"
 #include "lyrics/lyricsscheme.h"
+#include "lyrics/wordtimes.h"
 
 #include <QObject>
+#include <QPoint>
 #include <QString>
 #include <array>
+#include <optional>
+
+namespace bw::platform {
+class Clock;
+}
 
 namespace bw::lyrics {
 
@@ -55,6 +62,29 @@ public:
     // Moves the lyrics a second earlier (+1) or later (-1) until they are next found.
     void adjustOffset(int seconds);
 
+    // The current line with the word times of an enhanced line (none for a plain one).
+    const WordTimedLine& currentWords() const { return m_words; }
+    // The playing time finer than the whole seconds reported: the last second reported (or
+    // sought to), moved on by the clock while playing, never past the next second.
+    void setClock(const platform::Clock* clock) { m_clock = clock; }
+    void notePosition(int second);
+    void setPlaying(bool playing);
+    bool playing() const { return m_playing; }
+    qint64 playingMs() const;
+    // How far the current line is sung now, the user's offset applied; nothing for a plain line.
+    std::optional<WordSweep> sweep() const;
+    // The sweep moves on: the song plays and the current line is being sung.
+    bool sweepMoving() const;
+
+    // The desktop lyrics: shown or not, locked (clicks pass through it) and its place (twips;
+    // none until it is first moved).
+    bool DesktopLyrics() const { return m_desktopLyrics; }
+    void setDesktopLyrics(bool on);
+    bool DesktopLocked() const { return m_desktopLocked; }
+    void setDesktopLocked(bool on);
+    std::optional<QPoint> DesktopPlace() const { return m_desktopPlace; }
+    void setDesktopPlace(QPoint twips) { m_desktopPlace = twips; }
+
 Q_SIGNALS:
     void schemeChanged(int index);
     void currentSchemeChanged(int index);
@@ -63,6 +93,9 @@ Q_SIGNALS:
     // The current line, its slot or the lyrics behind the next line.
     void lineChanged();
     void lyricsFound();
+    void playingChanged(bool playing);
+    void desktopLyricsChanged(bool on);
+    void desktopLockedChanged(bool on);
 
 private:
     // Takes what a timing call displays without signalling it.
@@ -75,6 +108,15 @@ private:
     LrcLyrics m_lyrics;
     QString m_current;
     bool m_currentOnLower = false;
+    WordTimedLine m_words;
+    const platform::Clock* m_clock = nullptr;
+    int m_positionSecond = 0;
+    qint64 m_positionAt = 0; // the clock when it was reported
+    qint64 m_pausedAdvance = 0;
+    bool m_playing = false;
+    bool m_desktopLyrics = false;
+    bool m_desktopLocked = false;
+    std::optional<QPoint> m_desktopPlace;
 };
 
 } // namespace bw::lyrics

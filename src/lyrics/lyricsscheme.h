@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QString>
 
 namespace bw::lyrics {
@@ -25,5 +26,11 @@ inline const QString DefaultSchemeText =
 LyricsScheme parseLyricsScheme(const QString& stored);
 // The stored form: eight fields joined by ",".
 QString formatLyricsScheme(const LyricsScheme& scheme);
+
+// A scheme colour (0x00BBGGRR) to draw with.
+inline QColor colorFromRef(qint32 value) {
+    const auto v = quint32(value);
+    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
+}
 
 } // namespace bw::lyrics

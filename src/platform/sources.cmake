@@ -11,6 +11,7 @@ set(BW_PLATFORM_SERVICE_SOURCES
     appfolder.cpp
     mimeapps.cpp
     clock.cpp
+    compositing.cpp
     environment.cpp
     heaparenas.cpp
     keychords.cpp

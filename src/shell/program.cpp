@@ -13,6 +13,7 @@
 #include "shell/startup.h"
 #include "shell/windowcommands.h"
 #include "skin/programicon.h"
+#include "windows/desktoplyrics/frmdesktoplyrics.h"
 #include "windows/equalizer/frmeq.h"
 #include "windows/info/frminfo.h"
 #include "windows/lyrics/frmlyrics.h"
@@ -62,6 +63,15 @@ Program::Program(ProgramServices services, QString registryPath, QStringList com
 
 void Program::timeLyrics() {
     lyrics::LyricsModel* model = &m_lyricsModel;
+    // Word times need the time between the reported seconds: the clock runs it on while playing.
+    model->setClock(m_services.clock.get());
+    QObject::connect(&m_status, &playback::StatusModel::playStatusChanged, model,
+                     [model](playback::PlayStatus status) {
+                         model->setPlaying(status == playback::PlayStatus::Playing ||
+                                           status == playback::PlayStatus::Waiting);
+                     });
+    QObject::connect(&m_status, &playback::StatusModel::seekedTo, model,
+                     &lyrics::LyricsModel::notePosition);
     QObject::connect(&binding(), &playback::EngineBinding::positionNotified, model,
                      &lyrics::LyricsModel::LoadLys);
     QObject::connect(
@@ -91,6 +101,7 @@ Program::~Program() {
     // The players' pictures are children of the video window: they go first.
     m_hostedPlayers.reset();
     m_video.reset();
+    m_desktopLyrics.reset();
     m_lyrics.reset();
     m_pl.reset();
     m_eq.reset();
@@ -111,7 +122,9 @@ void Program::makeWindows() {
     m_pl = std::make_unique<playlist::frmPL>(m_windowContext, *m_playback, &main);
     m_lyrics = std::make_unique<lyrics::frmLyrics>(
         m_windowContext, m_lyricsModel,
-        lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs()}, &main);
+        lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs(), clock()}, &main);
+    m_desktopLyrics =
+        std::make_unique<desktoplyrics::frmDesktopLyrics>(m_lyricsModel, screen(), clock());
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());
     m_skinned = {&main, m_eq.get(), m_pl.get(), m_lyrics.get()};
     // A drag snaps to the main window, then to the other windows that are shown.
@@ -242,6 +255,11 @@ lyrics::frmLyrics& Program::lyricsWindow() {
     return *m_lyrics;
 }
 
+desktoplyrics::frmDesktopLyrics& Program::desktopLyricsWindow() {
+    makeWindows();
+    return *m_desktopLyrics;
+}
+
 void Program::runReleasedKey(int key, Qt::KeyboardModifiers modifiers) {
     AppCommand command{};
     if (appCommandForKey(key, &command))
@@ -276,8 +294,9 @@ void Program::repaintSkinnedWindows() {
 }
 
 void Program::hideWindows() {
-    for (QWidget* w : std::initializer_list<QWidget*>{m_video.get(), m_lyrics.get(), m_pl.get(),
-                                                      m_eq.get(), m_main.get()}) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{m_video.get(), m_desktopLyrics.get(), m_lyrics.get(),
+                                         m_pl.get(), m_eq.get(), m_main.get()}) {
         if (w)
             w->hide();
     }

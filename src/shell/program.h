@@ -39,6 +39,9 @@ class frmLyrics;
 namespace bw::video {
 class frmVideo;
 }
+namespace bw::desktoplyrics {
+class frmDesktopLyrics;
+}
 namespace bw::playback {
 class HostedPlayers;
 }
@@ -112,6 +115,9 @@ public:
     equalizer::frmEQ& eqWindow();
     playlist::frmPL& playlistWindow();
     lyrics::frmLyrics& lyricsWindow();
+    // The lyrics on the desktop, made with the other windows; it shows itself as the lyrics
+    // model says.
+    desktoplyrics::frmDesktopLyrics& desktopLyricsWindow();
     // What the lyrics window shows: its schemes, its picture and the playing song's lyrics.
     lyrics::LyricsModel& lyricsModel() { return m_lyricsModel; }
     playlist::cList& playlist() { return *m_playlist; }
@@ -186,6 +192,7 @@ private:
     std::unique_ptr<equalizer::frmEQ> m_eq;
     std::unique_ptr<playlist::frmPL> m_pl;
     std::unique_ptr<lyrics::frmLyrics> m_lyrics;
+    std::unique_ptr<desktoplyrics::frmDesktopLyrics> m_desktopLyrics;
     std::unique_ptr<video::frmVideo> m_video;
     std::unique_ptr<playback::HostedPlayers> m_hostedPlayers;
     std::unique_ptr<info::frmInfo> m_info;

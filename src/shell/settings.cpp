@@ -116,6 +116,25 @@ void loadLyrics(cRegistry& reg, Program& program) {
     qint16 scheme = model.CurrentScheme();
     readInto(reg, "CurrentScheme", scheme, textToShort);
     model.setCurrentScheme(scheme);
+    // The desktop lyrics: off, unlocked and at their first place unless kept otherwise.
+    bool desktop = model.DesktopLyrics();
+    readSwitch(reg, "DesktopLyrics", desktop);
+    model.setDesktopLyrics(desktop);
+    bool locked = model.DesktopLocked();
+    readSwitch(reg, "DesktopLocked", locked);
+    model.setDesktopLocked(locked);
+    qint32 left = 0, top = 0;
+    reg.setDefault(QStringLiteral("x")); // a missing place is no place, not 0
+    bool placed = true;
+    const std::pair<const char*, qint32*> place[] = {{"DesktopLeft", &left}, {"DesktopTop", &top}};
+    for (const auto& [name, target] : place) {
+        reg.setValueKey(QLatin1String(name));
+        const std::optional<qint32> v = textToLong(reg.Value());
+        placed = placed && v.has_value();
+        *target = v.value_or(0);
+    }
+    if (placed)
+        model.setDesktopPlace(QPoint(left, top));
 }
 
 void loadPositions(cRegistry& reg, Program& program) {
@@ -344,6 +363,12 @@ void SaveSettings(Program& program) {
     write(reg, "LyricsPicture", cRegistry::REG_SZ, lyricsModel.LyricsPicture());
     writeSwitch(reg, "ShowPicture", lyricsModel.ShowPicture());
     write(reg, "CurrentScheme", cRegistry::REG_DWORD, int(lyricsModel.CurrentScheme()));
+    writeSwitch(reg, "DesktopLyrics", lyricsModel.DesktopLyrics());
+    writeSwitch(reg, "DesktopLocked", lyricsModel.DesktopLocked());
+    if (const std::optional<QPoint> place = lyricsModel.DesktopPlace()) {
+        write(reg, "DesktopLeft", cRegistry::REG_DWORD, place->x());
+        write(reg, "DesktopTop", cRegistry::REG_DWORD, place->y());
+    }
     WriteSettingsFile(program);
 }
 

@@ -185,6 +185,37 @@ void drawOutlinedText(ClientImage& box, const OutlinedTextRequest& r) {
     box.invalidate(box.rect());
 }
 
+double sweptWidth(const QFontMetricsF& metrics, const QString& text, int from, int to,
+                  double fraction) {
+    const double whole = metrics.horizontalAdvance(text.left(from));
+    if (to <= from)
+        return whole;
+    return whole + fraction * (metrics.horizontalAdvance(text.left(to)) - whole);
+}
+
+OutlinedLine outlinedLine(const ClientImage& box, const OutlinedTextRequest& r, int from, int to,
+                          double fraction) {
+    if (box.isNull())
+        return {};
+    const QFontMetrics metrics(box.font(), &box.image());
+    const QFontMetricsF metricsF(box.font(), &box.image());
+    const OutlinedTextPlacement place =
+        placeOutlinedText(r.rect, metrics.height(), r.align, r.outlined, r.plain, r.plainOnUpper);
+    const QRect line = place.outlinedRect;
+    const QString shown =
+        metrics.elidedText(place.outlinedText, Qt::ElideRight, std::max(line.width(), 0));
+    const double textWidth = metricsF.horizontalAdvance(shown);
+    double left = line.left();
+    if (r.align == TextAlign::Centre)
+        left += (line.width() - textWidth) / 2;
+    else if (r.align == TextAlign::Right)
+        left += line.width() - textWidth;
+    // The lower line is padded in front (placeOutlinedText): the sweep starts after the pad.
+    const int lead = r.plainOnUpper ? 2 - static_cast<int>(r.align) : 0;
+    return {line.adjusted(-1, -1, 1, 1) & box.rect(),
+            left + sweptWidth(metricsF, place.outlinedText, lead + from, lead + to, fraction)};
+}
+
 int scaleToPixels(int designTwips, int twipsPerPixel) {
     // designTwips * tpp / 15 never ends in exactly one half (15 is odd), so plain rounding agrees
     // with the program's halves-to-even rule.

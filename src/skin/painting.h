@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QRect>
 #include <QString>
@@ -109,6 +110,20 @@ struct OutlinedTextRequest {
 // ending in an ellipsis when too wide; the outlined one is ringed by its eight one-pixel shifts
 // in the outline colour.
 void drawOutlinedText(ClientImage& box, const OutlinedTextRequest& request);
+
+// How wide the sung part of a line is: the characters [0, from) whole and the fraction of the
+// characters [from, to), in the metrics' font (pixels).
+double sweptWidth(const QFontMetricsF& metrics, const QString& text, int from, int to,
+                  double fraction);
+
+// Where drawOutlinedText puts the outlined line in the box: its rectangle with the outline ring
+// around it, and the x at which a sweep through characters [from, to) of request.outlined stands.
+struct OutlinedLine {
+    QRect rect;
+    double sweepX = 0;
+};
+OutlinedLine outlinedLine(const ClientImage& box, const OutlinedTextRequest& request, int from,
+                          int to, double fraction);
 
 // A hit-area coordinate designed in twips at 15 twips per pixel, moved to a screen of
 // twipsPerPixel so it covers the same skin pixels (result in twips, rounded to nearest).

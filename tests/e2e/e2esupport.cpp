@@ -302,6 +302,12 @@ bool Session::keySteps(const QString& window, const QStringList& steps) const {
     return runOnDisplay(m_display, QStringLiteral("xdotool"), arguments).has_value();
 }
 
+QString Session::focusedWindow() const {
+    const auto out =
+        runOnDisplay(m_display, QStringLiteral("xdotool"), {QStringLiteral("getwindowfocus")});
+    return out ? QString::fromLatin1(out->trimmed()) : QString();
+}
+
 bool Session::moveWindow(const QString& window, QPoint to) const {
     return runOnDisplay(m_display, QStringLiteral("xdotool"),
                         {QStringLiteral("windowmove"), QStringLiteral("--sync"), window,

@@ -101,6 +101,8 @@ public:
     // Presses and releases keys one by one in the order given (xdotool key names, each with
     // "down " or "up " before it), while the window has the keyboard.
     bool keySteps(const QString& window, const QStringList& steps) const;
+    // The window that has the keyboard, as xdotool names it; empty when it could not be read.
+    QString focusedWindow() const;
     // Moves the window's top-left to a screen pixel, as a window manager would.
     bool moveWindow(const QString& window, QPoint to) const;
     // The window's place and size on the screen; null when it is not known.

@@ -7,8 +7,10 @@
 #include <QAction>
 #include <QFontMetrics>
 #include <QMenu>
+#include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -168,4 +170,99 @@ TEST(LyricsWindow, SizersCloseButtonMenuAndDocking) {
     QTest::mouseClick(&s.w, Qt::LeftButton, Qt::NoModifier, QPoint(closeX, 7));
     EXPECT_FALSE(s.w.isVisible());
     EXPECT_FALSE(s.f.main->status().sShowLyrics());
+}
+
+namespace {
+// The paint events a widget gets: where each repaints.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& w) { w.installEventFilter(this); }
+    std::vector<QRect> rects;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint)
+            for (const QRect& r : static_cast<QPaintEvent*>(event)->region())
+                rects.push_back(r);
+        return false;
+    }
+};
+
+bool near(QRgb p, QColor c) {
+    return std::abs(qRed(p) - c.red()) + std::abs(qGreen(p) - c.green()) +
+               std::abs(qBlue(p) - c.blue()) <
+           40;
+}
+} // namespace
+
+// A line with word times: at a time inside its third word the first two words are all in the
+// current colour (the default scheme's olive) and the fourth is drawn in the normal colour, and
+// each step of the sweep repaints the line and nothing else.
+TEST(LyricsWindow, WordTimesSweepTheCurrentColourThroughTheLine) {
+    ShownLyrics s;
+    s.f.fakes.clock->autoAdvanceMs = 0; // the sweep steps only as the test moves the clock
+    test::writeFile(s.folder.filePath(QStringLiteral("song.lrc")),
+                    QStringLiteral("[00:12.00]<00:12.00>晨<00:12.50>曦<00:13.10>微<00:13.80>光"
+                                   "<00:14.50>\r\n")
+                        .toUtf8());
+    ASSERT_TRUE(s.m.GetLysFile(s.song, s.f.program->paths().LyricsPath));
+    s.f.main->status().setSPlayStatus(playback::PlayStatus::Playing);
+    s.m.LoadLys(12);
+    s.m.LoadLys(13); // no line of its own: the time goes on in the line of 12
+    ASSERT_EQ(s.m.sLyrics(), QStringLiteral("晨曦微光"));
+    QCoreApplication::processEvents();
+    const QImage before = s.image().copy();
+
+    PaintRecorder paints(s.w);
+    s.f.fakes.clock->advance(450); // 13.45 s: half of the third word
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(paints.rects.empty()) << "the sweep moved on";
+    const QRect area = lyrics::textArea(s.w.size());
+    QRect repainted;
+    for (const QRect& r : paints.rects) {
+        EXPECT_TRUE(area.contains(r))
+            << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+        EXPECT_LT(r.height(), area.height() / 2) << "one line, not the text area";
+        repainted |= r;
+    }
+    QRect changed;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            if (before.pixel(x, y) != s.image().pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(changed.isEmpty());
+    EXPECT_TRUE(repainted.contains(changed)) << "every changed pixel was repainted";
+
+    // The four characters are full width: the ink splits into four equal cells. The olive and
+    // the dark green back have no blue: blue in a pixel is the normal colour's (255, 224, 192)
+    // ink, however smoothed.
+    const auto olive = [](QRgb p) { return near(p, QColor(128, 128, 0)); };
+    const auto normal = [](QRgb p) { return qBlue(p) > 60; };
+    int left = area.right(), right = area.left();
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (olive(s.image().pixel(x, y))) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    ASSERT_LT(left, right);
+    const double cell = (right - left + 1) / 4.0;
+    const auto count = [&](int word, const auto& colored) {
+        int n = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = int(left + (word + 0.2) * cell); x < int(left + (word + 0.8) * cell); ++x)
+                n += colored(s.image().pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    for (int word : {0, 1}) {
+        EXPECT_GT(count(word, olive), 20) << "word " << word + 1;
+        EXPECT_EQ(count(word, normal), 0) << "word " << word + 1 << " is sung";
+    }
+    EXPECT_GT(count(3, normal), 20) << "word 4 is not sung yet";
+
+    // Paused, the sweep stands still: the clock moving on repaints nothing.
+    s.f.main->status().setSPlayStatus(playback::PlayStatus::Paused);
+    QCoreApplication::processEvents();
+    paints.rects.clear();
+    s.f.fakes.clock->advance(400);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(paints.rects.empty());
 }

@@ -16,30 +16,30 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QHideEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
 #include <algorithm>
+#include <cmath>
 
 namespace bw::lyrics {
 
 namespace {
 enum Control { Close, HSizer, VSizer };
-
-// Scheme colours are 0x00BBGGRR.
-QColor colorOf(qint32 value) {
-    const auto v = quint32(value);
-    return QColor(int(v & 0xff), int((v >> 8) & 0xff), int((v >> 16) & 0xff));
-}
 } // namespace
 
 frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model,
                      const LyricsWindowServices& services, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
                              QStringLiteral("frmLyrics")),
-      m_context(context), m_services(services), m_model(model), m_menu(new QMenu(this)) {
+      m_context(context), m_services(services), m_model(model), m_menu(new QMenu(this)),
+      m_sweepSteps(
+          services.clock,
+          [this] { return isVisible() && !m_sungBox.isNull() && m_model.sweepMoving(); },
+          [this] { drawSweep(true); }) {
     keepPlaceIn(context.layout, core::LayoutWindow::Lyrics);
     setWindowTitle(QStringLiteral("歌词窗口"));
     applyPlace(QSize(kMinWidth, kMinHeight));
@@ -53,6 +53,8 @@ frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model,
     loadPicture();
     observeModel();
 }
+
+frmLyrics::~frmLyrics() = default;
 
 void frmLyrics::observeModel() {
     connect(&m_model, &LyricsModel::currentSchemeChanged, this, [this] {
@@ -69,12 +71,22 @@ void frmLyrics::observeModel() {
         showLines();
     });
     connect(&m_model, &LyricsModel::lineChanged, this, &frmLyrics::showLines);
+    connect(&m_model, &LyricsModel::playingChanged, this, [this] {
+        drawSweep(true);
+        m_sweepSteps.update();
+    });
+    connect(&m_model, &LyricsModel::desktopLyricsChanged, this, &frmLyrics::checkMenuItems);
+    connect(&m_model, &LyricsModel::desktopLockedChanged, this, &frmLyrics::checkMenuItems);
 }
 
 void frmLyrics::checkMenuItems() {
     for (std::size_t i = 0; i < m_schemeItems.size(); ++i)
         m_schemeItems[i]->setChecked(int(i) == m_model.CurrentScheme());
     m_showPictureItem->setChecked(m_model.ShowPicture());
+    m_desktopItem->setChecked(m_model.DesktopLyrics());
+    m_desktopLockItem->setChecked(m_model.DesktopLocked());
+    // A locked desktop window takes no clicks: it is unlocked from here.
+    m_desktopLockItem->setEnabled(m_model.DesktopLyrics());
 }
 
 void frmLyrics::buildMenu() {
@@ -113,6 +125,13 @@ void frmLyrics::buildMenu() {
     m_menu->addSeparator();
     add("mnuColorsSetting", QStringLiteral("配置颜色方案(&C)..."),
         [this] { Q_EMIT optionsRequested(5); });
+    m_menu->addSeparator();
+    m_desktopItem = add("mnuDesktopLyrics", QStringLiteral("桌面歌词"),
+                        [this] { m_model.setDesktopLyrics(!m_model.DesktopLyrics()); });
+    m_desktopItem->setCheckable(true);
+    m_desktopLockItem = add("mnuDesktopLocked", QStringLiteral("锁定桌面歌词"),
+                            [this] { m_model.setDesktopLocked(!m_model.DesktopLocked()); });
+    m_desktopLockItem->setCheckable(true);
 }
 
 QRectF frmLyrics::controlRect(int id) const {
@@ -188,19 +207,61 @@ void frmLyrics::drawText(const QString& current, const QString& next) {
     request.outlined = current;
     request.plain = next;
     request.align = skin::TextAlign(std::clamp<int>(scheme.Align, 0, 2));
-    request.textColor = colorOf(scheme.NormalColor);
-    request.outlineColor = colorOf(scheme.CurrentColor);
-    request.backColor = colorOf(scheme.BackColor);
+    request.textColor = colorFromRef(scheme.NormalColor);
+    request.outlineColor = colorFromRef(scheme.CurrentColor);
+    request.backColor = colorFromRef(scheme.BackColor);
     request.rect = QRect(QPoint(0, 0), area.size());
     request.plainOnUpper = m_model.CurrentOnLower();
     request.picture = m_picture;
     skin::drawOutlinedText(m_textBox, request);
+    m_request = request;
+    if (m_model.currentWords().words.empty()) {
+        m_sungBox = skin::ClientImage();
+    } else {
+        // Sung, the line is all in the current colour, its ring too.
+        if (m_sungBox.rect().size() != area.size())
+            m_sungBox = skin::ClientImage(area.size());
+        m_sungBox.setFont(m_textBox.font());
+        request.textColor = request.outlineColor;
+        skin::drawOutlinedText(m_sungBox, request);
+    }
     skin::ClientImage& image = clientImage();
     {
         QPainter painter(&image.image());
         painter.drawImage(area.topLeft(), m_textBox.image());
     }
+    m_sweepX = -1;
+    drawSweep(false);
     image.invalidate(area);
+    m_sweepSteps.update();
+}
+
+void frmLyrics::drawSweep(bool repaint) {
+    const std::optional<WordSweep> sweep = m_model.sweep();
+    if (!sweep || m_sungBox.isNull())
+        return;
+    const skin::OutlinedLine line =
+        skin::outlinedLine(m_textBox, m_request, sweep->from, sweep->to, sweep->fraction);
+    const int x =
+        sweep->finished(m_model.currentWords())
+            ? line.rect.right() + 1
+            : std::clamp(int(std::lround(line.sweepX)), line.rect.left(), line.rect.right() + 1);
+    if (x == m_sweepX || line.rect.isEmpty())
+        return;
+    m_sweepX = x;
+    const QRect sung(line.rect.topLeft(), QPoint(x - 1, line.rect.bottom()));
+    const QRect unsung(QPoint(x, line.rect.top()), line.rect.bottomRight());
+    const QPoint at = textArea(size()).topLeft();
+    skin::ClientImage& image = clientImage();
+    {
+        QPainter painter(&image.image());
+        if (!sung.isEmpty())
+            painter.drawImage(sung.topLeft() + at, m_sungBox.image(), sung);
+        if (!unsung.isEmpty())
+            painter.drawImage(unsung.topLeft() + at, m_textBox.image(), unsung);
+    }
+    if (repaint)
+        image.invalidate(line.rect.translated(at));
 }
 
 void frmLyrics::PaintLyricsWindow() {
@@ -218,6 +279,11 @@ void frmLyrics::PaintLyricsWindow() {
 void frmLyrics::showEvent(QShowEvent* event) {
     windows::SkinnedWindow::showEvent(event);
     PaintLyricsWindow();
+}
+
+void frmLyrics::hideEvent(QHideEvent* event) {
+    windows::SkinnedWindow::hideEvent(event);
+    m_sweepSteps.stop();
 }
 
 void frmLyrics::searchAgain() {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "lyrics/lyricsmodel.h"
+#include "lyrics/sweepsteps.h"
 #include "skin/clientimage.h"
+#include "skin/painting.h"
 #include "windows/skinnedwindow.h"
 #include "windows/windowcontext.h"
 
 #include <QImage>
 #include <array>
+#include <memory>
 
 class QAction;
 class QMenu;
@@ -15,8 +18,9 @@ namespace bw::core {
 struct Paths;
 }
 namespace bw::platform {
+class Clock;
 class Dialogs;
-}
+} // namespace bw::platform
 namespace bw::playback {
 class Controller;
 class StatusModel;
@@ -30,6 +34,7 @@ struct LyricsWindowServices {
     const playback::Controller& controller; // the playing entry, for a new lyrics folder
     core::Paths& paths;                     // the lyrics folder
     platform::Dialogs& dialogs;
+    platform::Clock& clock; // the steps of a word sweep
 };
 
 // The lyrics window: the current line (outlined) and the next one at the bottom of its text
@@ -44,6 +49,7 @@ public:
     // the window draws whenever it signals.
     frmLyrics(const windows::WindowContext& context, LyricsModel& model,
               const LyricsWindowServices& services, QWidget* owner);
+    ~frmLyrics() override;
 
     // "设置歌词路径(&A)": the folder dialog; a chosen folder becomes the lyrics folder and the
     // song's lyrics are looked for there.
@@ -74,6 +80,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
     void buildMenu();
@@ -92,6 +99,9 @@ private:
     QString shownPart(const QString& line) const;
     void loadPicture();
     void choosePicture();
+    // A line with word times: the sung part of the current line in the current colour, moved on
+    // in steps while the song plays and the window shows; each step repaints that line only.
+    void drawSweep(bool repaint);
 
     const windows::WindowContext& m_context;
     LyricsWindowServices m_services;
@@ -105,6 +115,14 @@ private:
     QMenu* m_menu; // Qt owns it
     std::array<QAction*, 3> m_schemeItems{};
     QAction* m_showPictureItem = nullptr;
+    QAction* m_desktopItem = nullptr;
+    QAction* m_desktopLockItem = nullptr;
+    // The text area drawn as it is, once more with the current line all sung, and the request
+    // both were drawn from; null while the line has no word times.
+    skin::ClientImage m_sungBox;
+    skin::OutlinedTextRequest m_request;
+    int m_sweepX = -1; // where the sung part ends on the window now
+    SweepSteps m_sweepSteps;
     bool m_resizing = false;
     double m_sizerPress = 0; // global pixel of the press along the sizer's axis
     int m_sizerStart = 0;    // the window's length in twips at the press

@@ -6,6 +6,7 @@
 #include "windows/options/optionshost.h"
 #include "windows/options/optionstexts.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +19,7 @@ namespace {
 constexpr int kGroupLeft = 8, kGroupWidth = 376, kGroupHeight = 66, kGroupStep = 70;
 constexpr int kSwatchLabelWidth = 40, kSwatchWidth = 30, kSwatchStep = 84;
 const QRect kFolderGroup(8, 214, 376, 92);
+const QRect kDesktopBox(14, 308, 200, 20);
 
 const char* const kOptionCaptions[3] = {"方案一", "方案二", "方案三"};
 const char* const kSwatchCaptions[3] = {"当前行", "普通行", "背景色"};
@@ -62,6 +64,15 @@ LyricsPage::LyricsPage(lyrics::LyricsModel& model, OptionsHost& host, core::Path
         m_host.chooseLyricsFolder();
         m_folder->setText(m_paths.LyricsPath);
     });
+    // The lyrics window's menu and the desktop window's own close change it too.
+    m_desktop = new QCheckBox(QStringLiteral("桌面歌词"), this);
+    m_desktop->setObjectName(QStringLiteral("chkDesktopLyrics"));
+    m_desktop->setGeometry(kDesktopBox);
+    m_desktop->setChecked(m_model.DesktopLyrics());
+    connect(m_desktop, &QCheckBox::clicked, this,
+            [this](bool on) { m_model.setDesktopLyrics(on); });
+    connect(&m_model, &lyrics::LyricsModel::desktopLyricsChanged, m_desktop,
+            &QCheckBox::setChecked);
 }
 
 void LyricsPage::buildRow(int scheme, bool modernLook) {

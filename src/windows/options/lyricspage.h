@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <array>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -47,6 +48,7 @@ public:
     cButton& nameButton(int scheme) { return *m_rows[std::size_t(scheme)].name; }
     QLineEdit& folderText() { return *m_folder; }
     cButton& folderButton() { return *m_folderButton; }
+    QCheckBox& desktopBox() { return *m_desktop; }
 
     void chooseColor(int scheme, Swatch which);
     void cycleAlign(int scheme);
@@ -73,6 +75,7 @@ private:
     // Children; Qt owns them.
     QLineEdit* m_folder = nullptr;
     cButton* m_folderButton = nullptr;
+    QCheckBox* m_desktop = nullptr;
 };
 
 } // namespace bw::options
