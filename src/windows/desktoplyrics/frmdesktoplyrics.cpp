@@ -218,8 +218,12 @@ void frmDesktopLyrics::stepSweep() {
     const int x = sweepX();
     if (x == m_sweepX)
         return;
+    // Only the columns the edge passed since the last step change.
+    const QRect changed = QRect(QPoint(std::min(m_sweepX, x), m_lineRect.top()),
+                                QPoint(std::max(m_sweepX, x) - 1, m_lineRect.bottom())) &
+                          m_lineRect;
     m_sweepX = x;
-    update(m_lineRect);
+    update(changed);
 }
 
 void frmDesktopLyrics::paintEvent(QPaintEvent* event) {

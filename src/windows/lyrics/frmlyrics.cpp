@@ -248,9 +248,15 @@ void frmLyrics::drawSweep(bool repaint) {
             : std::clamp(int(std::lround(line.sweepX)), line.rect.left(), line.rect.right() + 1);
     if (x == m_sweepX || line.rect.isEmpty())
         return;
+    // Only the columns the edge passed since the last step change: a new line is drawn whole.
+    const bool whole = m_sweepX < 0;
+    const QRect changed = whole ? line.rect
+                                : QRect(QPoint(std::min(m_sweepX, x), line.rect.top()),
+                                        QPoint(std::max(m_sweepX, x) - 1, line.rect.bottom())) &
+                                      line.rect;
     m_sweepX = x;
-    const QRect sung(line.rect.topLeft(), QPoint(x - 1, line.rect.bottom()));
-    const QRect unsung(QPoint(x, line.rect.top()), line.rect.bottomRight());
+    const QRect sung = changed & QRect(line.rect.topLeft(), QPoint(x - 1, line.rect.bottom()));
+    const QRect unsung = changed & QRect(QPoint(x, line.rect.top()), line.rect.bottomRight());
     const QPoint at = textArea(size()).topLeft();
     skin::ClientImage& image = clientImage();
     {
@@ -260,8 +266,8 @@ void frmLyrics::drawSweep(bool repaint) {
         if (!unsung.isEmpty())
             painter.drawImage(unsung.topLeft() + at, m_textBox.image(), unsung);
     }
-    if (repaint)
-        image.invalidate(line.rect.translated(at));
+    if (repaint && !changed.isEmpty())
+        image.invalidate(changed.translated(at));
 }
 
 void frmLyrics::PaintLyricsWindow() {
