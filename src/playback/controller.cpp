@@ -253,6 +253,11 @@ void Controller::EntryContinued(const QString& item) {
     status.showRow(row);
     if (status.sPlayStatus() == PlayStatus::Waiting)
         status.setSPlayStatus(PlayStatus::Playing);
+    // The next track's lyrics, timed from its own start.
+    if (status.lyricsAvailable()) {
+        Q_EMIT status.lyricsCleared();
+        Q_EMIT status.lyricsSongStarted(item);
+    }
     ShowTitle(QString::number(row + 1) + QStringLiteral("．") +
               core::FileTitleFromPath(item, false));
 }

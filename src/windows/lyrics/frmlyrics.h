@@ -7,6 +7,7 @@
 
 #include <QImage>
 #include <array>
+#include <functional>
 
 class QAction;
 class QMenu;
@@ -30,7 +31,12 @@ struct LyricsWindowServices {
     const playback::Controller& controller; // the playing entry, for a new lyrics folder
     core::Paths& paths;                     // the lyrics folder
     platform::Dialogs& dialogs;
+    // Looks for the lyrics of a playlist entry (a file, or an album's track of a CUE sheet).
+    std::function<void(const QString& item)> findLyrics;
 };
+
+// Drawn over a page of lyrics that carry no times.
+inline const QString kUntimedMark = QStringLiteral("（歌词未同步）");
 
 // The lyrics window: the current line (outlined) and the next one at the bottom of its text
 // area, in one of three colour schemes, inside a frame drawn from the LYRICS sheet. Each new
@@ -74,6 +80,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenu();
@@ -92,6 +100,11 @@ private:
     QString shownPart(const QString& line) const;
     void loadPicture();
     void choosePicture();
+    // Lyrics without times: their lines as a page from the line at the top, under the mark.
+    void drawPage();
+    // The whole lines the page shows below the mark.
+    int pageRows() const;
+    void scrollPage(int lines);
 
     const windows::WindowContext& m_context;
     LyricsWindowServices m_services;
@@ -109,6 +122,7 @@ private:
     double m_sizerPress = 0; // global pixel of the press along the sizer's axis
     int m_sizerStart = 0;    // the window's length in twips at the press
     int m_lastLength = 0;    // the length the sizer set last
+    int m_pageTop = 0;       // the line of a page of lyrics shown first
 };
 
 } // namespace bw::lyrics
