@@ -4,11 +4,16 @@
 #include "core/valueconversion.h"
 #include "lyrics/wordtimes.h"
 #include "mediainfo/id3v1.h"
+#include "mediainfo/tags.h"
+#include "platform/atomicfile.h"
 #include "platform/fileprobe.h"
 #include "platform/legacycodec.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
+#include <QRegularExpression>
+#include <cstdio>
 
 namespace bw::lyrics {
 
@@ -49,7 +54,39 @@ std::optional<QString> readLyricsFile(const QString& path) {
         platform::readWholeFile(path, platform::kMostTextFileBytes);
     if (!bytes)
         return std::nullopt;
-    return platform::decodeTextFile(*bytes);
+    // Lyrics sites of Taiwan and Hong Kong still hand out Big5 files.
+    return platform::decodeTextFileOrBig5(*bytes);
+}
+
+// The lyrics a song's tags hold: the first that are timed, else the first.
+QString chooseEmbedded(const std::vector<mediainfo::EmbeddedLyrics>& lyrics) {
+    for (const mediainfo::EmbeddedLyrics& l : lyrics) {
+        if (hasTimeTags(l.Text))
+            return l.Text;
+    }
+    return lyrics.empty() ? QString() : lyrics.front().Text;
+}
+
+// The file in dir named name + ".lrc" in any letter case, for each name in order: the first
+// that can be read.
+std::optional<std::pair<QString, QString>> readFirstCandidate(const QStringList& names,
+                                                              const QString& folder) {
+    const QString dir = core::WithTrailingSlash(folder);
+    QHash<QString, QString> byLowerName;
+    for (const QString& entry : QDir(dir).entryList(QDir::Files | QDir::Readable))
+        byLowerName.insert(entry.toLower(), entry);
+    for (const QString& name : names) {
+        const auto it = byLowerName.constFind((name + QStringLiteral(".lrc")).toLower());
+        if (it == byLowerName.constEnd())
+            continue;
+        if (std::optional<QString> text = readLyricsFile(dir + *it))
+            return std::pair{dir + *it, std::move(*text)};
+    }
+    return std::nullopt;
+}
+
+QString folderOf(const QString& path) {
+    return QFileInfo(path).absolutePath();
 }
 } // namespace
 
@@ -88,6 +125,11 @@ QString FindLyricLine(const QString& text, int second, int offset) {
     return mid(text, d + 1, n - d - 1);     // after this tag, up to the next "["
 }
 
+bool hasTimeTags(const QString& text) {
+    static const QRegularExpression timeTag(QStringLiteral("\\[\\d{2,}:\\d{2}"));
+    return text.contains(timeTag);
+}
+
 qint16 offsetTag(const QString& text) {
     const QString tag = QStringLiteral("[offset:");
     const int p = inStr(text, 1, tag);
@@ -104,47 +146,113 @@ bool LrcLyrics::find(const QString& songPath, const QString& folder) {
     clear();
     if (!core::FileExists(songPath))
         return false;
-    const mediainfo::Id3v1Tag tag = mediainfo::ReadId3v1(songPath);
-    const QStringList names =
-        lyricsCandidates(core::CleanText(tag.Artist), core::CleanText(tag.Title),
-                         core::FileTitleFromPath(songPath, false));
-    // Names are matched without regard to case, as on the systems lyrics files come from.
-    const QString dir = core::WithTrailingSlash(folder);
-    QHash<QString, QString> byLowerName;
-    for (const QString& entry : QDir(dir).entryList(QDir::Files | QDir::Readable))
-        byLowerName.insert(entry.toLower(), entry);
-    for (const QString& name : names) {
-        const auto it = byLowerName.constFind((name + QStringLiteral(".lrc")).toLower());
-        if (it == byLowerName.constEnd())
-            continue;
-        std::optional<QString> text = readLyricsFile(dir + *it);
-        if (!text)
-            continue;
-        m_file = dir + *it;
-        m_text = std::move(*text);
-        m_offset = offsetTag(m_text);
-        return true;
+    const mediainfo::FileTags tags =
+        mediainfo::ReadFileTags(songPath, mediainfo::TagReading::WithLyrics)
+            .value_or(mediainfo::FileTags{});
+    QString artist = core::CleanText(tags.Id3v1.Artist), title = core::CleanText(tags.Id3v1.Title);
+    if (title.isEmpty()) {
+        // Files of other formats, and MPEG files tagged by today's taggers alone.
+        const mediainfo::ShownTexts shown = mediainfo::ChooseShownTexts(tags);
+        artist = shown.Artist;
+        title = shown.Title;
     }
-    return false;
+    const QStringList names =
+        lyricsCandidates(artist, title, core::FileTitleFromPath(songPath, false));
+    if (findNamed(names, folder, folderOf(songPath)))
+        return true;
+    QString embedded = chooseEmbedded(tags.Lyrics);
+    if (embedded.isEmpty())
+        return false;
+    take(QString(), std::move(embedded));
+    m_embeddedIn = songPath;
+    return true;
+}
+
+bool LrcLyrics::findTrack(const QString& sheetPath, const QString& performer, const QString& title,
+                          const QString& folder) {
+    clear();
+    QStringList names = lyricsCandidates(performer, title, QString());
+    names.removeAll(QString());
+    return !names.isEmpty() && findNamed(names, folder, folderOf(sheetPath));
+}
+
+bool LrcLyrics::findNamed(const QStringList& names, const QString& folder,
+                          const QString& songFolder) {
+    auto found = readFirstCandidate(names, folder);
+    // The song's own folder, unless it is the lyrics folder.
+    if (!found && QDir(songFolder) != QDir(folder))
+        found = readFirstCandidate(names, songFolder);
+    if (!found)
+        return false;
+    take(std::move(found->first), std::move(found->second));
+    return true;
+}
+
+void LrcLyrics::take(QString file, QString text) {
+    m_file = std::move(file);
+    takeText(std::move(text));
+    m_offset = offsetTag(m_text);
+}
+
+void LrcLyrics::takeText(QString text) {
+    m_text = std::move(text);
+    m_timed = hasTimeTags(m_text);
+    m_pageLines.clear();
+    if (m_timed)
+        return;
+    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
+    m_pageLines = m_text.split(lineEnd);
+    for (QString& line : m_pageLines)
+        line = core::CleanText(line);
+    while (!m_pageLines.isEmpty() && m_pageLines.back().isEmpty())
+        m_pageLines.removeLast();
 }
 
 void LrcLyrics::clear() {
     m_file.clear();
-    m_text.clear();
+    m_embeddedIn.clear();
+    takeText(QString());
 }
 
 bool LrcLyrics::reload() {
-    if (!core::FileExists(m_file) || m_text.isEmpty())
+    if (m_text.isEmpty())
         return false;
-    std::optional<QString> text = readLyricsFile(m_file);
+    std::optional<QString> text;
+    if (!m_embeddedIn.isEmpty()) {
+        const auto tags = mediainfo::ReadFileTags(m_embeddedIn, mediainfo::TagReading::WithLyrics);
+        if (tags && !chooseEmbedded(tags->Lyrics).isEmpty())
+            text = chooseEmbedded(tags->Lyrics);
+    } else if (core::FileExists(m_file)) {
+        text = readLyricsFile(m_file);
+    }
     if (!text)
         return false;
-    m_text = std::move(*text);
+    takeText(std::move(*text));
     return true;
 }
 
+std::optional<QString> LrcLyrics::exportToFile() {
+    if (m_embeddedIn.isEmpty())
+        return std::nullopt;
+    // The name the search tries last, so the file is found next time whatever the tags say.
+    const QString path = core::WithTrailingSlash(folderOf(m_embeddedIn)) +
+                         core::FileTitleFromPath(m_embeddedIn, false) + QStringLiteral(".lrc");
+    QString error;
+    if (platform::writeNewFileAtomically(path, m_text.toUtf8(), &error)) {
+        m_file = path;
+        m_embeddedIn.clear();
+        return path;
+    }
+    if (QFileInfo(path).isFile())
+        return path; // there already, though it could not be read when the lyrics were looked for
+    std::fprintf(stderr, "brindlewaves: cannot write the lyrics to %s: %s\n", qPrintable(path),
+                 qPrintable(error));
+    return std::nullopt;
+}
+
 LrcLyrics::Display LrcLyrics::load(int second) {
-    if (second == -1 || m_text.isEmpty() || !core::FileExists(m_file))
+    const QString& source = m_embeddedIn.isEmpty() ? m_file : m_embeddedIn;
+    if (second == -1 || m_text.isEmpty() || !core::FileExists(source))
         return {kNoLyricsLine, false};
     const QString raw = FindLyricLine(m_text, second, m_offset);
     const QString line = withoutWordTimes(raw);

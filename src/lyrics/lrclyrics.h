@@ -25,19 +25,42 @@ QString FindLyricLine(const QString& text, int second, int offset);
 // The seconds of an "[offset:n]" tag, the first in the text; 0 when it is missing or malformed.
 qint16 offsetTag(const QString& text);
 
+// Whether lyrics carry any time tag ("[mm:ss"): without one they are a page of text, not lines
+// to time.
+bool hasTimeTags(const QString& text);
+
 // The lyrics of the playing song: the file found for it, its text, the user's offset and the
 // second last shown.
 class LrcLyrics {
 public:
-    // Looks for the song's lyrics in folder (names compared without regard to case) and loads
-    // the first candidate found; false, with nothing loaded, when there is none.
+    // Looks for the song's lyrics and loads the first found: the candidate names in folder (the
+    // lyrics folder, names compared without regard to case), then the same names in the song's
+    // own folder, then the lyrics its tags hold (timed ones first). The names come from the
+    // ID3v1 tag, or from the file's other tags when that names no title; one look at the file
+    // reads them all. False, with nothing loaded, when there is none.
     bool find(const QString& songPath, const QString& folder);
+    // The same for an album's track of a CUE sheet, by its own title and performer, in folder
+    // and then in the sheet's folder. Neither the sheet's or image's name nor the image's tags
+    // are tried: they would give the whole album's lyrics, timed from the image's start.
+    bool findTrack(const QString& sheetPath, const QString& performer, const QString& title,
+                   const QString& folder);
     // Forgets the lyrics.
     void clear();
-    // Reads the found file again (an edit shows), keeping the offset; false when it is gone.
+    // Reads the found file (or the song's tags) again, so an edit shows, keeping the offset;
+    // false when it is gone.
     bool reload();
 
-    QString file() const { return m_file; } // sLyricsFile
+    QString file() const { return m_file; } // sLyricsFile; empty for lyrics from tags
+    // The song whose tags the lyrics come from; empty for lyrics from a file.
+    QString embeddedIn() const { return m_embeddedIn; }
+    // Lyrics with no time tag: shown as a page, not timed.
+    bool isUntimed() const { return !m_text.isEmpty() && !m_timed; }
+    // The lines of such a page, blank lines kept and trailing ones dropped.
+    const QStringList& pageLines() const { return m_pageLines; }
+    // Lyrics from tags, written to "<song's name>.lrc" beside the song (a file already there is
+    // never replaced): the lyrics are that file's from then on. The file's path, or nothing
+    // with a line on stderr when it cannot be written. An existing file is given as it is.
+    std::optional<QString> exportToFile();
     const QString& text() const { return m_text; }
     qint16 offset() const { return m_offset; }
     void adjustOffset(int seconds) { m_offset = qint16(m_offset + seconds); }
@@ -61,8 +84,15 @@ public:
     QString nextLine() const;
 
 private:
+    bool findNamed(const QStringList& names, const QString& folder, const QString& songFolder);
+    void take(QString file, QString text);
+    void takeText(QString text);
+
     QString m_file;
+    QString m_embeddedIn;
+    bool m_timed = false;
     QString m_text;
+    QStringList m_pageLines; // of untimed lyrics
     qint16 m_offset = 0;
     int m_time = 0;
 };

@@ -60,6 +60,22 @@ bool LyricsModel::GetLysFile(const QString& songPath, const QString& folder) {
     return found;
 }
 
+bool LyricsModel::GetTrackLysFile(const QString& sheetPath, const QString& performer,
+                                  const QString& title, const QString& folder) {
+    const bool found = m_lyrics.findTrack(sheetPath, performer, title, folder);
+    if (found)
+        Q_EMIT lyricsFound();
+    return found;
+}
+
+std::optional<QString> LyricsModel::fileToEdit() {
+    if (!m_lyrics.embeddedIn().isEmpty())
+        return m_lyrics.exportToFile();
+    if (core::FileExists(m_lyrics.file()))
+        return m_lyrics.file();
+    return std::nullopt;
+}
+
 void LyricsModel::LoadLys(int second) {
     notePosition(second);
     takeLine(m_lyrics.load(second));

@@ -49,8 +49,15 @@ public:
     const LrcLyrics& lyrics() const { return m_lyrics; }
     QString sLyricsFile() const { return m_lyrics.file(); }
 
-    // Finds the song's lyrics in folder; true when found (lyricsFound says so too).
+    // Finds the song's lyrics in folder, beside the song or in its tags; true when found
+    // (lyricsFound says so too).
     bool GetLysFile(const QString& songPath, const QString& folder);
+    // The same for an album's track of a CUE sheet, by its title and performer.
+    bool GetTrackLysFile(const QString& sheetPath, const QString& performer, const QString& title,
+                         const QString& folder);
+    // The file the edit command opens: the lyrics file, or for lyrics from tags a file beside
+    // the song they are written to first; nothing when there is none.
+    std::optional<QString> fileToEdit();
     // The playing second reached; the line after a seek; the line again after a scheme change;
     // forgetting the lyrics.
     void LoadLys(int second);

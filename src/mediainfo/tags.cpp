@@ -36,11 +36,16 @@ QString latin1Text(const QByteArray& raw) {
 }
 
 using ReadFunction = decltype(&bw_tags_read);
+using ReadWithFunction = decltype(&bw_tags_read_with);
+struct ModuleFunctions {
+    ReadFunction read = nullptr;
+    ReadWithFunction readWith = nullptr; // not in a module of old
+};
 
 #if defined(BW_TAGS_LINKED)
 // Built in (the fuzz targets): TagLib is part of the executable.
-ReadFunction moduleRead() {
-    return bw_tags_read;
+ModuleFunctions moduleFunctions() {
+    return {bw_tags_read, bw_tags_read_with};
 }
 #else
 QString executableFolder() {
@@ -55,8 +60,8 @@ QString executableFolder() {
 // The module is opened once, on first need: beside the program (the build), in the program's
 // library folder (an installation), or where the build put it (the tests, in folders of their
 // own).
-ReadFunction moduleRead() {
-    static const ReadFunction read = []() -> ReadFunction {
+ModuleFunctions moduleFunctions() {
+    static const ModuleFunctions functions = []() -> ModuleFunctions {
         const QString folder = executableFolder();
         const QString candidates[] = {
             folder + QStringLiteral("/" BW_TAGS_MODULE_NAME),
@@ -68,15 +73,18 @@ ReadFunction moduleRead() {
                 continue;
             // The module stays mapped when the object goes.
             const platform::SharedLibrary module(QFile::encodeName(candidate).constData());
-            ReadFunction function = nullptr;
-            if (module.isLoaded() && module.resolve("bw_tags_read", function))
-                return function;
+            ModuleFunctions found;
+            if (module.isLoaded() && module.resolve("bw_tags_read", found.read)) {
+                if (!module.resolve("bw_tags_read_with", found.readWith))
+                    found.readWith = nullptr;
+                return found;
+            }
         }
         std::fprintf(stderr, "brindlewaves: %s not found: only ID3v1 tags are read\n",
                      BW_TAGS_MODULE_NAME);
-        return nullptr;
+        return {};
     }();
-    return read;
+    return functions;
 }
 #endif
 
@@ -157,13 +165,27 @@ Loudness loudnessOf(const Collected& collected) {
     return l;
 }
 
-Collected moduleValues(const Source& source) {
+Collected moduleValues(const Source& source, TagReading reading = TagReading::Texts) {
     Collected collected;
-    if (const ReadFunction read = moduleRead()) {
-        const BwTagSource bytes{const_cast<Source*>(&source), quint64(source.size), readSource};
-        read(&bytes, collect, &collected);
-    }
+    const ModuleFunctions module = moduleFunctions();
+    const BwTagSource bytes{const_cast<Source*>(&source), quint64(source.size), readSource};
+    if (reading == TagReading::WithLyrics && module.readWith)
+        module.readWith(&bytes, collect, &collected, BW_TAG_WANT_LYRICS);
+    else if (module.read)
+        module.read(&bytes, collect, &collected);
     return collected;
+}
+
+std::vector<EmbeddedLyrics> lyricsOf(const Collected& collected) {
+    std::vector<EmbeddedLyrics> lyrics;
+    for (const Collected::Tag& tag : collected.tags) {
+        for (const int field : {BW_TAG_TIMED_LYRICS, BW_TAG_LYRICS}) {
+            const QStringList& values = tag.values[size_t(field)];
+            if (!values.isEmpty() && !values.first().trimmed().isEmpty())
+                lyrics.push_back({TagKind(tag.kind), values.first(), field == BW_TAG_TIMED_LYRICS});
+        }
+    }
+    return lyrics;
 }
 
 std::vector<TagTexts> textsOf(const Collected& collected) {
@@ -227,7 +249,7 @@ QString TagKindName(TagKind kind) {
     return QStringLiteral("RIFF INFO");
 }
 
-std::optional<FileTags> ReadFileTags(const QString& path) {
+std::optional<FileTags> ReadFileTags(const QString& path, TagReading reading) {
     const auto file = platform::RegularFile::open(path);
     if (!file)
         return std::nullopt;
@@ -243,9 +265,10 @@ std::optional<FileTags> ReadFileTags(const QString& path) {
     FileTags tags;
     tags.Id3v1 = Id3v1FromTail(tail->right(kId3v1TagSize));
     if (mayHoldModuleTags(*head, *tail)) {
-        const Collected collected = moduleValues(Source{size, &*head, &*tail, &*file});
+        const Collected collected = moduleValues(Source{size, &*head, &*tail, &*file}, reading);
         tags.Others = textsOf(collected);
         tags.Loudness = loudnessOf(collected);
+        tags.Lyrics = lyricsOf(collected);
     }
     return tags;
 }

@@ -59,6 +59,15 @@ std::optional<double> ParseGainText(const QString& text);
 std::optional<double> ParsePeakText(const QString& text);
 std::optional<double> ParseR128GainText(const QString& text);
 
+// The words of a song that a tag holds: ID3v2 SYLT (as LRC text, a "[mm:ss.xx]" line each) or
+// USLT, a Vorbis comment's LYRICS or UNSYNCEDLYRICS, MP4's \251lyr, an APE tag's Lyrics.
+struct EmbeddedLyrics {
+    TagKind Kind = TagKind::Id3v2;
+    QString Text;
+    bool FromTimedFrame = false; // SYLT
+    friend bool operator==(const EmbeddedLyrics&, const EmbeddedLyrics&) = default;
+};
+
 // What one look at a file tells of its tags.
 struct FileTags {
     Id3v1Tag Id3v1;
@@ -66,7 +75,12 @@ struct FileTags {
     std::vector<TagTexts> Others;
     // From the first tag that holds each value.
     mediainfo::Loudness Loudness;
+    // Only when asked for: in the order of the tags, a tag's timed lyrics before its plain ones.
+    std::vector<EmbeddedLyrics> Lyrics = {};
 };
+
+// Whether a look at a file reads the lyrics its tags hold too (they may run to kilobytes).
+enum class TagReading { Texts, WithLyrics };
 
 // The bytes of each end of a file the first look reads: an ID3v1 tag, an APE tag's footer and
 // most tags at the start lie within them, so most files are read by two reads of one open.
@@ -75,7 +89,7 @@ inline constexpr int kFirstLookBytes = 4096;
 // A file's tags, read through one open; nullopt when the path names nothing readable or not a
 // regular file (never blocking on a pipe). MPEG audio that begins with a frame and carries no
 // APE tag has only its ID3v1 tag read: the TagLib module is not loaded for it.
-std::optional<FileTags> ReadFileTags(const QString& path);
+std::optional<FileTags> ReadFileTags(const QString& path, TagReading reading = TagReading::Texts);
 // The tags besides ID3v1 of a whole file held in memory, whatever its content.
 std::vector<TagTexts> TagsFromBytes(const QByteArray& bytes);
 // The tags besides ID3v1 of a file; none when it cannot be read.

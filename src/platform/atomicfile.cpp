@@ -94,6 +94,11 @@ bool writeAll(int fd, const QByteArray& bytes) {
     return true;
 }
 
+enum class Existing { Replace, Keep };
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                     Existing existing);
+
 } // namespace
 
 void removeLeftoverTemporaries(const QString& path) {
@@ -118,6 +123,17 @@ void removeLeftoverTemporaries(const QString& path) {
 }
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    return writeAtomically(path, bytes, error, Existing::Replace);
+}
+
+bool writeNewFileAtomically(const QString& path, const QByteArray& bytes, QString* error) {
+    return writeAtomically(path, bytes, error, Existing::Keep);
+}
+
+namespace {
+
+bool writeAtomically(const QString& path, const QByteArray& bytes, QString* error,
+                     Existing existing) {
     if (path.isEmpty())
         return fail(error, QStringLiteral("no file name"));
     const QString target = resolveTarget(path);
@@ -131,6 +147,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
     const bool hadTarget = ::stat(targetName.constData(), &old) == 0;
     if (hadTarget && S_ISDIR(old.st_mode))
         return fail(error, target + QStringLiteral(" is a folder"));
+    if (hadTarget && existing == Existing::Keep)
+        return fail(error, target, EEXIST);
 
     // Keep the temporary name within NAME_MAX even for a long target name.
     const QByteArray base = QFile::encodeName(targetInfo.fileName()).left(200);
@@ -155,8 +173,12 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         return fail(error, QStringLiteral("cannot sync ") + QFile::decodeName(tempName), errno);
     if (::close(fd.release()) != 0)
         return fail(error, QStringLiteral("cannot close ") + QFile::decodeName(tempName), errno);
-    if (::rename(tempName.constData(), targetName.constData()) != 0)
+    if (existing == Existing::Keep) {
+        if (!renameWithoutReplacing(QFile::decodeName(tempName), target, error))
+            return false;
+    } else if (::rename(tempName.constData(), targetName.constData()) != 0) {
         return fail(error, QStringLiteral("cannot rename to ") + target, errno);
+    }
     guard.dismiss();
 
     // Sync the folder too, so the rename itself survives a power cut.
@@ -166,6 +188,8 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* 
         ::fsync(dirFd.get());
     return true;
 }
+
+} // namespace
 
 bool renameWithoutReplacing(const QString& from, const QString& to, QString* error) {
     const QByteArray src = QFile::encodeName(from);

@@ -14,6 +14,9 @@ namespace bw::platform {
 // On failure the old file is untouched, the temporary file is gone and `error` (if given) says
 // what failed.
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
+// The same for a file that must not exist yet: an existing file (or one that appears while the
+// bytes are written) is left alone and the write fails with "File exists".
+bool writeNewFileAtomically(const QString& path, const QByteArray& bytes, QString* error = nullptr);
 
 // Removes the temporary files a write to `path` left behind when the program was killed in the
 // middle of it (regular files named like the target plus ".tmp-" and eight letters or digits).

@@ -286,4 +286,24 @@ QString decodeTextFile(const QByteArray& bytes) {
     return decodeText(bytes);
 }
 
+QString decodeTextFileOrBig5(const QByteArray& bytes) {
+    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
+        bytes.startsWith("\xFE\xFF") || bytes.contains('\0') || isValidUtf8(bytes))
+        return decodeTextFile(bytes);
+    const QString legacy = decodeLegacy(bytes);
+    const QByteArray codePage = legacyCodePageName().toUpper();
+    if (!codePage.startsWith("GB") && !codePage.endsWith("936") && codePage != "EUC-CN")
+        return legacy;
+    // GB18030 or Big5? Nearly every Big5 byte pair is a valid GBK pair too, so validity cannot
+    // pick Big5; and the byte ranges overlap in the common characters of both. What differs is
+    // what comes out: text read in the wrong code page turns into rare characters, kana and
+    // symbols. So Big5 when the bytes are valid Big5 and read as more common Chinese characters
+    // (GB2312's or Big5's first level) than they do as GB18030; a tie stays GB18030, the code
+    // page of most files.
+    const std::optional<QString> big5 = decodeBig5(bytes);
+    if (big5 && commonHanziCount(*big5) > commonHanziCount(legacy))
+        return *big5;
+    return legacy;
+}
+
 } // namespace bw::platform

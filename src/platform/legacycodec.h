@@ -18,6 +18,11 @@ QString decodeText(const QByteArray& bytes);
 // A whole text file (lyrics): as decodeText, and UTF-16 without a byte-order mark as well, told
 // by its zero bytes in every other place (no other text holds a NUL byte).
 QString decodeTextFile(const QByteArray& bytes);
+// A whole text file that may come from a Traditional Chinese system (CUE sheets, lyrics): as
+// decodeTextFile, except that bytes of no Unicode form are read as Big5 when they are valid Big5
+// and read as more common Chinese characters than they do in the legacy code page (a tie keeps
+// the legacy code page). Big5 is looked for only while the legacy code page is a GB one.
+QString decodeTextFileOrBig5(const QByteArray& bytes);
 
 // The legacy code page both ways. Bytes that are not valid in it decode to U+FFFD, except a
 // character cut short at the end of the text or of a line (a lead byte without its trail byte,

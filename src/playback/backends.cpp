@@ -2,6 +2,7 @@
 
 #include "core/texthelpers.h"
 #include "mediainfo/tags.h"
+#include "playback/audioplayer.h"
 #include "playback/controller.h"
 #include "playback/enginebinding.h"
 #include "playback/playback.h"
@@ -34,14 +35,13 @@ public:
             return std::nullopt;
         binding.EngineOpen(item);
         binding.EnginePlay();
-        return continued(item);
-    }
-    QString continued(const QString& item) override {
-        StatusModel& status = m_playback.status();
-        const mediainfo::ShownTexts shown = mediainfo::ReadShownTexts(item);
         Q_EMIT status.lyricsCleared();
         Q_EMIT status.lyricsSongStarted(item);
         status.setLyricsAvailable(true);
+        return continued(item);
+    }
+    QString continued(const QString& item) override {
+        const mediainfo::ShownTexts shown = mediainfo::ReadShownTexts(item);
         return MpegTitleName(item, shown.Artist, shown.Title);
     }
     Stopping stop() override {
@@ -106,6 +106,14 @@ public:
 
     std::optional<QString> play(const QString& item) override {
         m_playback.controller().setUserStopped(false);
+        // Sound without a picture has lyrics as MPEG audio has, timed by the player's seconds.
+        StatusModel& status = m_playback.status();
+        const bool audio = AudioPlayer::plays(item);
+        if (audio) {
+            Q_EMIT status.lyricsCleared();
+            Q_EMIT status.lyricsSongStarted(item);
+        }
+        status.setLyricsAvailable(audio);
         if (video::ActiveMovieControl* movie = host() ? host()->ShowActCtrl() : nullptr) {
             movie->setFileName(item);
             movie->Run();
@@ -131,8 +139,13 @@ public:
         }
     }
     void seek(int second, int) override {
-        if (video::ActiveMovieControl* movie = player())
-            movie->setCurrentPosition(second);
+        video::ActiveMovieControl* movie = player();
+        if (!movie)
+            return;
+        movie->setCurrentPosition(second);
+        StatusModel& status = m_playback.status();
+        if (status.lyricsAvailable())
+            Q_EMIT status.seekedTo(second);
     }
     void setOutputChannels(int n) override { takeBalance(n, host() && host()->LoadActCtrl()); }
 

@@ -253,6 +253,11 @@ void Controller::EntryContinued(const QString& item) {
     status.showRow(row);
     if (status.sPlayStatus() == PlayStatus::Waiting)
         status.setSPlayStatus(PlayStatus::Playing);
+    // The next entry's lyrics, timed from its own start.
+    if (status.lyricsAvailable()) {
+        Q_EMIT status.lyricsCleared();
+        Q_EMIT status.lyricsSongStarted(item);
+    }
     MediaBackend* backend = m_playback.backends().forKind(m_currentKind);
     ShowTitle(QString::number(row + 1) + QStringLiteral("．") +
               (backend ? backend->continued(item) : core::FileTitleFromPath(item, false)));

@@ -99,11 +99,14 @@ Q_SIGNALS:
     void showLyricsChanged(bool on);
     void videoAvailableChanged(bool on);
     void lyricsAvailableChanged(bool on);
-    // The lyrics follow what plays: a new MPEG audio song (its lyrics are searched), the end of
+    // The lyrics follow what plays: a new audio song (its lyrics are searched), the end of
     // playing (they are forgotten), a seek (the line of the new second).
     void lyricsSongStarted(const QString& path);
     void lyricsCleared();
     void seekedTo(int seconds);
+    // The general player's audio reached a whole second: the lyrics' clock, as the engine's
+    // position report is for MPEG audio.
+    void audioSecondReached(int seconds);
 
 private:
     PlayStatus m_playStatus = PlayStatus::Stopped;

@@ -7,6 +7,9 @@
 #include "playback/playback.h"
 #include "playlist/clist.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace bw::playback {
 
 namespace {
@@ -82,6 +85,7 @@ void VideoEvents::activeMovieError(int code, const QString& description) {
 void VideoEvents::activeMovieOpenComplete(double duration, const QString& title,
                                           const QString& author) {
     m_playback.status().setSLength(wholeSeconds(duration));
+    m_audioSecond = -1;
     m_title = title.trimmed();
     m_author = author.trimmed();
     updateTitle();
@@ -101,6 +105,13 @@ void VideoEvents::activeMovieTimer(double duration, double position) {
         status.setSTime(time);
     if (status.sLength() - status.sTime() <= 1 && status.sPlayStatus() != PlayStatus::Waiting)
         status.setSPlayStatus(PlayStatus::Waiting);
+    // The lyrics count seconds as the engine reports them, whole ones as they pass, each once
+    // (a pause and its resumption tick again in the same second).
+    const int second = static_cast<int>(std::floor(std::max(0.0, position)));
+    if (status.lyricsAvailable() && second != m_audioSecond) {
+        m_audioSecond = second;
+        Q_EMIT status.audioSecondReached(second);
+    }
 }
 
 PictureStep VideoEvents::realState(int state, QSize clip) {

@@ -47,6 +47,7 @@ private:
     Playback& m_playback;
     QString m_title;
     QString m_author;
+    int m_audioSecond = -1; // the whole second of audio last reported to the lyrics
 };
 
 // The playing title: "n．author：title", or "n．title" when the author is unknown; an empty title

@@ -23,11 +23,6 @@ constexpr int kMostIndexNumber = 99;
 // Minutes of an image: "mm" may grow past 99 for a long image; past this the time is junk.
 constexpr int kMostMinutes = 99999;
 
-bool isGbCodePage(const QByteArray& name) {
-    const QByteArray upper = name.toUpper();
-    return upper.startsWith("GB") || upper.endsWith("936") || upper == "EUC-CN";
-}
-
 // A number of ASCII digits no larger than `most`; -1 for anything else.
 int parseNumber(QStringView digits, int most) {
     if (digits.isEmpty() || digits.size() > 6)
@@ -141,22 +136,7 @@ QString findImage(const QDir& folder, const QStringList& names, const QString& w
 } // namespace
 
 QString DecodeCueText(const QByteArray& bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF") || bytes.startsWith("\xFF\xFE") ||
-        bytes.startsWith("\xFE\xFF") || bytes.contains('\0') || platform::isValidUtf8(bytes))
-        return platform::decodeTextFile(bytes);
-    const QString legacy = platform::decodeLegacy(bytes);
-    if (!isGbCodePage(platform::legacyCodePageName()))
-        return legacy;
-    // GB18030 or Big5? Nearly every Big5 byte pair is a valid GBK pair too, so validity cannot
-    // pick Big5; and the byte ranges overlap in the common characters of both. What differs is
-    // what comes out: text read in the wrong code page turns into rare characters, kana and
-    // symbols. So Big5 when the bytes are valid Big5 and read as more common Chinese characters
-    // (GB2312's or Big5's first level) than they do as GB18030; a tie stays GB18030, the code
-    // page of most sheets.
-    const std::optional<QString> big5 = platform::decodeBig5(bytes);
-    if (big5 && platform::commonHanziCount(*big5) > platform::commonHanziCount(legacy))
-        return *big5;
-    return legacy;
+    return platform::decodeTextFileOrBig5(bytes);
 }
 
 CueSheet ParseCueSheet(const QString& text, const QString& folder) {

@@ -1,5 +1,6 @@
 #include "shell/program.h"
 
+#include "core/cuetrackref.h"
 #include "core/fileassociations.h"
 #include "platform/qtdialogs.h"
 #include "playback/controller.h"
@@ -7,6 +8,7 @@
 #include "playback/hostedplayers.h"
 #include "playback/transport.h"
 #include "playlist/clist.h"
+#include "playlist/cuetracks.h"
 #include "playlist/m3ufile.h"
 #include "shell/keycommands.h"
 #include "shell/programoptions.h"
@@ -74,13 +76,25 @@ void Program::timeLyrics() {
                      &lyrics::LyricsModel::notePosition);
     QObject::connect(&binding(), &playback::EngineBinding::positionNotified, model,
                      &lyrics::LyricsModel::LoadLys);
-    QObject::connect(
-        &m_status, &playback::StatusModel::lyricsSongStarted, model,
-        [this](const QString& path) { m_lyricsModel.GetLysFile(path, m_paths.LyricsPath); });
+    QObject::connect(&m_status, &playback::StatusModel::audioSecondReached, model,
+                     &lyrics::LyricsModel::LoadLys);
+    QObject::connect(&m_status, &playback::StatusModel::lyricsSongStarted, model,
+                     [this](const QString& item) { findLyrics(item); });
     QObject::connect(&m_status, &playback::StatusModel::lyricsCleared, model,
                      &lyrics::LyricsModel::sClear);
     QObject::connect(&m_status, &playback::StatusModel::seekedTo, model,
                      &lyrics::LyricsModel::ReadFile);
+}
+
+void Program::findLyrics(const QString& item) {
+    const std::optional<core::CueTrackRef> ref = core::ParseCueTrackRef(item);
+    if (!ref) {
+        m_lyricsModel.GetLysFile(item, m_paths.LyricsPath);
+        return;
+    }
+    const mediainfo::ShownTexts texts =
+        playlist::CueTrackShownTexts(*ref).value_or(mediainfo::ShownTexts{});
+    m_lyricsModel.GetTrackLysFile(ref->sheet, texts.Artist, texts.Title, m_paths.LyricsPath);
 }
 
 std::unique_ptr<playback::Playback> Program::makePlayback() {
@@ -122,7 +136,9 @@ void Program::makeWindows() {
     m_pl = std::make_unique<playlist::frmPL>(m_windowContext, *m_playback, &main);
     m_lyrics = std::make_unique<lyrics::frmLyrics>(
         m_windowContext, m_lyricsModel,
-        lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs(), clock()}, &main);
+        lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs(), clock(),
+                                     [this](const QString& item) { findLyrics(item); }},
+        &main);
     m_desktopLyrics =
         std::make_unique<desktoplyrics::frmDesktopLyrics>(m_lyricsModel, screen(), clock());
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());

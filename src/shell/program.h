@@ -161,6 +161,8 @@ private:
     std::unique_ptr<playback::Playback> makePlayback();
     // The lyrics follow what plays, with or without their window.
     void timeLyrics();
+    // Looks for the lyrics of a playlist entry: a file's, or an album track's by its sheet.
+    void findLyrics(const QString& item);
     // A key let go in one of the windows: a multimedia command or a command of the key table.
     void runReleasedKey(int key, Qt::KeyboardModifiers modifiers);
     void makeWindows();

@@ -75,7 +75,7 @@ TEST(LrcLyrics, CandidatesInTheirOrderAndTheFileFound) {
     ASSERT_TRUE(lyrics.find(song, folder.path()));
     EXPECT_EQ(lyrics.file(), folder.filePath(QStringLiteral("A-B.lrc")));
     EXPECT_EQ(lyrics.offset(), 3);
-    // The song's own folder is not searched.
+    // A name that names no file is not found beside the song either.
     test::writeFile(songs.filePath(QStringLiteral("track.lrc")), "[00:01]beside\r\n");
     const QString untagged = songWithTag(songs, QStringLiteral("other.mp3"), "", "");
     EXPECT_FALSE(lyrics.find(untagged, folder.path()));

@@ -1,6 +1,11 @@
+#include "common/id3v2fixtures.h"
 #include "common/printers.h"
+#include "common/testmedia.h"
+#include "core/cuetrackref.h"
 #include "core/programvalues.h"
 #include "main/mainwindowfixture.h"
+#include "playback/controller.h"
+#include "playlist/clist.h"
 #include "windows/lyrics/frmlyrics.h"
 #include "windows/lyrics/lyricslayout.h"
 
@@ -10,7 +15,9 @@
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace bw;
@@ -265,4 +272,134 @@ TEST(LyricsWindow, WordTimesSweepTheCurrentColourThroughTheLine) {
     s.f.fakes.clock->advance(400);
     QCoreApplication::processEvents();
     EXPECT_TRUE(paints.rects.empty());
+}
+
+namespace {
+// The height of a line in the default scheme's font ("宋体", 12 points).
+int defaultRowHeight() {
+    QFont font(QStringLiteral("宋体"));
+    font.setPointSizeF(12);
+    return QFontMetrics(font).height();
+}
+// Rows of the text area as images, one per line of the scheme's font below the first (the
+// mark's), of the window as it shows now.
+std::vector<QImage> pageRows(const lyrics::frmLyrics& w, int rows) {
+    const QRect area = lyrics::textArea(w.size());
+    const int row = defaultRowHeight();
+    std::vector<QImage> out;
+    for (int i = 1; i <= rows; ++i)
+        out.push_back(w.clientImage().image().copy(
+            QRect(area.left(), area.top() + row * i, area.width(), row)));
+    return out;
+}
+// Whether the default scheme's olive outline colour shows within the rectangle.
+bool showsOlive(const QImage& image, const QRect& rect) {
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (const QRgb p = image.pixel(x, y);
+                qRed(p) > 90 && qRed(p) < 170 && qGreen(p) > 90 && qGreen(p) < 170 && qBlue(p) < 60)
+                return true;
+    return false;
+}
+} // namespace
+
+// Lyrics without times show as a page under the mark, which the wheel scrolls three lines a
+// notch and the arrow keys one line.
+TEST(LyricsWindow, UntimedLyricsShowAsAPageThatScrolls) {
+    ShownLyrics s;
+    QString page;
+    for (int i = 0; i < 30; ++i)
+        page += QStringLiteral("第%1行 %2\n").arg(i).arg(QString(i % 7 + 1, QChar(u'字')));
+    test::writeFile(s.folder.filePath(QStringLiteral("song.lrc")), page.toUtf8());
+    ASSERT_TRUE(s.m.GetLysFile(s.song, s.f.program->paths().LyricsPath));
+    s.m.LoadLys(1);
+    const QRect area = lyrics::textArea(s.w.size());
+    const int row = defaultRowHeight();
+    EXPECT_TRUE(showsOlive(s.image(), QRect(area.left(), area.top(), area.width(), row)))
+        << "the mark, in the outline colour";
+    EXPECT_FALSE(showsOlive(s.image(), area.adjusted(0, row, 0, 0))) << "plain lines below it";
+    const std::vector<QImage> before = pageRows(s.w, 4);
+    EXPECT_NE(before[0], before[1]);
+
+    QWheelEvent down(QPointF(100, 50), s.w.mapToGlobal(QPointF(100, 50)), QPoint(), QPoint(0, -120),
+                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(&s.w, &down);
+    EXPECT_EQ(pageRows(s.w, 1)[0], before[3]) << "three lines down";
+    QTest::keyPress(&s.w, Qt::Key_Up);
+    EXPECT_EQ(pageRows(s.w, 1)[0], before[2]) << "one line up";
+    s.m.LoadLys(2);
+    EXPECT_EQ(pageRows(s.w, 1)[0], before[2]) << "the seconds leave the page where it is";
+}
+
+// Edit on lyrics from the song's tags writes them to a file beside the song and opens that.
+TEST(LyricsWindow, EditOnLyricsFromTagsWritesAFileBesideTheSong) {
+    ShownLyrics s;
+    const QString song = s.songs.filePath(QStringLiteral("tagged.mp3"));
+    const QByteArray uslt = QByteArray("eng") + '\0' + QStringLiteral("一行歌词").toUtf8();
+    test::writeFile(song, test::id3v2Tag(4, {{"USLT", 3, uslt}}) + QByteArray(400, '\x55'));
+    ASSERT_TRUE(s.m.GetLysFile(song, s.f.program->paths().LyricsPath));
+    QObject::disconnect(&s.w, &lyrics::frmLyrics::editRequested, nullptr, nullptr);
+    QStringList opened;
+    QObject::connect(&s.w, &lyrics::frmLyrics::editRequested, &s.w,
+                     [&](const QString& path) { opened << path; });
+    s.w.popupMenu().findChild<QAction*>(QStringLiteral("mnuEdit"))->trigger();
+    const QString beside = s.songs.filePath(QStringLiteral("tagged.lrc"));
+    EXPECT_EQ(opened, QStringList{beside});
+    EXPECT_EQ(QString::fromUtf8(test::readFile(beside)), QStringLiteral("一行歌词"));
+    EXPECT_EQ(s.m.sLyricsFile(), beside);
+}
+
+namespace {
+// The lines the model showed, in order, each once, until the condition holds.
+QStringList linesUntil(lyrics::LyricsModel& model, const std::function<bool()>& done) {
+    QStringList lines;
+    QObject::connect(&model, &lyrics::LyricsModel::lineChanged, &model, [&] {
+        const QString line = model.sLyrics();
+        if (!line.isEmpty() && (lines.isEmpty() || lines.back() != line))
+            lines << line;
+    });
+    EXPECT_TRUE(test::eventually(done));
+    QObject::disconnect(&model, &lyrics::LyricsModel::lineChanged, &model, nullptr);
+    return lines;
+}
+} // namespace
+
+// Audio of other formats is timed by the general player's seconds as MPEG audio is by the
+// engine's; an album's track by the seconds of the track, found by its title and performer.
+TEST(LyricsWindow, OtherAudioAndAlbumTracksAreTimedByWhatPlays) {
+    QTemporaryDir songs;
+    const QString tone = songs.filePath(QStringLiteral("tone.wav"));
+    test::writeFile(tone, test::readFile(test::mediaPath(test::Media::StereoWav)));
+    test::writeFile(songs.filePath(QStringLiteral("tone.lrc")),
+                    "[00:01]第一秒\r\n[00:02]第二秒\r\n");
+    test::writeFile(songs.filePath(QStringLiteral("album.wav")),
+                    test::readFile(test::mediaPath(test::Media::AlbumWav)));
+    const QString sheet = songs.filePath(QStringLiteral("album.cue"));
+    test::writeFile(sheet, test::kAlbumSheet.toUtf8());
+    // Track 2 starts a second into the image: timed from the image, its first line would be
+    // the one at second 1.
+    test::writeFile(songs.filePath(QStringLiteral("小雨-正午.lrc")),
+                    "[00:00]正午开始\r\n[00:01]一秒以后\r\n");
+    const struct {
+        QString entry, lyricsFile;
+        QStringList lines;
+    } cases[] = {
+        {tone, QStringLiteral("tone.lrc"), {QStringLiteral("第一秒"), QStringLiteral("第二秒")}},
+        {core::CueTrackRefText(sheet, 2),
+         QStringLiteral("小雨-正午.lrc"),
+         {QStringLiteral("正午开始"), QStringLiteral("一秒以后")}},
+    };
+    for (const auto& c : cases) {
+        test::MainWindowFixture f;
+        shell::Program& program = *f.program;
+        QTemporaryDir folder;
+        program.paths().LyricsPath = folder.path() + QLatin1Char('/');
+        lyrics::LyricsModel& model = program.lyricsModel();
+        program.playlist().AddItem(c.entry);
+        program.playlist().setCurrentIndex(0);
+        program.controller().PlayCurrent();
+        EXPECT_TRUE(program.status().lyricsAvailable()) << c.entry.toStdString();
+        EXPECT_EQ(model.sLyricsFile(), songs.filePath(c.lyricsFile));
+        EXPECT_EQ(linesUntil(model, [&] { return model.sLyrics() == c.lines.back(); }), c.lines);
+    }
 }

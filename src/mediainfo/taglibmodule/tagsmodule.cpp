@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <limits>
+#include <string>
 #include <taglib/aifffile.h>
 #include <taglib/apefile.h>
 #include <taglib/apetag.h>
@@ -17,13 +19,16 @@
 #include <taglib/mpegfile.h>
 #include <taglib/oggflacfile.h>
 #include <taglib/opusfile.h>
+#include <taglib/synchronizedlyricsframe.h>
 #include <taglib/textidentificationframe.h>
 #include <taglib/tiostream.h>
 #include <taglib/trueaudiofile.h>
+#include <taglib/unsynchronizedlyricsframe.h>
 #include <taglib/vorbisfile.h>
 #include <taglib/wavfile.h>
 #include <taglib/wavpackfile.h>
 #include <taglib/xiphcomment.h>
+#include <vector>
 
 namespace {
 
@@ -117,14 +122,83 @@ const FieldKey* loudnessKey(const TagLib::String& name) {
     return nullptr;
 }
 
+// "[mm:ss.xx]" or "<mm:ss.xx>" of a time in milliseconds; minutes past 99 keep all digits.
+std::string lrcTime(unsigned ms, char open, char close) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%c%02u:%02u.%02u%c", open, ms / 60000, ms / 1000 % 60,
+                  ms / 10 % 100, close);
+    return text;
+}
+
+bool isLineBreak(char c) {
+    return c == '\n' || c == '\r';
+}
+
+// A SYLT frame's lines as LRC text, in the bytes of the frame's encoding (UTF-8 or its own
+// Latin-1 bytes). Taggers write either a line an entry, or a syllable an entry with a line break
+// before (or after) the syllables that begin (or end) a line; the latter become one line each,
+// timed by its first syllable, with each syllable's time before it.
+std::string lrcOfSylt(const TagLib::ID3v2::SynchronizedLyricsFrame& frame, bool utf8) {
+    struct Entry {
+        unsigned ms;
+        std::string text;
+        bool breakBefore, breakAfter;
+    };
+    std::vector<Entry> entries;
+    bool someBreak = false, someWhole = false;
+    for (const auto& synched : frame.synchedText()) {
+        std::string text = synched.text.to8Bit(utf8);
+        Entry e{synched.time,
+                {},
+                !text.empty() && isLineBreak(text.front()),
+                !text.empty() && isLineBreak(text.back())};
+        for (const char c : text) {
+            if (!isLineBreak(c) && c != '\0')
+                e.text += c;
+        }
+        (e.breakBefore || e.breakAfter ? someBreak : someWhole) = true;
+        entries.push_back(std::move(e));
+    }
+    std::string lrc;
+    // Breaks at every entry, or at none: a line an entry.
+    if (!someBreak || !someWhole) {
+        for (const Entry& e : entries)
+            lrc += lrcTime(e.ms, '[', ']') + e.text + "\r\n";
+        return lrc;
+    }
+    bool lineOpen = false;
+    for (const Entry& e : entries) {
+        if (e.breakBefore && lineOpen) {
+            lrc += "\r\n";
+            lineOpen = false;
+        }
+        if (!lineOpen)
+            lrc += lrcTime(e.ms, '[', ']');
+        lrc += lrcTime(e.ms, '<', '>') + e.text;
+        lineOpen = true;
+        if (e.breakAfter) {
+            lrc += "\r\n";
+            lineOpen = false;
+        }
+    }
+    if (lineOpen)
+        lrc += "\r\n";
+    return lrc;
+}
+
 class Giver {
 public:
-    Giver(BwTagSink sink, void* context) : m_sink(sink), m_context(context) {}
+    Giver(BwTagSink sink, void* context, bool lyrics)
+        : m_sink(sink), m_context(context), m_lyrics(lyrics) {}
 
     void give(BwTagKind kind, BwTagField field, const TagLib::String& value,
               BwTagEncoding encoding = BW_TAG_UTF8) {
         // Latin-1 and undeclared bytes as the tag holds them: one byte a character.
         const std::string bytes = value.to8Bit(encoding == BW_TAG_UTF8);
+        giveBytes(kind, field, bytes, encoding);
+    }
+    void giveBytes(BwTagKind kind, BwTagField field, const std::string& bytes,
+                   BwTagEncoding encoding) {
         if (!bytes.empty())
             m_sink(m_context, kind, field, encoding, bytes.data(), bytes.size());
     }
@@ -160,6 +234,33 @@ public:
             if (const FieldKey* key = loudnessKey(user->description()); key && fields.size() > 1)
                 give(BW_TAG_ID3V2, key->field, fields[1]);
         }
+        if (m_lyrics)
+            id3v2Lyrics(*tag);
+    }
+
+    // The first SYLT frame of lyrics timed in milliseconds (frames timed in MPEG frames cannot
+    // be timed without the stream), and the first USLT frame.
+    void id3v2Lyrics(const TagLib::ID3v2::Tag& tag) {
+        using TagLib::ID3v2::SynchronizedLyricsFrame;
+        for (const TagLib::ID3v2::Frame* frame : tag.frameList("SYLT")) {
+            const auto* sylt = dynamic_cast<const SynchronizedLyricsFrame*>(frame);
+            if (!sylt || sylt->timestampFormat() != SynchronizedLyricsFrame::AbsoluteMilliseconds ||
+                (sylt->type() != SynchronizedLyricsFrame::Lyrics &&
+                 sylt->type() != SynchronizedLyricsFrame::Other))
+                continue;
+            const bool latin1 = sylt->textEncoding() == TagLib::String::Latin1;
+            giveBytes(BW_TAG_ID3V2, BW_TAG_TIMED_LYRICS, lrcOfSylt(*sylt, !latin1),
+                      latin1 ? BW_TAG_LATIN1 : BW_TAG_UTF8);
+            break;
+        }
+        for (const TagLib::ID3v2::Frame* frame : tag.frameList("USLT")) {
+            const auto* uslt = dynamic_cast<const TagLib::ID3v2::UnsynchronizedLyricsFrame*>(frame);
+            if (!uslt || uslt->text().isEmpty())
+                continue;
+            give(BW_TAG_ID3V2, BW_TAG_LYRICS, uslt->text(),
+                 uslt->textEncoding() == TagLib::String::Latin1 ? BW_TAG_LATIN1 : BW_TAG_UTF8);
+            break;
+        }
     }
 
     void xiph(const TagLib::Ogg::XiphComment* comment) {
@@ -173,6 +274,14 @@ public:
         for (const auto& [name, values] : fields) {
             if (const FieldKey* key = loudnessKey(name); key && !values.isEmpty())
                 give(BW_TAG_VORBIS, key->field, values.front());
+        }
+        if (!m_lyrics)
+            return;
+        for (const char* key : {"LYRICS", "UNSYNCEDLYRICS"}) {
+            if (const auto it = fields.find(key); it != fields.end() && !it->second.isEmpty()) {
+                give(BW_TAG_VORBIS, BW_TAG_LYRICS, it->second.front());
+                break;
+            }
         }
     }
 
@@ -190,6 +299,10 @@ public:
             if (key && item.type() == TagLib::APE::Item::Text && !item.values().isEmpty())
                 give(BW_TAG_APE, key->field, item.values().front());
         }
+        // TagLib keeps APE keys in capitals.
+        if (const auto it = items.find("LYRICS");
+            m_lyrics && it != items.end() && it->second.type() == TagLib::APE::Item::Text)
+            give(BW_TAG_APE, BW_TAG_LYRICS, it->second.values().toString("\n"));
     }
 
     void mp4(const TagLib::MP4::Tag* tag) {
@@ -211,6 +324,12 @@ public:
             if (key && !values.isEmpty())
                 give(BW_TAG_MP4, key->field, values.front());
         }
+        if (!m_lyrics)
+            return;
+        const TagLib::MP4::Item words =
+            tag->item(TagLib::String("\251lyr", TagLib::String::Latin1));
+        if (words.isValid() && !words.toStringList().isEmpty())
+            give(BW_TAG_MP4, BW_TAG_LYRICS, words.toStringList().front());
     }
 
     void asf(const TagLib::ASF::Tag* tag) {
@@ -235,6 +354,7 @@ public:
 private:
     BwTagSink m_sink;
     void* m_context;
+    bool m_lyrics;
 };
 
 // RIFF INFO texts name no encoding: Windows wrote its code page, other tools UTF-8. They reach
@@ -356,6 +476,11 @@ void giveApe(SourceStream& stream, Giver& giver) {
 
 extern "C" __attribute__((visibility("default"))) int bw_tags_read(const BwTagSource* source,
                                                                    BwTagSink sink, void* context) {
+    return bw_tags_read_with(source, sink, context, 0);
+}
+
+extern "C" __attribute__((visibility("default"))) int
+bw_tags_read_with(const BwTagSource* source, BwTagSink sink, void* context, unsigned what) {
     if (!source || !source->read || !sink)
         return 0;
     static const BytesAsLatin1 infoBytes;
@@ -364,7 +489,7 @@ extern "C" __attribute__((visibility("default"))) int bw_tags_read(const BwTagSo
     (void)infoHandlerSet;
 
     SourceStream stream(*source);
-    Giver giver(sink, context);
+    Giver giver(sink, context, (what & BW_TAG_WANT_LYRICS) != 0);
     TagLib::ID3v2::FrameFactory* frames = TagLib::ID3v2::FrameFactory::instance();
     const Container container = detect(stream);
     // TagLib's readers begin where the stream stands, as a file freshly opened does.

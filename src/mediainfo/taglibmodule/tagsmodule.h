@@ -22,8 +22,14 @@ enum BwTagField {
     BW_TAG_ALBUM_PEAK = 6, // REPLAYGAIN_ALBUM_PEAK
     BW_TAG_R128_TRACK = 7, // R128_TRACK_GAIN of Opus files
     BW_TAG_R128_ALBUM = 8, // R128_ALBUM_GAIN
+    // Only from bw_tags_read_with, when asked for: the words of the song as the tag holds them
+    // (ID3v2 USLT, Vorbis LYRICS or UNSYNCEDLYRICS, MP4 \251lyr, APE Lyrics), and ID3v2 SYLT
+    // lines timed in milliseconds, given as LRC text: a line "[mm:ss.xx]words" each, a line of
+    // syllables with the time of each ("<mm:ss.xx>") before it.
+    BW_TAG_LYRICS = 9,
+    BW_TAG_TIMED_LYRICS = 10,
 };
-#define BW_TAG_FIELD_COUNT 9
+#define BW_TAG_FIELD_COUNT 11
 
 // Which tag a value comes from.
 enum BwTagKind {
@@ -63,6 +69,12 @@ using BwTagSink = void (*)(void* context, int kind, int field, int encoding, con
 // Reads the tags of the file the source holds, told by its content; non-zero when the content
 // is a kind the module knows. Reads only through the source.
 int bw_tags_read(const BwTagSource* source, BwTagSink sink, void* context);
+
+// What bw_tags_read_with gives besides what bw_tags_read gives, as bits.
+#define BW_TAG_WANT_LYRICS 1u
+// bw_tags_read, with more values when `what` asks for them. A module of old has only
+// bw_tags_read: a program that finds no bw_tags_read_with does without the extra values.
+int bw_tags_read_with(const BwTagSource* source, BwTagSink sink, void* context, unsigned what);
 }
 
 // The module's file name, beside the program or in its library folder.

@@ -17,11 +17,13 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHideEvent>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QResizeEvent>
 #include <QShowEvent>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 
@@ -77,6 +79,8 @@ void frmLyrics::observeModel() {
     });
     connect(&m_model, &LyricsModel::desktopLyricsChanged, this, &frmLyrics::checkMenuItems);
     connect(&m_model, &LyricsModel::desktopLockedChanged, this, &frmLyrics::checkMenuItems);
+    // New lyrics show from their first line.
+    connect(&m_model, &LyricsModel::lyricsFound, this, [this] { m_pageTop = 0; });
 }
 
 void frmLyrics::checkMenuItems() {
@@ -99,8 +103,9 @@ void frmLyrics::buildMenu() {
     add("mnuLyricsPath", QStringLiteral("设置歌词路径(&A)"), [this] { chooseLyricsPath(); });
     add("mnuSearch", QStringLiteral("重新搜索歌词文件(&S)"), [this] { searchAgain(); });
     add("mnuEdit", QStringLiteral("编辑歌词(&E)"), [this] {
-        if (core::FileExists(m_model.sLyricsFile()))
-            Q_EMIT editRequested(m_model.sLyricsFile());
+        // Lyrics from the song's tags are edited in a file beside it, written first.
+        if (const std::optional<QString> file = m_model.fileToEdit())
+            Q_EMIT editRequested(*file);
     });
     m_menu->addSeparator();
     add("mnuAhead", QStringLiteral("提前 1 秒(U)"), [this] { m_model.adjustOffset(+1); });
@@ -178,6 +183,10 @@ void frmLyrics::showLines() {
     // A hidden window draws when it is shown: no font work at start for a window nobody sees.
     if (!isVisible())
         return;
+    if (m_model.lyrics().isUntimed()) {
+        drawPage();
+        return;
+    }
     const QString current = shownPart(m_model.sLyrics());
     const QString next = shownPart(m_model.lyrics().nextLine());
     if (!m_resizing) {
@@ -270,6 +279,73 @@ void frmLyrics::drawSweep(bool repaint) {
         image.invalidate(changed.translated(at));
 }
 
+int frmLyrics::pageRows() const {
+    const int row = QFontMetrics(schemeFont()).height();
+    return std::max(0, textArea(size()).height() / std::max(1, row) - 1);
+}
+
+void frmLyrics::scrollPage(int lines) {
+    const int count = int(m_model.lyrics().pageLines().size());
+    const int top = std::clamp(m_pageTop + lines, 0, std::max(0, count - pageRows()));
+    if (top == m_pageTop)
+        return;
+    m_pageTop = top;
+    drawPage();
+}
+
+void frmLyrics::drawPage() {
+    const QRect area = textArea(size());
+    if (area.isEmpty() || !isVisible())
+        return;
+    const LyricsScheme& scheme = m_model.schemeInUse();
+    const QFont font = schemeFont();
+    skin::ClientImage& image = clientImage();
+    {
+        QPainter painter(&image.image());
+        painter.setClipRect(area);
+        painter.translate(area.topLeft());
+        painter.fillRect(QRect(QPoint(0, 0), area.size()), colorFromRef(scheme.BackColor));
+        if (!m_picture.isNull())
+            painter.drawImage(QPoint(0, 0), m_picture);
+        painter.setFont(font);
+        const QFontMetrics metrics(font, painter.device());
+        const int row = metrics.height();
+        const int width = area.width();
+        painter.setPen(colorFromRef(scheme.CurrentColor));
+        painter.drawText(QRect(0, 0, width, row), Qt::AlignRight | Qt::AlignVCenter, kUntimedMark);
+        const Qt::Alignment align = scheme.Align == 1   ? Qt::AlignHCenter
+                                    : scheme.Align == 2 ? Qt::AlignRight
+                                                        : Qt::AlignLeft;
+        painter.setPen(colorFromRef(scheme.NormalColor));
+        const QStringList& lines = m_model.lyrics().pageLines();
+        const int rows = pageRows();
+        for (int i = 0; i < rows && m_pageTop + i < lines.size(); ++i)
+            painter.drawText(QRect(0, row * (i + 1), width, row), align | Qt::AlignVCenter,
+                             metrics.elidedText(lines[m_pageTop + i], Qt::ElideRight, width));
+    }
+    image.invalidate(area);
+}
+
+void frmLyrics::wheelEvent(QWheelEvent* event) {
+    if (!m_model.lyrics().isUntimed()) {
+        windows::SkinnedWindow::wheelEvent(event);
+        return;
+    }
+    // Three lines a notch, as text views scroll.
+    scrollPage(-event->angleDelta().y() / 40);
+    event->accept();
+}
+
+void frmLyrics::keyPressEvent(QKeyEvent* event) {
+    const bool arrow = event->key() == Qt::Key_Up || event->key() == Qt::Key_Down;
+    if (!arrow || !m_model.lyrics().isUntimed()) {
+        windows::SkinnedWindow::keyPressEvent(event);
+        return;
+    }
+    scrollPage(event->key() == Qt::Key_Up ? -1 : 1);
+    event->accept();
+}
+
 void frmLyrics::PaintLyricsWindow() {
     if (!isVisible())
         return;
@@ -293,7 +369,11 @@ void frmLyrics::hideEvent(QHideEvent* event) {
 }
 
 void frmLyrics::searchAgain() {
-    m_model.GetLysFile(m_services.controller.CurrentItem(), m_services.paths.LyricsPath);
+    const QString item = m_services.controller.CurrentItem();
+    if (m_services.findLyrics)
+        m_services.findLyrics(item);
+    else
+        m_model.GetLysFile(item, m_services.paths.LyricsPath);
     m_model.refresh(m_services.status.sTime());
 }
 

@@ -9,6 +9,7 @@
 
 #include <QImage>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -35,7 +36,12 @@ struct LyricsWindowServices {
     core::Paths& paths;                     // the lyrics folder
     platform::Dialogs& dialogs;
     platform::Clock& clock; // the steps of a word sweep
+    // Looks for the lyrics of a playlist entry (a file, or an album's track of a CUE sheet).
+    std::function<void(const QString& item)> findLyrics;
 };
+
+// Drawn over a page of lyrics that carry no times.
+inline const QString kUntimedMark = QStringLiteral("（歌词未同步）");
 
 // The lyrics window: the current line (outlined) and the next one at the bottom of its text
 // area, in one of three colour schemes, inside a frame drawn from the LYRICS sheet. Each new
@@ -81,6 +87,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void hideEvent(QHideEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenu();
@@ -102,6 +110,11 @@ private:
     // A line with word times: the sung part of the current line in the current colour, moved on
     // in steps while the song plays and the window shows; each step repaints that line only.
     void drawSweep(bool repaint);
+    // Lyrics without times: their lines as a page from the line at the top, under the mark.
+    void drawPage();
+    // The whole lines the page shows below the mark.
+    int pageRows() const;
+    void scrollPage(int lines);
 
     const windows::WindowContext& m_context;
     LyricsWindowServices m_services;
@@ -127,6 +140,7 @@ private:
     double m_sizerPress = 0; // global pixel of the press along the sizer's axis
     int m_sizerStart = 0;    // the window's length in twips at the press
     int m_lastLength = 0;    // the length the sizer set last
+    int m_pageTop = 0;       // the line of a page of lyrics shown first
 };
 
 } // namespace bw::lyrics
