@@ -475,10 +475,10 @@ public:
         }
     }
 
-    // Later starts find lyrics for the song named title, a line of four timed words every two
-    // seconds, and show them in the lyrics window and on the desktop: the settings the earlier
-    // starts wrote are switched over.
-    bool showWordLyrics(const QString& title, double seconds) {
+    // Later starts find lyrics for the song named title, a line every two seconds, and show them
+    // in the lyrics window; with words, each line's four words are timed and the lyrics show on
+    // the desktop too. The settings the earlier starts wrote are switched over.
+    bool showLyrics(const QString& title, double seconds, bool words) {
         QString lrc;
         const auto stamp = [](int ms) {
             return QStringLiteral("%1:%2.%3")
@@ -486,11 +486,14 @@ public:
                 .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
                 .arg(ms / 10 % 100, 2, 10, QLatin1Char('0'));
         };
-        const QString words = QStringLiteral("晨曦微光");
+        const QString line = QStringLiteral("晨曦微光");
         for (int at = 0; at < int(seconds * 1000); at += 2000) {
             lrc += QLatin1Char('[') + stamp(at) + QLatin1Char(']');
-            for (int w = 0; w < words.size(); ++w)
-                lrc += QLatin1Char('<') + stamp(at + w * 450) + QLatin1Char('>') + words[w];
+            for (int w = 0; w < line.size(); ++w) {
+                if (words)
+                    lrc += QLatin1Char('<') + stamp(at + w * 450) + QLatin1Char('>');
+                lrc += line[w];
+            }
             lrc += QStringLiteral("\r\n");
         }
         const QString folder = path(QStringLiteral("data/brindlewaves/"));
@@ -504,9 +507,11 @@ public:
         QByteArray text = settings.readAll();
         settings.close();
         const QByteArray on = "=dword:00000001";
-        for (const QByteArray& name :
-             {QByteArrayLiteral("\"sShowLyrics\""), QByteArrayLiteral("\"DesktopLyrics\"")}) {
-            if (!text.contains(name + "=dword:00000000")) {
+        QList<QByteArray> names{QByteArrayLiteral("\"sShowLyrics\"")};
+        if (words)
+            names << QByteArrayLiteral("\"DesktopLyrics\"");
+        for (const QByteArray& name : names) {
+            if (!text.contains(name + "=dword:00000000") && !text.contains(name + on)) {
                 std::fprintf(stderr, "the settings hold no %s\n", name.constData());
                 return false;
             }
@@ -806,13 +811,18 @@ int main(int argc, char** argv) {
         Launcher::stop(process, player, true);
         return steady;
     };
-    std::optional<Steady> playing, floorIdle, withLyrics;
+    std::optional<Steady> playing, floorIdle, withLines, withLyrics;
     playing = measurePlaying();
     if (!playing)
         return 2;
-    // The same with the song's lyrics showing, a word-timed line every two seconds, in the lyrics
-    // window and on the desktop (the window stands on its band here: no compositor).
-    if (!launcher.showWordLyrics(QFileInfo(file).completeBaseName(), fileSeconds))
+    // The same with the song's lyrics showing, a line every two seconds, in the lyrics window;
+    // then word-timed, in the lyrics window and on the desktop (the window stands on its band
+    // here: no compositor).
+    const QString title = QFileInfo(file).completeBaseName();
+    if (!launcher.showLyrics(title, fileSeconds, false))
+        return 2;
+    withLines = measurePlaying();
+    if (!withLines || !launcher.showLyrics(title, fileSeconds, true))
         return 2;
     withLyrics = measurePlaying();
     if (!withLyrics)
@@ -851,6 +861,14 @@ int main(int argc, char** argv) {
     std::printf("  X server meanwhile: %.2f %% while brindlewaves plays, %.2f %% beside the "
                 "minimal Qt window\n",
                 playing->serverCpuPercent, floorIdle->serverCpuPercent);
+    std::printf(
+        "with lyrics showing (the lyrics window, a line every two seconds): resident "
+        "memory %.1f MB (%+.2f MB over playing without; anonymous %+.2f MB), processor "
+        "%.2f %% of one core (%+.2f points), X server %.2f %% (%+.2f points)\n",
+        megabytes(withLines->memory.totalKiB), megabytes(withLines->memory.totalKiB) - playingMB,
+        megabytes(withLines->memory.anonKiB) - megabytes(playing->memory.anonKiB),
+        withLines->cpuPercent, withLines->cpuPercent - playing->cpuPercent,
+        withLines->serverCpuPercent, withLines->serverCpuPercent - playing->serverCpuPercent);
     std::printf(
         "with word-timed lyrics showing (lyrics window and desktop lyrics): resident "
         "memory %.1f MB (%+.2f MB over playing without; anonymous %+.2f MB), processor "
