@@ -476,9 +476,9 @@ public:
     }
 
     // Later starts find lyrics for the song named title, a line every two seconds, and show them
-    // in the lyrics window; with words, each line's four words are timed and the lyrics show on
-    // the desktop too. The settings the earlier starts wrote are switched over.
-    bool showLyrics(const QString& title, double seconds, bool words) {
+    // in the lyrics window; with words, each line's four words are timed; with desktop, the
+    // lyrics show on the desktop too. The settings the earlier starts wrote are switched over.
+    bool showLyrics(const QString& title, double seconds, bool words, bool desktop) {
         QString lrc;
         const auto stamp = [](int ms) {
             return QStringLiteral("%1:%2.%3")
@@ -508,7 +508,7 @@ public:
         settings.close();
         const QByteArray on = "=dword:00000001";
         QList<QByteArray> names{QByteArrayLiteral("\"sShowLyrics\"")};
-        if (words)
+        if (desktop)
             names << QByteArrayLiteral("\"DesktopLyrics\"");
         for (const QByteArray& name : names) {
             if (!text.contains(name + "=dword:00000000") && !text.contains(name + on)) {
@@ -811,7 +811,7 @@ int main(int argc, char** argv) {
         Launcher::stop(process, player, true);
         return steady;
     };
-    std::optional<Steady> playing, floorIdle, withLines, withLyrics;
+    std::optional<Steady> playing, floorIdle, withLines, withWords, withLyrics;
     playing = measurePlaying();
     if (!playing)
         return 2;
@@ -819,10 +819,13 @@ int main(int argc, char** argv) {
     // then word-timed, in the lyrics window and on the desktop (the window stands on its band
     // here: no compositor).
     const QString title = QFileInfo(file).completeBaseName();
-    if (!launcher.showLyrics(title, fileSeconds, false))
+    if (!launcher.showLyrics(title, fileSeconds, false, false))
         return 2;
     withLines = measurePlaying();
-    if (!withLines || !launcher.showLyrics(title, fileSeconds, true))
+    if (!withLines || !launcher.showLyrics(title, fileSeconds, true, false))
+        return 2;
+    withWords = measurePlaying();
+    if (!withWords || !launcher.showLyrics(title, fileSeconds, true, true))
         return 2;
     withLyrics = measurePlaying();
     if (!withLyrics)
@@ -861,21 +864,20 @@ int main(int argc, char** argv) {
     std::printf("  X server meanwhile: %.2f %% while brindlewaves plays, %.2f %% beside the "
                 "minimal Qt window\n",
                 playing->serverCpuPercent, floorIdle->serverCpuPercent);
-    std::printf(
-        "with lyrics showing (the lyrics window, a line every two seconds): resident "
-        "memory %.1f MB (%+.2f MB over playing without; anonymous %+.2f MB), processor "
-        "%.2f %% of one core (%+.2f points), X server %.2f %% (%+.2f points)\n",
-        megabytes(withLines->memory.totalKiB), megabytes(withLines->memory.totalKiB) - playingMB,
-        megabytes(withLines->memory.anonKiB) - megabytes(playing->memory.anonKiB),
-        withLines->cpuPercent, withLines->cpuPercent - playing->cpuPercent,
-        withLines->serverCpuPercent, withLines->serverCpuPercent - playing->serverCpuPercent);
-    std::printf(
-        "with word-timed lyrics showing (lyrics window and desktop lyrics): resident "
-        "memory %.1f MB (%+.2f MB over playing without; anonymous %+.2f MB), processor "
-        "%.2f %% of one core (%+.2f points), X server %.2f %% (%+.2f points)\n",
-        megabytes(withLyrics->memory.totalKiB), megabytes(withLyrics->memory.totalKiB) - playingMB,
-        megabytes(withLyrics->memory.anonKiB) - megabytes(playing->memory.anonKiB),
-        withLyrics->cpuPercent, withLyrics->cpuPercent - playing->cpuPercent,
-        withLyrics->serverCpuPercent, withLyrics->serverCpuPercent - playing->serverCpuPercent);
+    // Each beside playing without lyrics: the mapped and anonymous memory and the processor,
+    // the program's and the X server's.
+    const auto printWithLyrics = [&](const char* what, const Steady& with) {
+        std::printf("with %s: resident memory %.1f MB (%+.2f MB over playing without; anonymous "
+                    "%+.2f MB), processor %.2f %% of one core (%+.2f points), X server %.2f %% "
+                    "(%+.2f points)\n",
+                    what, megabytes(with.memory.totalKiB),
+                    megabytes(with.memory.totalKiB) - playingMB,
+                    megabytes(with.memory.anonKiB) - megabytes(playing->memory.anonKiB),
+                    with.cpuPercent, with.cpuPercent - playing->cpuPercent, with.serverCpuPercent,
+                    with.serverCpuPercent - playing->serverCpuPercent);
+    };
+    printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", *withLines);
+    printWithLyrics("word-timed lyrics showing (the lyrics window)", *withWords);
+    printWithLyrics("word-timed lyrics showing (lyrics window and desktop lyrics)", *withLyrics);
     return 0;
 }

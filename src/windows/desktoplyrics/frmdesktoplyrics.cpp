@@ -168,6 +168,7 @@ void frmDesktopLyrics::render() {
         m_sung = QImage(size(), QImage::Format_ARGB32_Premultiplied);
         drawLines(m_sung, true);
     }
+    m_span.reset();
     m_sweepX = sweepX();
     update();
     m_sweepSteps.update();
@@ -209,8 +210,11 @@ int frmDesktopLyrics::sweepX() const {
         return m_lineRect.left();
     if (sweep->finished(m_model.currentWords()))
         return m_lineRect.right() + 1;
-    const double x = m_lineLeft + skin::sweptWidth(QFontMetricsF(m_currentFont), m_lineText,
-                                                   sweep->from, sweep->to, sweep->fraction);
+    const double x =
+        m_lineLeft + m_span.x(sweep->from, sweep->to, sweep->fraction, [&](double fraction) {
+            return skin::sweptWidth(QFontMetricsF(m_currentFont), m_lineText, sweep->from,
+                                    sweep->to, fraction);
+        });
     return std::clamp(int(std::lround(x)), m_lineRect.left(), m_lineRect.right() + 1);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lyrics/sweepspan.h"
 #include "lyrics/sweepsteps.h"
 
 #include <QFont>
@@ -79,6 +80,7 @@ private:
     QString m_lineText;    // the current line as drawn
     QString m_drawn;       // what the pictures were drawn from
     int m_sweepX = 0;
+    mutable lyrics::SweepSpan m_span; // the word being sung, measured once (a cache)
     lyrics::SweepSteps m_sweepSteps;
     bool m_dragging = false;
     QPoint m_grab; // the pointer's place in the window at the press

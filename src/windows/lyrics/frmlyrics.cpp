@@ -240,6 +240,7 @@ void frmLyrics::drawText(const QString& current, const QString& next) {
         painter.drawImage(area.topLeft(), m_textBox.image());
     }
     m_sweepX = -1;
+    m_span.reset();
     drawSweep(false);
     image.invalidate(area);
     m_sweepSteps.update();
@@ -249,8 +250,14 @@ void frmLyrics::drawSweep(bool repaint) {
     const std::optional<WordSweep> sweep = m_model.sweep();
     if (!sweep || m_sungBox.isNull())
         return;
-    const skin::OutlinedLine line =
-        skin::outlinedLine(m_textBox, m_request, sweep->from, sweep->to, sweep->fraction);
+    skin::OutlinedLine line;
+    line.sweepX = m_span.x(sweep->from, sweep->to, sweep->fraction, [&](double fraction) {
+        const skin::OutlinedLine end =
+            skin::outlinedLine(m_textBox, m_request, sweep->from, sweep->to, fraction);
+        m_spanRect = end.rect;
+        return end.sweepX;
+    });
+    line.rect = m_spanRect;
     const int x =
         sweep->finished(m_model.currentWords())
             ? line.rect.right() + 1

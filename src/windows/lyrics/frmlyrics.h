@@ -1,6 +1,7 @@
 #pragma once
 
 #include "lyrics/lyricsmodel.h"
+#include "lyrics/sweepspan.h"
 #include "lyrics/sweepsteps.h"
 #include "skin/clientimage.h"
 #include "skin/painting.h"
@@ -135,6 +136,8 @@ private:
     skin::ClientImage m_sungBox;
     skin::OutlinedTextRequest m_request;
     int m_sweepX = -1; // where the sung part ends on the window now
+    SweepSpan m_span;  // the word being sung, measured once
+    QRect m_spanRect;  // the line it is in
     SweepSteps m_sweepSteps;
     bool m_resizing = false;
     double m_sizerPress = 0; // global pixel of the press along the sizer's axis
