@@ -14,7 +14,7 @@ cd "$(dirname "$0")/.."
 
 program_packages=(
     build-essential cmake ninja-build pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins qt6-translations-l10n libgl-dev libxcb1-dev
     libmpg123-dev mpg123 libmpv-dev libzip-dev libtag1-dev
     libsndfile1-dev libfaad-dev libavformat-dev libavcodec-dev libavutil-dev libswresample-dev
     fonts-arphic-uming fonts-liberation2 fontconfig
