@@ -282,6 +282,7 @@ private:
     }
 
     void seek(int target, int total) {
+        unjoin(); // the fraction is of the stream heard
         if (!m_decoder->isOpen())
             return;
         const StreamInfo& info = m_decoder->info();

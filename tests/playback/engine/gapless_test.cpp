@@ -149,6 +149,12 @@ TEST(GaplessPaced, ReportedWhenHeardAndASeekBeforeStaysInTheFirst) {
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return QFileInfo(run.wavPath()).size() > 44 + 4 * (83827 + 4096); }, 30000));
     ASSERT_EQ(indexOf(run.seen(), NotificationCode::Continued), run.seen().size());
+    // Half of the stream heard, 1 s of 2, is 0.95 s into the first file, not 1 s into the second.
+    run.engine().seek(1, 2);
+    const std::size_t halfway = run.seen().size();
+    ASSERT_TRUE(run.waitFor(NotificationCode::Position, std::nullopt, halfway));
+    EXPECT_EQ(
+        run.seen()[indexOf(run.seen(), NotificationCode::Position, halfway)].positionSeconds(), 0);
     run.engine().seekExact(1000);
     const std::size_t sought = run.seen().size();
     ASSERT_TRUE(run.waitFor(NotificationCode::Position, std::nullopt, sought));
