@@ -133,13 +133,14 @@ void AudioPlayer::openFollowingAhead() {
         duration() - position() > engine::OpenNextAheadSeconds)
         return;
     const QString next = m_following ? m_following() : QString();
-    if (next.isEmpty() || !plays(next)) {
-        if (m_next)
-            m_engine->openNext({});
-        m_next.reset();
+    // Looked at once: opened ahead, or found to be no source of this core.
+    if (next == m_nextAsked)
         return;
-    }
-    if (m_next && m_next->source == next)
+    m_nextAsked = next;
+    if (m_next)
+        m_engine->openNext({});
+    m_next.reset();
+    if (next.isEmpty() || !plays(next))
         return;
     m_next = opening(next);
     if (m_next->track)
@@ -147,6 +148,11 @@ void AudioPlayer::openFollowingAhead() {
                            m_next->gain);
     else
         m_engine->openNext(m_next->file, {}, m_next->gain);
+}
+
+void AudioPlayer::forgetNext() {
+    m_next.reset();
+    m_nextAsked.clear();
 }
 
 void AudioPlayer::continued() {
@@ -159,7 +165,7 @@ void AudioPlayer::continued() {
     m_title = m_next->title;
     m_artist = m_next->artist;
     const QString source = m_next->source;
-    m_next.reset();
+    forgetNext();
     m_second = 0;
     m_sinceSecond.restart();
     m_duration = 0;
@@ -177,7 +183,7 @@ void AudioPlayer::load(const QString& source) {
     }
     m_crossing.stop();
     m_follower.reset();
-    m_next.reset();
+    forgetNext();
     m_trackOffset = 0;
     Opening o = opening(source);
     m_track = std::move(o.track);
@@ -209,7 +215,7 @@ void AudioPlayer::load(const QString& source) {
 }
 
 void AudioPlayer::stop() {
-    m_next.reset();
+    forgetNext();
     if (m_engine)
         m_engine->stop();
 }
@@ -306,7 +312,7 @@ void AudioPlayer::notified(const engine::Notification& n) {
                 checkCrossing();
                 m_follower.reset();
             }
-            m_next.reset();
+            forgetNext();
             ended(EndReason::Eof, 0);
             break;
         }

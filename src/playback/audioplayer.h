@@ -82,6 +82,8 @@ private:
     void openFollowingAhead();
     // The engine went on into what it opened ahead.
     void continued();
+    // What was opened ahead is no more to follow (the engine forgets it at an open or a stop).
+    void forgetNext();
     // Lets the engine play on into the following entry when that continues the current track.
     void arrangeFollower();
     // Moves to the following track once it is heard; a timer takes it when it is near.
@@ -99,6 +101,7 @@ private:
     double m_trackOffset = 0;
     std::optional<Track> m_follower;
     std::optional<Opening> m_next; // opened ahead in the engine
+    QString m_nextAsked;           // the following entry last looked at
     QTimer m_crossing;
     std::unique_ptr<engine::Engine> m_engine;
     QString m_title;
