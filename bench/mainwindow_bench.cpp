@@ -875,6 +875,8 @@ int main(int argc, char** argv) {
                     megabytes(with.memory.anonKiB) - megabytes(playing->memory.anonKiB),
                     with.cpuPercent, with.cpuPercent - playing->cpuPercent, with.serverCpuPercent,
                     with.serverCpuPercent - playing->serverCpuPercent);
+        std::printf("  grown most: %s\n",
+                    qPrintable(largestGrowth(playing->memory.byMapping, with.memory.byMapping, 5)));
     };
     printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", *withLines);
     printWithLyrics("word-timed lyrics showing (the lyrics window)", *withWords);
