@@ -220,8 +220,8 @@ bool LrcLyrics::reload() {
     std::optional<QString> text;
     if (!m_embeddedIn.isEmpty()) {
         const auto tags = mediainfo::ReadFileTags(m_embeddedIn, mediainfo::TagReading::WithLyrics);
-        if (tags && !chooseEmbedded(tags->Lyrics).isEmpty())
-            text = chooseEmbedded(tags->Lyrics);
+        if (QString embedded = tags ? chooseEmbedded(tags->Lyrics) : QString(); !embedded.isEmpty())
+            text = std::move(embedded);
     } else if (core::FileExists(m_file)) {
         text = readLyricsFile(m_file);
     }

@@ -78,7 +78,11 @@ std::optional<QString> LyricsModel::fileToEdit() {
 
 void LyricsModel::LoadLys(int second) {
     notePosition(second);
-    takeLine(m_lyrics.load(second));
+    const LrcLyrics::Display display = m_lyrics.load(second);
+    // A page of untimed lyrics has no line to show again each second: it stays as drawn.
+    if (m_lyrics.isUntimed() && !display.line)
+        return;
+    takeLine(display);
     Q_EMIT lineChanged();
 }
 

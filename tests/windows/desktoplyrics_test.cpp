@@ -1,3 +1,4 @@
+#include "common/id3v2fixtures.h"
 #include "main/mainwindowfixture.h"
 #include "windows/desktoplyrics/frmdesktoplyrics.h"
 #include "windows/lyrics/frmlyrics.h"
@@ -77,4 +78,19 @@ TEST(DesktopLyrics, FollowTheirOptionShowTheLineLockMoveAndClose) {
     EXPECT_FALSE(menuItem->isChecked());
     EXPECT_FALSE(option.isChecked());
     EXPECT_FALSE(lockItem->isEnabled()) << "nothing to lock";
+}
+
+// Lyrics from the song's tags show on the desktop as lyrics from a file do.
+TEST(DesktopLyrics, ShowLyricsFromTheSongsTags) {
+    test::MainWindowFixture f;
+    lyrics::LyricsModel& m = f.program->lyricsModel();
+    desktoplyrics::frmDesktopLyrics& w = f.program->desktopLyricsWindow();
+    QTemporaryDir folder;
+    const QString song = folder.filePath(QStringLiteral("tagged.mp3"));
+    const QByteArray uslt = QByteArray("eng") + '\0' + QStringLiteral("[00:01]晨曦微光").toUtf8();
+    test::writeFile(song, test::id3v2Tag(4, {{"USLT", 3, uslt}}) + QByteArray(400, '\x55'));
+    ASSERT_TRUE(m.GetLysFile(song, folder.path()));
+    ASSERT_TRUE(m.sLyricsFile().isEmpty()) << "from the tags, not a file";
+    m.setDesktopLyrics(true);
+    EXPECT_TRUE(w.isVisible());
 }

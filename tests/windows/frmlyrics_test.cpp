@@ -327,8 +327,12 @@ TEST(LyricsWindow, UntimedLyricsShowAsAPageThatScrolls) {
     EXPECT_EQ(pageRows(s.w, 1)[0], before[3]) << "three lines down";
     QTest::keyPress(&s.w, Qt::Key_Up);
     EXPECT_EQ(pageRows(s.w, 1)[0], before[2]) << "one line up";
+    QCoreApplication::processEvents(); // the scrolls' repaints
+    PaintRecorder paints(s.w);
     s.m.LoadLys(2);
+    QCoreApplication::processEvents();
     EXPECT_EQ(pageRows(s.w, 1)[0], before[2]) << "the seconds leave the page where it is";
+    EXPECT_TRUE(paints.rects.empty()) << "and draw nothing again";
 }
 
 // Edit on lyrics from the song's tags writes them to a file beside the song and opens that.

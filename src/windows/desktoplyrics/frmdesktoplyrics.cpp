@@ -44,11 +44,6 @@ frmDesktopLyrics::frmDesktopLyrics(lyrics::LyricsModel& model, const platform::S
     setWindowTitle(QStringLiteral("桌面歌词"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    // Without a compositor transparent pixels would show black or whatever was there before:
-    // the window then stands on a band of the scheme's back colour.
-    m_translucent = platform::desktopComposites();
-    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
-    setAttribute(Qt::WA_OpaquePaintEvent, !m_translucent);
 
     m_menu->setObjectName(QStringLiteral("mnuDesktopPopup"));
     m_lockItem = m_menu->addAction(QStringLiteral("锁定桌面歌词"), this,
@@ -98,14 +93,28 @@ void frmDesktopLyrics::follow() {
         m_locked = m_model.DesktopLocked();
         applyFlags(); // a window whose flags change is hidden: it shows again below
     }
-    const bool wanted = m_model.DesktopLyrics() && !m_model.sLyricsFile().isEmpty();
+    // Lyrics from a file or from the song's tags.
+    const bool wanted = m_model.DesktopLyrics() && !m_model.lyrics().text().isEmpty();
     if (wanted && !isVisible()) {
+        chooseSurface();
         render();
         placeWindow();
         show();
     } else if (!wanted && isVisible()) {
         hide();
     }
+}
+
+void frmDesktopLyrics::chooseSurface() {
+    if (m_surfaceChosen)
+        return;
+    m_surfaceChosen = true;
+    // Asked of the window system at the first show, not at every start. Without a compositor
+    // transparent pixels would show black or whatever was there before: the window then stands
+    // on a band of the scheme's back colour.
+    m_translucent = platform::desktopComposites();
+    setAttribute(Qt::WA_TranslucentBackground, m_translucent);
+    setAttribute(Qt::WA_OpaquePaintEvent, !m_translucent);
 }
 
 void frmDesktopLyrics::placeWindow() {

@@ -37,7 +37,7 @@ public:
     ~frmDesktopLyrics() override;
 
     QMenu& popupMenu() { return *m_menu; }
-    // Drawn over what lies behind it (a compositor runs), not on its band.
+    // Drawn over what lies behind it (a compositor runs), not on its band; known once shown.
     bool translucent() const { return m_translucent; }
     // Where the current line is drawn; a word sweep repaints only this.
     QRect currentLineRect() const { return m_lineRect; }
@@ -55,6 +55,8 @@ private:
     // Shown, hidden or locked as the model says.
     void follow();
     void applyFlags();
+    // Translucent under a compositor, opaque without one: decided once, before the first show.
+    void chooseSurface();
     void placeWindow();
     // Draws both lines into the two pictures the window paints from: as they are, and with the
     // current line all sung.
@@ -70,6 +72,7 @@ private:
     QMenu* m_menu; // Qt owns it
     QAction* m_lockItem = nullptr;
     bool m_translucent = false;
+    bool m_surfaceChosen = false;
     bool m_locked = false;
     QFont m_currentFont;
     QFont m_nextFont;

@@ -79,8 +79,13 @@ void frmLyrics::observeModel() {
     });
     connect(&m_model, &LyricsModel::desktopLyricsChanged, this, &frmLyrics::checkMenuItems);
     connect(&m_model, &LyricsModel::desktopLockedChanged, this, &frmLyrics::checkMenuItems);
-    // New lyrics show from their first line.
-    connect(&m_model, &LyricsModel::lyricsFound, this, [this] { m_pageTop = 0; });
+    // New lyrics show from their first line; a page of untimed ones is drawn now, as the seconds
+    // do not draw it again.
+    connect(&m_model, &LyricsModel::lyricsFound, this, [this] {
+        m_pageTop = 0;
+        if (m_model.lyrics().isUntimed())
+            showLines();
+    });
 }
 
 void frmLyrics::checkMenuItems() {
