@@ -13,12 +13,16 @@
 //  - processor use (user + system time over wall time) during --play-seconds of playing, after a
 //    second to settle; the floor idle for as long. The X server's share is printed beside it, as
 //    the program's repainting costs there too. Target: under 0.7 % of one core.
+//  - the memory and processor figures of playing again with lyrics showing: a line every two
+//    seconds, word-timed lines, and word-timed lines on the desktop too; each beside playing
+//    without lyrics in the same round, the median of --lyrics-rounds rounds. Target: no rise.
 //
 //  - with --launcher PATH (scripts/run.sh): the start-up through that script on an up-to-date
 //    build, beside the program started itself. Target: the window mapped within 300 ms.
 //
 //   bw_bench_mainwindow [--runs 7] [--idle-seconds 2] [--memory-seconds 20] [--play-seconds 30]
-//                       [--workdir DIR] [--program PATH] [--floor PATH] [--launcher PATH]
+//                       [--lyrics-rounds 3] [--workdir DIR] [--program PATH] [--floor PATH]
+//                       [--launcher PATH]
 //
 // Needs Xvfb, sox and lame. The driver speaks the few X11 requests it needs itself over the
 // server's local socket, so it is told of each map as it happens instead of polling a tool.
@@ -115,6 +119,9 @@ struct Mapped {
     quint32 window = 0;
     Clock::time_point at;
 };
+
+// What lyrics show while the program plays.
+enum class LyricsShown { None, Lines, Words, WordsAndDesktop };
 
 // Just enough of an X11 client to hear of top-level windows being mapped and to read titles.
 // Xvfb started without -auth takes local clients without credentials.
@@ -476,9 +483,10 @@ public:
     }
 
     // Later starts find lyrics for the song named title, a line every two seconds, and show them
-    // in the lyrics window; with words, each line's four words are timed; with desktop, the
-    // lyrics show on the desktop too. The settings the earlier starts wrote are switched over.
-    bool showLyrics(const QString& title, double seconds, bool words, bool desktop) {
+    // as asked: in the lyrics window, each line's four words timed or not, and on the desktop
+    // too; or none (no lyrics file, the lyrics window and desktop lyrics off). The settings the
+    // earlier starts wrote are switched over.
+    bool showLyrics(const QString& title, double seconds, LyricsShown shown) {
         QString lrc;
         const auto stamp = [](int ms) {
             return QStringLiteral("%1:%2.%3")
@@ -486,6 +494,7 @@ public:
                 .arg(ms / 1000 % 60, 2, 10, QLatin1Char('0'))
                 .arg(ms / 10 % 100, 2, 10, QLatin1Char('0'));
         };
+        const bool words = shown == LyricsShown::Words || shown == LyricsShown::WordsAndDesktop;
         const QString line = QStringLiteral("晨曦微光");
         for (int at = 0; at < int(seconds * 1000); at += 2000) {
             lrc += QLatin1Char('[') + stamp(at) + QLatin1Char(']');
@@ -499,23 +508,27 @@ public:
         const QString folder = path(QStringLiteral("data/brindlewaves/"));
         QFile out(folder + title + QStringLiteral(".lrc"));
         QFile settings(path(QStringLiteral("config/brindlewaves/registry.reg")));
-        if (!QDir().mkpath(folder) || !out.open(QIODevice::WriteOnly) ||
-            out.write(lrc.toUtf8()) < 0 || !settings.open(QIODevice::ReadOnly)) {
+        const bool lyricsWritten = shown == LyricsShown::None
+                                       ? !out.exists() || out.remove()
+                                       : QDir().mkpath(folder) && out.open(QIODevice::WriteOnly) &&
+                                             out.write(lrc.toUtf8()) >= 0;
+        if (!lyricsWritten || !settings.open(QIODevice::ReadOnly)) {
             std::fprintf(stderr, "could not write the lyrics or read the settings\n");
             return false;
         }
+        out.close();
         QByteArray text = settings.readAll();
         settings.close();
-        const QByteArray on = "=dword:00000001";
-        QList<QByteArray> names{QByteArrayLiteral("\"sShowLyrics\"")};
-        if (desktop)
-            names << QByteArrayLiteral("\"DesktopLyrics\"");
-        for (const QByteArray& name : names) {
-            if (!text.contains(name + "=dword:00000000") && !text.contains(name + on)) {
+        const std::pair<QByteArray, bool> values[] = {
+            {QByteArrayLiteral("\"sShowLyrics\""), shown != LyricsShown::None},
+            {QByteArrayLiteral("\"DesktopLyrics\""), shown == LyricsShown::WordsAndDesktop}};
+        for (const auto& [name, on] : values) {
+            const QByteArray off = name + "=dword:00000000", onText = name + "=dword:00000001";
+            if (!text.contains(off) && !text.contains(onText)) {
                 std::fprintf(stderr, "the settings hold no %s\n", name.constData());
                 return false;
             }
-            text.replace(name + "=dword:00000000", name + on);
+            text.replace(on ? off : onText, on ? onText : off);
         }
         return settings.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
                settings.write(text) == text.size();
@@ -542,6 +555,26 @@ struct Steady {
     double cpuPercent = -1;
     double serverCpuPercent = -1;
 };
+
+// The median run's memory (by all it holds) with the median processor figures of the runs.
+std::optional<Steady> medianSteady(const std::vector<Steady>& runs) {
+    if (runs.empty())
+        return std::nullopt;
+    std::vector<double> total, cpu, server;
+    for (const Steady& s : runs) {
+        total.push_back(s.memory.totalKiB);
+        cpu.push_back(s.cpuPercent);
+        server.push_back(s.serverCpuPercent);
+    }
+    const double middle = median(total);
+    Steady steady =
+        *std::min_element(runs.begin(), runs.end(), [&](const Steady& a, const Steady& b) {
+            return std::abs(a.memory.totalKiB - middle) < std::abs(b.memory.totalKiB - middle);
+        });
+    steady.cpuPercent = median(cpu);
+    steady.serverCpuPercent = median(server);
+    return steady;
+}
 
 // From `from`: resident memory memorySeconds later; processor use of the process and of the X
 // server over playSeconds starting kSettle after `from`.
@@ -606,10 +639,14 @@ const char* verdict(bool met) {
     return met ? "met" : "NOT met";
 }
 
-QString listOf(const std::vector<double>& values, int decimals) {
+QString listOf(const std::vector<double>& values, int decimals, bool sign = false) {
     QStringList parts;
-    for (double v : values)
-        parts << QString::number(v, 'f', decimals);
+    for (double v : values) {
+        // A value that rounds to zero is printed as zero, not "-0.00".
+        const double shown = std::abs(v) < 0.5 * std::pow(10.0, -decimals) ? 0.0 : v;
+        parts << (sign && shown >= 0 ? QStringLiteral("+") : QString()) +
+                     QString::number(shown, 'f', decimals);
+    }
     return parts.join(QLatin1Char(' '));
 }
 
@@ -622,6 +659,8 @@ int main(int argc, char** argv) {
     const double idleSeconds = bw::bench::option(args, QStringLiteral("--idle-seconds"), 2.0);
     const double memorySeconds = bw::bench::option(args, QStringLiteral("--memory-seconds"), 20.0);
     const double playSeconds = bw::bench::option(args, QStringLiteral("--play-seconds"), 30.0);
+    const int lyricsRounds =
+        std::max(1, int(bw::bench::option(args, QStringLiteral("--lyrics-rounds"), 3.0)));
     const QString workdir = bw::bench::option(args, QStringLiteral("--workdir"),
                                               QDir::tempPath() + QStringLiteral("/bw-bench"));
     const Program player{
@@ -811,25 +850,27 @@ int main(int argc, char** argv) {
         Launcher::stop(process, player, true);
         return steady;
     };
-    std::optional<Steady> playing, floorIdle, withLines, withWords, withLyrics;
-    playing = measurePlaying();
-    if (!playing)
-        return 2;
-    // The same with the song's lyrics showing, a line every two seconds, in the lyrics window;
-    // then word-timed, in the lyrics window and on the desktop (the window stands on its band
-    // here: no compositor).
+    // Playing without lyrics and with them, in turns for --lyrics-rounds rounds, so that each
+    // figure with lyrics is compared with playing without in the same round (the machine's load
+    // drifts between rounds): a line every two seconds in the lyrics window; then word-timed, in
+    // the lyrics window and also on the desktop (the window stands on its band here: no
+    // compositor).
     const QString title = QFileInfo(file).completeBaseName();
-    if (!launcher.showLyrics(title, fileSeconds, false, false))
-        return 2;
-    withLines = measurePlaying();
-    if (!withLines || !launcher.showLyrics(title, fileSeconds, true, false))
-        return 2;
-    withWords = measurePlaying();
-    if (!withWords || !launcher.showLyrics(title, fileSeconds, true, true))
-        return 2;
-    withLyrics = measurePlaying();
-    if (!withLyrics)
-        return 2;
+    constexpr std::array kShown{LyricsShown::None, LyricsShown::Lines, LyricsShown::Words,
+                                LyricsShown::WordsAndDesktop};
+    std::array<std::vector<Steady>, kShown.size()> rounds;
+    for (int round = 0; round < lyricsRounds; ++round) {
+        for (std::size_t k = 0; k < kShown.size(); ++k) {
+            if (!launcher.showLyrics(title, fileSeconds, kShown[k]))
+                return 2;
+            const std::optional<Steady> steady = measurePlaying();
+            if (!steady)
+                return 2;
+            rounds[k].push_back(*steady);
+        }
+    }
+    const std::optional<Steady> playing = medianSteady(rounds[0]);
+    std::optional<Steady> floorIdle;
     {
         QProcess process;
         const std::optional<Mapped> mapped = launcher.startMapped(process, floor, {});
@@ -864,22 +905,31 @@ int main(int argc, char** argv) {
     std::printf("  X server meanwhile: %.2f %% while brindlewaves plays, %.2f %% beside the "
                 "minimal Qt window\n",
                 playing->serverCpuPercent, floorIdle->serverCpuPercent);
-    // Each beside playing without lyrics: the mapped and anonymous memory and the processor,
-    // the program's and the X server's.
-    const auto printWithLyrics = [&](const char* what, const Steady& with) {
+    // Each beside playing without lyrics in the same round: the median of the rounds' differences
+    // in mapped and anonymous memory and in processor, the program's and the X server's.
+    const auto printWithLyrics = [&](const char* what, const std::vector<Steady>& with) {
+        std::vector<double> memory, anon, cpu, server;
+        for (std::size_t r = 0; r < with.size(); ++r) {
+            const Steady& without = rounds[0][r];
+            memory.push_back(megabytes(with[r].memory.totalKiB - without.memory.totalKiB));
+            anon.push_back(megabytes(with[r].memory.anonKiB - without.memory.anonKiB));
+            cpu.push_back(with[r].cpuPercent - without.cpuPercent);
+            server.push_back(with[r].serverCpuPercent - without.serverCpuPercent);
+        }
+        const Steady steady = *medianSteady(with);
         std::printf("with %s: resident memory %.1f MB (%+.2f MB over playing without; anonymous "
                     "%+.2f MB), processor %.2f %% of one core (%+.2f points), X server %.2f %% "
                     "(%+.2f points)\n",
-                    what, megabytes(with.memory.totalKiB),
-                    megabytes(with.memory.totalKiB) - playingMB,
-                    megabytes(with.memory.anonKiB) - megabytes(playing->memory.anonKiB),
-                    with.cpuPercent, with.cpuPercent - playing->cpuPercent, with.serverCpuPercent,
-                    with.serverCpuPercent - playing->serverCpuPercent);
-        std::printf("  grown most: %s\n",
-                    qPrintable(largestGrowth(playing->memory.byMapping, with.memory.byMapping, 5)));
+                    what, megabytes(steady.memory.totalKiB), median(memory), median(anon),
+                    steady.cpuPercent, median(cpu), steady.serverCpuPercent, median(server));
+        std::printf(
+            "  processor each round: %s points; grown most: %s\n", qPrintable(listOf(cpu, 2, true)),
+            qPrintable(largestGrowth(playing->memory.byMapping, steady.memory.byMapping, 5)));
     };
-    printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", *withLines);
-    printWithLyrics("word-timed lyrics showing (the lyrics window)", *withWords);
-    printWithLyrics("word-timed lyrics showing (lyrics window and desktop lyrics)", *withLyrics);
+    if (lyricsRounds > 1)
+        std::printf("lyrics, the median of %d rounds:\n", lyricsRounds);
+    printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", rounds[1]);
+    printWithLyrics("word-timed lyrics showing (the lyrics window)", rounds[2]);
+    printWithLyrics("word-timed lyrics showing (lyrics window and desktop lyrics)", rounds[3]);
     return 0;
 }

@@ -11,6 +11,16 @@ LyricsModel::LyricsModel() {
     m_schemes.fill(parseLyricsScheme(DefaultSchemeText));
 }
 
+LyricsModel::~LyricsModel() = default;
+
+void LyricsModel::setClock(platform::Clock* clock) {
+    m_clock = clock;
+    m_sweepSteps.reset();
+    if (clock)
+        m_sweepSteps = std::make_unique<SweepSteps>(
+            *clock, [this] { return nextSweepStepMs(); }, [this] { Q_EMIT sweepStepped(); });
+}
+
 void LyricsModel::setScheme(int index, const LyricsScheme& scheme) {
     m_schemes[std::size_t(index)] = scheme;
     const bool inUse = index == m_currentScheme;
@@ -136,6 +146,8 @@ void LyricsModel::setPlaying(bool playing) {
         m_pausedAdvance = std::clamp<qint64>(now - m_positionAt, 0, kSecondMs);
     m_playing = playing;
     Q_EMIT playingChanged(playing);
+    if (m_sweepSteps)
+        m_sweepSteps->update();
 }
 
 qint64 LyricsModel::playingMs() const {
@@ -154,6 +166,24 @@ std::optional<WordSweep> LyricsModel::sweep() const {
 bool LyricsModel::sweepMoving() const {
     const std::optional<WordSweep> now = sweep();
     return m_playing && now && !now->finished(m_words);
+}
+
+void LyricsModel::wantSweepSteps(const QObject* window, bool wanted) {
+    const auto at = std::find(m_sweepWanted.begin(), m_sweepWanted.end(), window);
+    if (wanted && at == m_sweepWanted.end())
+        m_sweepWanted.push_back(window);
+    else if (!wanted && at != m_sweepWanted.end())
+        m_sweepWanted.erase(at);
+    if (m_sweepSteps)
+        m_sweepSteps->update();
+}
+
+int LyricsModel::nextSweepStepMs() const {
+    if (m_sweepWanted.empty() || !sweepMoving())
+        return -1;
+    // Before the line's first word nothing moves: the first step is due when it is sung.
+    const qint64 now = playingMs() + qint64(m_lyrics.offset()) * kSecondMs;
+    return int(std::clamp<qint64>(m_words.words.front().start - now, 0, kSecondMs));
 }
 
 void LyricsModel::setDesktopLyrics(bool on) {

@@ -2,13 +2,16 @@
 
 #include "lyrics/lrclyrics.h"
 #include "lyrics/lyricsscheme.h"
+#include "lyrics/sweepsteps.h"
 #include "lyrics/wordtimes.h"
 
 #include <QObject>
 #include <QPoint>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
+#include <vector>
 
 namespace bw::platform {
 class Clock;
@@ -27,6 +30,7 @@ public:
     using Schemes = std::array<LyricsScheme, 3>;
 
     LyricsModel();
+    ~LyricsModel() override;
 
     const Schemes& schemes() const { return m_schemes; }
     // Replaces scheme index (0..2). The scheme in use shows the line of the last second shown
@@ -73,7 +77,7 @@ public:
     const WordTimedLine& currentWords() const { return m_words; }
     // The playing time finer than the whole seconds reported: the last second reported (or
     // sought to), moved on by the clock while playing, never past the next second.
-    void setClock(const platform::Clock* clock) { m_clock = clock; }
+    void setClock(platform::Clock* clock);
     void notePosition(int second);
     void setPlaying(bool playing);
     bool playing() const { return m_playing; }
@@ -82,6 +86,10 @@ public:
     std::optional<WordSweep> sweep() const;
     // The sweep moves on: the song plays and the current line is being sung.
     bool sweepMoving() const;
+    // A window showing the swept line asks for the sweep's steps while it shows it (and takes
+    // the request back when not, at the latest when it goes); one timer serves every window,
+    // running only while one asks and the line is being sung. Each step signals sweepStepped.
+    void wantSweepSteps(const QObject* window, bool wanted);
 
     // The desktop lyrics: shown or not, locked (clicks pass through it) and its place (twips;
     // none until it is first moved).
@@ -101,6 +109,7 @@ Q_SIGNALS:
     void lineChanged();
     void lyricsFound();
     void playingChanged(bool playing);
+    void sweepStepped();
     void desktopLyricsChanged(bool on);
     void desktopLockedChanged(bool on);
 
@@ -116,7 +125,12 @@ private:
     QString m_current;
     bool m_currentOnLower = false;
     WordTimedLine m_words;
-    const platform::Clock* m_clock = nullptr;
+    // When the next sweep step is due (ms), or negative for none now.
+    int nextSweepStepMs() const;
+
+    platform::Clock* m_clock = nullptr;
+    std::unique_ptr<SweepSteps> m_sweepSteps;
+    std::vector<const QObject*> m_sweepWanted;
     int m_positionSecond = 0;
     qint64 m_positionAt = 0; // the clock when it was reported
     qint64 m_pausedAdvance = 0;

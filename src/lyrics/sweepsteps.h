@@ -10,25 +10,27 @@ class ClockAlarm;
 
 namespace bw::lyrics {
 
-// The steps of a word sweep on a window: `step` runs every 40 ms of the clock as long as
-// `wanted` holds when asked (a swept line shows, the window is visible, the song plays), and no
-// timer runs otherwise. Smooth to the eye, a few blits a second to the machine.
+// The steps of a word sweep: `step` runs when `nextStepMs` says, and no timer runs while it says
+// none. Every window showing the sweep follows the same steps, so the program wakes once per step
+// however many windows show it.
 class SweepSteps {
 public:
+    // The steps come at most this often: smooth to the eye, a few blits a second to the machine.
     static constexpr int kStepMs = 40;
 
-    SweepSteps(platform::Clock& clock, std::function<bool()> wanted, std::function<void()> step);
+    // nextStepMs: how long until the next step is due, or a negative value for none now.
+    SweepSteps(platform::Clock& clock, std::function<int()> nextStepMs, std::function<void()> step);
     ~SweepSteps();
     SweepSteps(const SweepSteps&) = delete;
     SweepSteps& operator=(const SweepSteps&) = delete;
 
-    // Starts the steps when they are wanted and not running; stops them when not wanted.
+    // Asks nextStepMs again: starts the steps when due and not running, stops them when none is
+    // due. A step running keeps its time.
     void update();
-    void stop();
 
 private:
     platform::Clock& m_clock;
-    std::function<bool()> m_wanted;
+    std::function<int()> m_nextStepMs;
     std::function<void()> m_step;
     std::unique_ptr<platform::ClockAlarm> m_next;
 };

@@ -136,11 +136,10 @@ void Program::makeWindows() {
     m_pl = std::make_unique<playlist::frmPL>(m_windowContext, *m_playback, &main);
     m_lyrics = std::make_unique<lyrics::frmLyrics>(
         m_windowContext, m_lyricsModel,
-        lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs(), clock(),
+        lyrics::LyricsWindowServices{m_status, controller(), m_paths, dialogs(),
                                      [this](const QString& item) { findLyrics(item); }},
         &main);
-    m_desktopLyrics =
-        std::make_unique<desktoplyrics::frmDesktopLyrics>(m_lyricsModel, screen(), clock());
+    m_desktopLyrics = std::make_unique<desktoplyrics::frmDesktopLyrics>(m_lyricsModel, screen());
     main.setCompanions(m_eq.get(), m_pl.get(), m_lyrics.get());
     m_skinned = {&main, m_eq.get(), m_pl.get(), m_lyrics.get()};
     // A drag snaps to the main window, then to the other windows that are shown.

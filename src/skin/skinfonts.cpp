@@ -35,4 +35,12 @@ QFont smallFont(int twipsPerPixel) {
     return designFont(QStringLiteral("Arial"), 7, twipsPerPixel);
 }
 
+QFont chosenFont(const QString& family, double nominalPoints, bool bold, bool italic,
+                 int twipsPerPixel) {
+    QFont font = designFont(family, nominalPoints, twipsPerPixel);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
 } // namespace bw::skin

@@ -14,5 +14,8 @@ void installFontSubstitutes();
 QFont normalFont(int twipsPerPixel);
 // "Arial" at nominal 7 points: bit rate, sample rate, time and length in shade mode.
 QFont smallFont(int twipsPerPixel);
+// A font the user chose (the lyrics'): family and nominal points, drawn as the design fonts are.
+QFont chosenFont(const QString& family, double nominalPoints, bool bold, bool italic,
+                 int twipsPerPixel);
 
 } // namespace bw::skin

@@ -1,3 +1,4 @@
+#include "common/fakes.h"
 #include "common/printers.h"
 #include "common/testsupport.h"
 #include "lyrics/lyricsmodel.h"
@@ -84,4 +85,49 @@ TEST(LyricsModel, EveryLineSignalsAndAnEditOfTheSchemeInUseReadsTheLineAgainFirs
     EXPECT_EQ(model.sLyrics(), QString());
     EXPECT_EQ(model.sLyricsFile(), QString());
     EXPECT_EQ(line.count(), 6);
+}
+
+// The word sweep's steps: one timer for every window that shows the sweep, first due when the
+// line's first word is sung, every 40 ms after, and none at all while paused, once the line is
+// sung, or when no window asks.
+TEST(LyricsModel, OneStepTimerServesEveryWindowAndRestsWhileNothingMoves) {
+    QTemporaryDir songs, folder;
+    const QString song = songs.filePath(QStringLiteral("song.mp3"));
+    test::writeFile(song, QByteArray(500, 'x'));
+    test::writeFile(folder.filePath(QStringLiteral("song.lrc")),
+                    "[00:01]<00:01.20>One<00:01.60>two<00:01.90>\r\n");
+    test::FakeClock clock;
+    clock.autoAdvanceMs = 0;
+    LyricsModel model;
+    model.setClock(&clock);
+    ASSERT_TRUE(model.GetLysFile(song, folder.path()));
+    model.setPlaying(true);
+    model.notePosition(1);
+    model.LoadLys(1);
+    QSignalSpy steps(&model, &LyricsModel::sweepStepped);
+    QObject lyricsWindow, desktopWindow;
+    model.wantSweepSteps(&lyricsWindow, true);
+    model.wantSweepSteps(&desktopWindow, true);
+
+    clock.advance(199);
+    EXPECT_EQ(steps.count(), 0) << "nothing moves before the first word";
+    clock.advance(1);
+    EXPECT_EQ(steps.count(), 1);
+    clock.advance(400);
+    EXPECT_EQ(steps.count(), 11) << "one step per 40 ms for both windows";
+
+    model.setPlaying(false);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "paused";
+    model.setPlaying(true);
+    EXPECT_EQ(clock.pendingAlarms(), 1);
+    model.wantSweepSteps(&lyricsWindow, false);
+    EXPECT_EQ(clock.pendingAlarms(), 1) << "the other window still shows the sweep";
+    model.wantSweepSteps(&desktopWindow, false);
+    EXPECT_EQ(clock.pendingAlarms(), 0);
+
+    model.wantSweepSteps(&lyricsWindow, true);
+    steps.clear();
+    clock.advance(600); // 2.2 s: the line was sung at 1.9 s
+    EXPECT_GT(steps.count(), 0);
+    EXPECT_EQ(clock.pendingAlarms(), 0) << "the line is sung";
 }

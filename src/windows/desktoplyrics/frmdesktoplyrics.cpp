@@ -4,6 +4,7 @@
 #include "platform/compositing.h"
 #include "platform/screen.h"
 #include "skin/painting.h"
+#include "skin/skinfonts.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -12,7 +13,6 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <algorithm>
 #include <cmath>
 
@@ -32,14 +32,10 @@ QRect pixels(const platform::Screen& screen, const platform::TwipsRect& r) {
 }
 } // namespace
 
-frmDesktopLyrics::frmDesktopLyrics(lyrics::LyricsModel& model, const platform::Screen& screen,
-                                   platform::Clock& clock)
+frmDesktopLyrics::frmDesktopLyrics(lyrics::LyricsModel& model, const platform::Screen& screen)
     : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus | Qt::NoDropShadowWindowHint),
-      m_model(model), m_screen(screen), m_menu(new QMenu(this)),
-      m_sweepSteps(
-          clock, [this] { return isVisible() && !m_sung.isNull() && m_model.sweepMoving(); },
-          [this] { stepSweep(); }) {
+      m_model(model), m_screen(screen), m_menu(new QMenu(this)) {
     setObjectName(QStringLiteral("frmDesktopLyrics"));
     setWindowTitle(QStringLiteral("桌面歌词"));
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -71,16 +67,16 @@ frmDesktopLyrics::frmDesktopLyrics(lyrics::LyricsModel& model, const platform::S
         if (isVisible() && index == m_model.CurrentScheme())
             render();
     });
-    connect(&m_model, &lyrics::LyricsModel::playingChanged, this, [this] {
-        stepSweep();
-        m_sweepSteps.update();
-    });
+    connect(&m_model, &lyrics::LyricsModel::playingChanged, this, &frmDesktopLyrics::stepSweep);
+    connect(&m_model, &lyrics::LyricsModel::sweepStepped, this, &frmDesktopLyrics::stepSweep);
     m_locked = m_model.DesktopLocked();
     applyFlags();
     follow();
 }
 
-frmDesktopLyrics::~frmDesktopLyrics() = default;
+frmDesktopLyrics::~frmDesktopLyrics() {
+    m_model.wantSweepSteps(this, false);
+}
 
 void frmDesktopLyrics::applyFlags() {
     m_lockItem->setChecked(m_locked);
@@ -138,19 +134,16 @@ void frmDesktopLyrics::render() {
                           QChar(0) + m_model.lyrics().nextLine() +
                           (m_model.currentWords().words.empty() ? u'-' : u'+');
     if (drawn == m_drawn && !m_plain.isNull()) {
-        m_sweepSteps.update();
+        askForSweepSteps();
         return;
     }
     m_drawn = drawn;
-    QFont font(scheme.FontName);
-    font.setBold(scheme.FontBold);
-    font.setItalic(scheme.FontItalic);
-    const double points =
-        skin::scaledFontPoints(std::max(1, scheme.FontSize), m_screen.twipsPerPixelY());
-    m_currentFont = font;
-    m_currentFont.setPointSizeF(points * kCurrentScale);
-    m_nextFont = font;
-    m_nextFont.setPointSizeF(points * kNextScale);
+    const auto scaled = [&](double scale) {
+        return skin::chosenFont(scheme.FontName, std::max(1, scheme.FontSize) * scale,
+                                scheme.FontBold, scheme.FontItalic, m_screen.twipsPerPixelY());
+    };
+    m_currentFont = scaled(kCurrentScale);
+    m_nextFont = scaled(kNextScale);
     const QFontMetricsF current(m_currentFont), next(m_nextFont);
 
     const QRect work = pixels(m_screen, m_screen.workArea());
@@ -169,48 +162,82 @@ void frmDesktopLyrics::render() {
                        int(std::ceil(current.height())) + 2 * ring) &
                  rect();
 
-    m_plain = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-    drawLines(m_plain, false);
+    // The pictures cover the text alone: the rest of the window is its band (or nothing).
+    m_nextLine = next.elidedText(m_model.lyrics().nextLine(), Qt::ElideRight, width() - 2 * kSide);
+    const double nextWidth = next.horizontalAdvance(m_nextLine);
+    m_nextLeft = (width() - nextWidth) / 2;
+    const QRect nextRect =
+        QRect(int(std::floor(m_nextLeft)) - ring,
+              kMargin + int(std::ceil(current.height())) + kGap - ring,
+              int(std::ceil(nextWidth)) + 2 * ring + 2, int(std::ceil(next.height())) + 2 * ring) &
+        rect();
+    m_textRect = m_lineRect | nextRect;
+    m_plain = QImage(m_textRect.size(), QImage::Format_ARGB32_Premultiplied);
+    drawLines(m_plain, m_textRect.topLeft(), false);
     if (m_model.currentWords().words.empty()) {
         m_sung = QImage();
     } else {
-        m_sung = QImage(size(), QImage::Format_ARGB32_Premultiplied);
-        drawLines(m_sung, true);
+        m_sung = QImage(m_lineRect.size(), QImage::Format_ARGB32_Premultiplied);
+        drawLines(m_sung, m_lineRect.topLeft(), true);
     }
     m_span.reset();
     m_sweepX = sweepX();
     update();
-    m_sweepSteps.update();
+    askForSweepSteps();
 }
 
-void frmDesktopLyrics::drawLines(QImage& target, bool sung) const {
+namespace {
+// Text with a soft ring of the back colour around every stroke, wide and faint then narrow and
+// firm, so it reads on any picture behind it. The ring is the text drawn again at every point of
+// a disc: outlines as paths would make the font engine study the large CJK font's shapes first,
+// which keeps megabytes of its file in memory.
+void drawRingedText(QPainter& painter, const QFont& font, const QString& text, QPointF baseline,
+                    const QColor& fill, const QColor& back) {
+    const QFontMetricsF metrics(font);
+    const int pad = int(std::ceil(kRing)) + 1;
+    const QRect box = QRectF(baseline.x(), baseline.y() - metrics.ascent(),
+                             metrics.horizontalAdvance(text), metrics.height())
+                          .toAlignedRect()
+                          .adjusted(-pad, -pad, pad, pad);
+    QImage ring(box.size(), QImage::Format_ARGB32_Premultiplied);
+    QColor solid = back;
+    solid.setAlpha(255);
+    for (const auto& [radius, alpha] : {std::pair{kRing, 70}, std::pair{kRing / 2, 190}}) {
+        ring.fill(Qt::transparent);
+        {
+            QPainter rp(&ring);
+            rp.setFont(font);
+            rp.setPen(solid);
+            const int reach = int(std::ceil(radius));
+            for (int dy = -reach; dy <= reach; ++dy)
+                for (int dx = -reach; dx <= reach; ++dx)
+                    if (dx * dx + dy * dy <= radius * radius + 0.5)
+                        rp.drawText(baseline - QPointF(box.topLeft()) + QPointF(dx, dy), text);
+        }
+        painter.setOpacity(alpha / 255.0);
+        painter.drawImage(box.topLeft(), ring);
+    }
+    painter.setOpacity(1.0);
+    painter.setFont(font);
+    painter.setPen(fill);
+    painter.drawText(baseline, text);
+}
+} // namespace
+
+void frmDesktopLyrics::drawLines(QImage& target, QPoint origin, bool sung) const {
     const lyrics::LyricsScheme& scheme = m_model.schemeInUse();
     const QColor back = lyrics::colorFromRef(scheme.BackColor);
     target.fill(m_translucent ? QColor(Qt::transparent) : back);
     QPainter painter(&target);
-    painter.setRenderHint(QPainter::Antialiasing);
-    // A soft ring of the back colour, wide and faint then narrow and firm, keeps the text
-    // readable on any picture behind it.
-    const auto draw = [&](const QString& text, const QFont& font, double left, double baseline,
-                          const QColor& fill) {
-        QPainterPath path;
-        path.addText(left, baseline, font, text);
-        for (const auto& [penWidth, alpha] : {std::pair{kRing * 2, 70}, std::pair{kRing, 190}}) {
-            QColor halo = back;
-            halo.setAlpha(alpha);
-            painter.strokePath(path,
-                               QPen(halo, penWidth, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        }
-        painter.fillPath(path, fill);
-    };
+    painter.translate(-origin);
     const QFontMetricsF current(m_currentFont), next(m_nextFont);
-    draw(m_lineText, m_currentFont, m_lineLeft, kMargin + current.ascent(),
-         lyrics::colorFromRef(sung ? scheme.CurrentColor : scheme.NormalColor));
-    const QString nextLine =
-        next.elidedText(m_model.lyrics().nextLine(), Qt::ElideRight, width() - 2 * kSide);
-    draw(nextLine, m_nextFont, (width() - next.horizontalAdvance(nextLine)) / 2,
-         kMargin + current.height() + kGap + next.ascent(),
-         lyrics::colorFromRef(scheme.NormalColor));
+    drawRingedText(painter, m_currentFont, m_lineText,
+                   QPointF(m_lineLeft, kMargin + current.ascent()),
+                   lyrics::colorFromRef(sung ? scheme.CurrentColor : scheme.NormalColor), back);
+    if (!sung)
+        drawRingedText(painter, m_nextFont, m_nextLine,
+                       QPointF(m_nextLeft, kMargin + current.height() + kGap + next.ascent()),
+                       lyrics::colorFromRef(scheme.NormalColor), back);
 }
 
 int frmDesktopLyrics::sweepX() const {
@@ -225,6 +252,10 @@ int frmDesktopLyrics::sweepX() const {
                                     sweep->to, fraction);
         });
     return std::clamp(int(std::lround(x)), m_lineRect.left(), m_lineRect.right() + 1);
+}
+
+void frmDesktopLyrics::askForSweepSteps() {
+    m_model.wantSweepSteps(this, isVisible() && !m_sung.isNull());
 }
 
 void frmDesktopLyrics::stepSweep() {
@@ -244,14 +275,21 @@ void frmDesktopLyrics::paintEvent(QPaintEvent* event) {
         return;
     QPainter painter(this);
     painter.setCompositionMode(QPainter::CompositionMode_Source);
-    for (const QRect& r : event->region())
-        painter.drawImage(r, m_plain, r);
+    const QColor band = m_translucent ? QColor(Qt::transparent)
+                                      : lyrics::colorFromRef(m_model.schemeInUse().BackColor);
+    for (const QRect& r : event->region()) {
+        for (const QRect& outside : QRegion(r).subtracted(m_textRect))
+            painter.fillRect(outside, band);
+        const QRect text = r & m_textRect;
+        if (!text.isEmpty())
+            painter.drawImage(text, m_plain, text.translated(-m_textRect.topLeft()));
+    }
     if (m_sung.isNull() || m_sweepX <= m_lineRect.left())
         return;
     const QRect sung =
         QRect(m_lineRect.topLeft(), QPoint(m_sweepX - 1, m_lineRect.bottom())) & event->rect();
     if (!sung.isEmpty())
-        painter.drawImage(sung, m_sung, sung);
+        painter.drawImage(sung, m_sung, sung.translated(-m_lineRect.topLeft()));
 }
 
 void frmDesktopLyrics::mousePressEvent(QMouseEvent* event) {
@@ -281,12 +319,12 @@ void frmDesktopLyrics::contextMenuEvent(QContextMenuEvent* event) {
 
 void frmDesktopLyrics::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
-    m_sweepSteps.update();
+    askForSweepSteps();
 }
 
 void frmDesktopLyrics::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
-    m_sweepSteps.stop();
+    m_model.wantSweepSteps(this, false);
     m_dragging = false;
 }
 

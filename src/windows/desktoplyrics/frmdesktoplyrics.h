@@ -1,7 +1,6 @@
 #pragma once
 
 #include "lyrics/sweepspan.h"
-#include "lyrics/sweepsteps.h"
 
 #include <QFont>
 #include <QImage>
@@ -17,7 +16,6 @@ namespace bw::lyrics {
 class LyricsModel;
 }
 namespace bw::platform {
-class Clock;
 class Screen;
 } // namespace bw::platform
 
@@ -32,8 +30,7 @@ class frmDesktopLyrics : public QWidget {
     Q_OBJECT
 
 public:
-    frmDesktopLyrics(lyrics::LyricsModel& model, const platform::Screen& screen,
-                     platform::Clock& clock);
+    frmDesktopLyrics(lyrics::LyricsModel& model, const platform::Screen& screen);
     ~frmDesktopLyrics() override;
 
     QMenu& popupMenu() { return *m_menu; }
@@ -58,10 +55,12 @@ private:
     // Translucent under a compositor, opaque without one: decided once, before the first show.
     void chooseSurface();
     void placeWindow();
-    // Draws both lines into the two pictures the window paints from: as they are, and with the
+    // Draws both lines into the two pictures the window paints from: as they are, and the
     // current line all sung.
     void render();
-    void drawLines(QImage& target, bool sung) const;
+    // origin: the window's point at the target's top left.
+    void drawLines(QImage& target, QPoint origin, bool sung) const;
+    void askForSweepSteps();
     void stepSweep();
     // The sweep's edge on the window now; the line's right edge once it is all sung, its left
     // edge before it starts or for a plain line.
@@ -76,15 +75,17 @@ private:
     bool m_locked = false;
     QFont m_currentFont;
     QFont m_nextFont;
-    QImage m_plain;
-    QImage m_sung;
+    QImage m_plain; // both lines as they are, over m_textRect
+    QImage m_sung;  // the current line all sung, over m_lineRect
+    QRect m_textRect;
     QRect m_lineRect;
     double m_lineLeft = 0; // where the current line's text starts
     QString m_lineText;    // the current line as drawn
-    QString m_drawn;       // what the pictures were drawn from
+    double m_nextLeft = 0;
+    QString m_nextLine;
+    QString m_drawn; // what the pictures were drawn from
     int m_sweepX = 0;
     mutable lyrics::SweepSpan m_span; // the word being sung, measured once (a cache)
-    lyrics::SweepSteps m_sweepSteps;
     bool m_dragging = false;
     QPoint m_grab; // the pointer's place in the window at the press
 };

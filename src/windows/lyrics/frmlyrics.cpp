@@ -37,11 +37,7 @@ frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model,
                      const LyricsWindowServices& services, QWidget* owner)
     : windows::SkinnedWindow(context.screen, owner, QSize(kMinWidth, kMinHeight),
                              QStringLiteral("frmLyrics")),
-      m_context(context), m_services(services), m_model(model), m_menu(new QMenu(this)),
-      m_sweepSteps(
-          services.clock,
-          [this] { return isVisible() && !m_sungBox.isNull() && m_model.sweepMoving(); },
-          [this] { drawSweep(true); }) {
+      m_context(context), m_services(services), m_model(model), m_menu(new QMenu(this)) {
     keepPlaceIn(context.layout, core::LayoutWindow::Lyrics);
     setWindowTitle(QStringLiteral("歌词窗口"));
     applyPlace(QSize(kMinWidth, kMinHeight));
@@ -56,7 +52,9 @@ frmLyrics::frmLyrics(const windows::WindowContext& context, LyricsModel& model,
     observeModel();
 }
 
-frmLyrics::~frmLyrics() = default;
+frmLyrics::~frmLyrics() {
+    m_model.wantSweepSteps(this, false);
+}
 
 void frmLyrics::observeModel() {
     connect(&m_model, &LyricsModel::currentSchemeChanged, this, [this] {
@@ -73,10 +71,8 @@ void frmLyrics::observeModel() {
         showLines();
     });
     connect(&m_model, &LyricsModel::lineChanged, this, &frmLyrics::showLines);
-    connect(&m_model, &LyricsModel::playingChanged, this, [this] {
-        drawSweep(true);
-        m_sweepSteps.update();
-    });
+    connect(&m_model, &LyricsModel::playingChanged, this, [this] { drawSweep(true); });
+    connect(&m_model, &LyricsModel::sweepStepped, this, [this] { drawSweep(true); });
     connect(&m_model, &LyricsModel::desktopLyricsChanged, this, &frmLyrics::checkMenuItems);
     connect(&m_model, &LyricsModel::desktopLockedChanged, this, &frmLyrics::checkMenuItems);
     // New lyrics show from their first line; a page of untimed ones is drawn now, as the seconds
@@ -165,12 +161,8 @@ void frmLyrics::loadPicture() {
 
 QFont frmLyrics::schemeFont() const {
     const LyricsScheme& scheme = m_model.schemeInUse();
-    QFont font(scheme.FontName);
-    font.setPointSizeF(
-        skin::scaledFontPoints(std::max(1, scheme.FontSize), m_context.screen.twipsPerPixelY()));
-    font.setBold(scheme.FontBold);
-    font.setItalic(scheme.FontItalic);
-    return font;
+    return skin::chosenFont(scheme.FontName, std::max(1, scheme.FontSize), scheme.FontBold,
+                            scheme.FontItalic, m_context.screen.twipsPerPixelY());
 }
 
 int frmLyrics::widestWidth() const {
@@ -248,7 +240,7 @@ void frmLyrics::drawText(const QString& current, const QString& next) {
     m_span.reset();
     drawSweep(false);
     image.invalidate(area);
-    m_sweepSteps.update();
+    m_model.wantSweepSteps(this, isVisible() && !m_sungBox.isNull());
 }
 
 void frmLyrics::drawSweep(bool repaint) {
@@ -377,7 +369,7 @@ void frmLyrics::showEvent(QShowEvent* event) {
 
 void frmLyrics::hideEvent(QHideEvent* event) {
     windows::SkinnedWindow::hideEvent(event);
-    m_sweepSteps.stop();
+    m_model.wantSweepSteps(this, false);
 }
 
 void frmLyrics::searchAgain() {

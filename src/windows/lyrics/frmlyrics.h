@@ -2,7 +2,6 @@
 
 #include "lyrics/lyricsmodel.h"
 #include "lyrics/sweepspan.h"
-#include "lyrics/sweepsteps.h"
 #include "skin/clientimage.h"
 #include "skin/painting.h"
 #include "windows/skinnedwindow.h"
@@ -36,7 +35,6 @@ struct LyricsWindowServices {
     const playback::Controller& controller; // the playing entry, for a new lyrics folder
     core::Paths& paths;                     // the lyrics folder
     platform::Dialogs& dialogs;
-    platform::Clock& clock; // the steps of a word sweep
     // Looks for the lyrics of a playlist entry (a file, or an album's track of a CUE sheet).
     std::function<void(const QString& item)> findLyrics;
 };
@@ -138,7 +136,6 @@ private:
     int m_sweepX = -1; // where the sung part ends on the window now
     SweepSpan m_span;  // the word being sung, measured once
     QRect m_spanRect;  // the line it is in
-    SweepSteps m_sweepSteps;
     bool m_resizing = false;
     double m_sizerPress = 0; // global pixel of the press along the sizer's axis
     int m_sizerStart = 0;    // the window's length in twips at the press
