@@ -12,7 +12,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
-#include <QRegularExpression>
 #include <cstdio>
 
 namespace bw::lyrics {
@@ -125,9 +124,38 @@ QString FindLyricLine(const QString& text, int second, int offset) {
     return mid(text, d + 1, n - d - 1);     // after this tag, up to the next "["
 }
 
+bool isDigitAt(const QString& text, qsizetype i) {
+    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
+// A "[mm:ss" anywhere. Read by hand: a regular expression here would load the expression engine
+// at every play, as the lyrics are cleared then.
 bool hasTimeTags(const QString& text) {
-    static const QRegularExpression timeTag(QStringLiteral("\\[\\d{2,}:\\d{2}"));
-    return text.contains(timeTag);
+    for (qsizetype i = text.indexOf(u'['); i >= 0; i = text.indexOf(u'[', i + 1)) {
+        qsizetype j = i + 1;
+        while (isDigitAt(text, j))
+            ++j;
+        if (j - i > 2 && j < text.size() && text[j] == u':' && isDigitAt(text, j + 1) &&
+            isDigitAt(text, j + 2))
+            return true;
+    }
+    return false;
+}
+
+// Lines ended by CR LF, CR or LF.
+QStringList splitLines(const QString& text) {
+    QStringList lines;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\r' && text[i] != u'\n')
+            continue;
+        lines << text.mid(start, i - start);
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    lines << text.mid(start);
+    return lines;
 }
 
 qint16 offsetTag(const QString& text) {
@@ -200,8 +228,7 @@ void LrcLyrics::takeText(QString text) {
     m_pageLines.clear();
     if (m_timed)
         return;
-    static const QRegularExpression lineEnd(QStringLiteral("\r\n|\r|\n"));
-    m_pageLines = m_text.split(lineEnd);
+    m_pageLines = splitLines(m_text);
     for (QString& line : m_pageLines)
         line = core::CleanText(line);
     while (!m_pageLines.isEmpty() && m_pageLines.back().isEmpty())

@@ -2,23 +2,54 @@
 
 #include "core/texthelpers.h"
 
-#include <QRegularExpression>
 #include <algorithm>
+#include <optional>
 
 namespace bw::lyrics {
 
 namespace {
-const QRegularExpression& wordTimePattern() {
-    static const QRegularExpression pattern(QStringLiteral("<(\\d+):(\\d+)(?:[.:](\\d+))?>"));
-    return pattern;
+// A word time "<mm:ss>", "<mm:ss.xx>" or "<mm:ss:xx>" (digits of any length) from a "<".
+struct WordTimeTag {
+    qsizetype end = 0; // one past its ">"
+    QStringView minutes, seconds, fraction;
+};
+
+std::optional<WordTimeTag> wordTimeTagAt(QStringView line, qsizetype open) {
+    const auto digitsFrom = [&](qsizetype i) {
+        while (i < line.size() && line[i] >= u'0' && line[i] <= u'9')
+            ++i;
+        return i;
+    };
+    const auto at = [&](qsizetype i) { return i < line.size() ? line[i] : QChar(); };
+    WordTimeTag tag;
+    const qsizetype minutesEnd = digitsFrom(open + 1);
+    if (minutesEnd == open + 1 || at(minutesEnd) != u':')
+        return std::nullopt;
+    const qsizetype secondsEnd = digitsFrom(minutesEnd + 1);
+    if (secondsEnd == minutesEnd + 1)
+        return std::nullopt;
+    tag.minutes = line.mid(open + 1, minutesEnd - open - 1);
+    tag.seconds = line.mid(minutesEnd + 1, secondsEnd - minutesEnd - 1);
+    qsizetype end = secondsEnd;
+    if (at(end) == u'.' || at(end) == u':') {
+        const qsizetype fractionEnd = digitsFrom(end + 1);
+        if (fractionEnd == end + 1)
+            return std::nullopt;
+        tag.fraction = line.mid(end + 1, fractionEnd - end - 1);
+        end = fractionEnd;
+    }
+    if (at(end) != u'>')
+        return std::nullopt;
+    tag.end = end + 1;
+    return tag;
 }
 
 // "12", "5" or "345" after the seconds: hundredths as the files mostly write them, tenths or
 // thousandths as some do.
-qint64 fractionMs(const QString& digits) {
+qint64 fractionMs(QStringView digits) {
     if (digits.isEmpty())
         return 0;
-    const QString three = (digits + QStringLiteral("00")).left(3);
+    const QString three = (digits.toString() + QStringLiteral("00")).left(3);
     return three.toLongLong();
 }
 } // namespace
@@ -29,21 +60,28 @@ WordTimedLine parseWordTimes(const QString& line) {
         out.text = line;
         return out;
     }
+    // Read by hand, not by a regular expression: lines are parsed as they show, and the
+    // expression engine would be loaded for them.
     qsizetype at = 0;
-    QRegularExpressionMatchIterator it = wordTimePattern().globalMatch(line);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        out.text += line.mid(at, m.capturedStart() - at);
-        at = m.capturedEnd();
+    for (qsizetype open = line.indexOf(u'<'); open >= 0;) {
+        const std::optional<WordTimeTag> tag = wordTimeTagAt(line, open);
+        if (!tag) {
+            open = line.indexOf(u'<', open + 1);
+            continue;
+        }
+        out.text += line.mid(at, open - at);
+        const qsizetype start = open;
+        at = tag->end;
+        open = line.indexOf(u'<', at);
         bool minutesOk = false, secondsOk = false;
-        const qint64 minutes = m.captured(1).toLongLong(&minutesOk);
-        const qint64 seconds = m.captured(2).toLongLong(&secondsOk);
+        const qint64 minutes = tag->minutes.toLongLong(&minutesOk);
+        const qint64 seconds = tag->seconds.toLongLong(&secondsOk);
         if (!minutesOk || !secondsOk || minutes > 100000) {
-            out.text += m.captured(0); // a time no song reaches is text after all
+            out.text += line.mid(start, at - start); // a time no song reaches is text after all
             continue;
         }
         out.words.push_back(
-            {int(out.text.size()), (minutes * 60 + seconds) * 1000 + fractionMs(m.captured(3))});
+            {int(out.text.size()), (minutes * 60 + seconds) * 1000 + fractionMs(tag->fraction)});
     }
     out.text += line.mid(at);
     return out;

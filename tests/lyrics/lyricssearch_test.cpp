@@ -45,7 +45,8 @@ QString put(const QString& path, const QByteArray& bytes) {
     return path;
 }
 
-const QString kPlain = QStringLiteral("第一行\r\n第二行\r\n\r\n第四行\r\n");
+// Every kind of line end: CR LF, LF, then CR (the empty third line), CR.
+const QString kPlain = QStringLiteral("第一行\r\n第二行\n\r第四行\r");
 
 } // namespace
 

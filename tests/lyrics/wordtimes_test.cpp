@@ -24,6 +24,7 @@ TEST(WordTimes, WordsAndTheirTimesComeOutOfTheLine) {
          "a < b <00:1x> <12:34 <:00.10> c",
          {{30, 1000}}},
         {"<b>bold</b>", "<b>bold</b>", {}},
+        {"<100001:00>x <1:2.> <1:2:3 <<00:01>a", "<100001:00>x <1:2.> <1:2:3 <a", {{28, 1000}}},
     };
     for (const auto& c : cases) {
         const WordTimedLine parsed = parseWordTimes(QString::fromUtf8(c.line));
