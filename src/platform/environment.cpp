@@ -35,4 +35,9 @@ void preferX11WindowSystem() {
         qputenv("QT_QPA_PLATFORM", "xcb");
 }
 
+void preferQtEventLoop() {
+    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+        qputenv("QT_NO_GLIB", "1");
+}
+
 } // namespace bw::platform

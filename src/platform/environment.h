@@ -22,4 +22,9 @@ OsVersion reportedOsVersion();
 // players draw into X11 windows, neither of which a Wayland client may do.
 void preferX11WindowSystem();
 
+// Before the application object exists: Qt's own event loop rather than GLib's, unless the user
+// chose. Nothing in the program runs on GLib's loop (its dialogs are Qt's own), and Qt's loop
+// wakes for a timer at about two thirds of the cost, which a word sweep pays 25 times a second.
+void preferQtEventLoop();
+
 } // namespace bw::platform

@@ -117,6 +117,7 @@ int StartProgram(int argc, char** argv) {
     }
 
     platform::preferX11WindowSystem();
+    platform::preferQtEventLoop();
     platform::installQuietMessageHandler();
     QApplication app(argc, argv);
     // From here a termination request waits in the event queue for the orderly shutdown.
