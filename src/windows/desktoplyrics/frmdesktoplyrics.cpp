@@ -68,7 +68,10 @@ frmDesktopLyrics::frmDesktopLyrics(lyrics::LyricsModel& model, const platform::S
             render();
     });
     connect(&m_model, &lyrics::LyricsModel::playingChanged, this, &frmDesktopLyrics::stepSweep);
-    connect(&m_model, &lyrics::LyricsModel::sweepStepped, this, &frmDesktopLyrics::stepSweep);
+    connect(&m_model, &lyrics::LyricsModel::sweepStepped, this, [this] {
+        if (isVisible())
+            stepSweep();
+    });
     m_locked = m_model.DesktopLocked();
     applyFlags();
     follow();

@@ -72,7 +72,11 @@ void frmLyrics::observeModel() {
     });
     connect(&m_model, &LyricsModel::lineChanged, this, &frmLyrics::showLines);
     connect(&m_model, &LyricsModel::playingChanged, this, [this] { drawSweep(true); });
-    connect(&m_model, &LyricsModel::sweepStepped, this, [this] { drawSweep(true); });
+    // The steps go on while the desktop lyrics show them; a hidden window draws when shown.
+    connect(&m_model, &LyricsModel::sweepStepped, this, [this] {
+        if (isVisible())
+            drawSweep(true);
+    });
     connect(&m_model, &LyricsModel::desktopLyricsChanged, this, &frmLyrics::checkMenuItems);
     connect(&m_model, &LyricsModel::desktopLockedChanged, this, &frmLyrics::checkMenuItems);
     // New lyrics show from their first line; a page of untimed ones is drawn now, as the seconds
