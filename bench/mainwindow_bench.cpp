@@ -16,7 +16,6 @@
 //  - the memory and processor figures of playing again with lyrics showing: a line every two
 //    seconds, word-timed lines, and word-timed lines on the desktop too; each beside playing
 //    without lyrics in the same round, the median of --lyrics-rounds rounds. Target: no rise.
-//    For comparison, the lyrics window showing without lyrics found: what the window costs.
 //
 //  - with --launcher PATH (scripts/run.sh): the start-up through that script on an up-to-date
 //    build, beside the program started itself. Target: the window mapped within 300 ms.
@@ -121,9 +120,8 @@ struct Mapped {
     Clock::time_point at;
 };
 
-// What lyrics show while the program plays; WindowOnly: the lyrics window shows, without lyrics
-// found for the song (what the window costs by itself).
-enum class LyricsShown { None, WindowOnly, Lines, Words, WordsAndDesktop };
+// What lyrics show while the program plays.
+enum class LyricsShown { None, Lines, Words, WordsAndDesktop };
 
 // Just enough of an X11 client to hear of top-level windows being mapped and to read titles.
 // Xvfb started without -auth takes local clients without credentials.
@@ -486,7 +484,7 @@ public:
 
     // Later starts find lyrics for the song named title, a line every two seconds, and show them
     // as asked: in the lyrics window, each line's four words timed or not, and on the desktop
-    // too; or none (no lyrics file), with the lyrics window shown or not. The settings the
+    // too; or none (no lyrics file, the lyrics window and desktop lyrics off). The settings the
     // earlier starts wrote are switched over.
     bool showLyrics(const QString& title, double seconds, LyricsShown shown) {
         QString lrc;
@@ -510,8 +508,7 @@ public:
         const QString folder = path(QStringLiteral("data/brindlewaves/"));
         QFile out(folder + title + QStringLiteral(".lrc"));
         QFile settings(path(QStringLiteral("config/brindlewaves/registry.reg")));
-        const bool noLyrics = shown == LyricsShown::None || shown == LyricsShown::WindowOnly;
-        const bool lyricsWritten = noLyrics
+        const bool lyricsWritten = shown == LyricsShown::None
                                        ? !out.exists() || out.remove()
                                        : QDir().mkpath(folder) && out.open(QIODevice::WriteOnly) &&
                                              out.write(lrc.toUtf8()) >= 0;
@@ -859,8 +856,8 @@ int main(int argc, char** argv) {
     // the lyrics window and also on the desktop (the window stands on its band here: no
     // compositor).
     const QString title = QFileInfo(file).completeBaseName();
-    constexpr std::array kShown{LyricsShown::None, LyricsShown::WindowOnly, LyricsShown::Lines,
-                                LyricsShown::Words, LyricsShown::WordsAndDesktop};
+    constexpr std::array kShown{LyricsShown::None, LyricsShown::Lines, LyricsShown::Words,
+                                LyricsShown::WordsAndDesktop};
     std::array<std::vector<Steady>, kShown.size()> rounds;
     for (int round = 0; round < lyricsRounds; ++round) {
         for (std::size_t k = 0; k < kShown.size(); ++k) {
@@ -931,10 +928,8 @@ int main(int argc, char** argv) {
     };
     if (lyricsRounds > 1)
         std::printf("lyrics, the median of %d rounds:\n", lyricsRounds);
-    printWithLyrics("the lyrics window showing, no lyrics found (the window's own cost)",
-                    rounds[1]);
-    printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", rounds[2]);
-    printWithLyrics("word-timed lyrics showing (the lyrics window)", rounds[3]);
-    printWithLyrics("word-timed lyrics showing (lyrics window and desktop lyrics)", rounds[4]);
+    printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", rounds[1]);
+    printWithLyrics("word-timed lyrics showing (the lyrics window)", rounds[2]);
+    printWithLyrics("word-timed lyrics showing (lyrics window and desktop lyrics)", rounds[3]);
     return 0;
 }
