@@ -124,9 +124,11 @@ QString FindLyricLine(const QString& text, int second, int offset) {
     return mid(text, d + 1, n - d - 1);     // after this tag, up to the next "["
 }
 
+namespace {
 bool isDigitAt(const QString& text, qsizetype i) {
     return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
+} // namespace
 
 // A "[mm:ss" anywhere. Read by hand: a regular expression here would load the expression engine
 // at every play, as the lyrics are cleared then.
@@ -142,6 +144,7 @@ bool hasTimeTags(const QString& text) {
     return false;
 }
 
+namespace {
 // Lines ended by CR LF, CR or LF.
 QStringList splitLines(const QString& text) {
     QStringList lines;
@@ -157,6 +160,7 @@ QStringList splitLines(const QString& text) {
     lines << text.mid(start);
     return lines;
 }
+} // namespace
 
 qint16 offsetTag(const QString& text) {
     const QString tag = QStringLiteral("[offset:");

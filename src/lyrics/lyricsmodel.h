@@ -116,6 +116,8 @@ Q_SIGNALS:
 private:
     // Takes what a timing call displays without signalling it.
     void takeLine(const LrcLyrics::Display& display);
+    // When the next sweep step is due (ms), or negative for none now.
+    int nextSweepStepMs() const;
 
     Schemes m_schemes;
     qint16 m_currentScheme = 0;
@@ -125,9 +127,6 @@ private:
     QString m_current;
     bool m_currentOnLower = false;
     WordTimedLine m_words;
-    // When the next sweep step is due (ms), or negative for none now.
-    int nextSweepStepMs() const;
-
     platform::Clock* m_clock = nullptr;
     std::unique_ptr<SweepSteps> m_sweepSteps;
     std::vector<const QObject*> m_sweepWanted;
