@@ -285,21 +285,19 @@ LrcLyrics::Display LrcLyrics::load(int second) {
     const QString& source = m_embeddedIn.isEmpty() ? m_file : m_embeddedIn;
     if (second == -1 || m_text.isEmpty() || !core::FileExists(source))
         return {kNoLyricsLine, false};
-    const QString raw = FindLyricLine(m_text, second, m_offset);
-    const QString line = withoutWordTimes(raw);
+    const WordTimedLine parsed = parseWordTimes(FindLyricLine(m_text, second, m_offset));
     m_time = second;
-    if (line.isEmpty())
+    if (parsed.text.isEmpty())
         return {std::nullopt, false};
-    return {line, true, shownWordLine(raw).words};
+    return {parsed.text, true, shownWordLine(parsed).words};
 }
 
 LrcLyrics::Display LrcLyrics::readAt(int second) {
     for (int i = 0; i <= 10; ++i) {
-        const QString raw = FindLyricLine(m_text, second - i, m_offset);
-        const QString line = withoutWordTimes(raw);
-        if (!line.isEmpty()) {
+        const WordTimedLine parsed = parseWordTimes(FindLyricLine(m_text, second - i, m_offset));
+        if (!parsed.text.isEmpty()) {
             m_time = second - i;
-            return {line, false, shownWordLine(raw).words};
+            return {parsed.text, false, shownWordLine(parsed).words};
         }
     }
     return {QString(), false};

@@ -87,8 +87,7 @@ WordTimedLine parseWordTimes(const QString& line) {
     return out;
 }
 
-WordTimedLine shownWordLine(const QString& rawLine) {
-    WordTimedLine parsed = parseWordTimes(rawLine);
+WordTimedLine shownWordLine(const WordTimedLine& parsed) {
     WordTimedLine out;
     out.text = core::CleanText(parsed.text);
     if (out.text.isEmpty())

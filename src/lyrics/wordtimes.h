@@ -27,9 +27,9 @@ struct WordTimedLine {
 // beginning with "<" is text and stays.
 WordTimedLine parseWordTimes(const QString& line);
 
-// The line as shown (trimmed and cut at its end, as every shown line is), its words moved with
+// A parsed line as shown (trimmed and cut at its end, as every shown line is), its words moved with
 // it; words that fall past the cut are dropped.
-WordTimedLine shownWordLine(const QString& rawLine);
+WordTimedLine shownWordLine(const WordTimedLine& parsed);
 
 // How far a line is sung: the characters [0, from) are sung, and the word [from, to) is sung
 // for the fraction of its width; from == to == the text's length once the whole line is.

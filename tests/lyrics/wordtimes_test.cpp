@@ -35,8 +35,8 @@ TEST(WordTimes, WordsAndTheirTimesComeOutOfTheLine) {
 
 TEST(WordTimes, TheShownLineKeepsItsWordsInPlace) {
     // Trimmed at the front and cut at the line's end, as every shown line is.
-    const WordTimedLine shown =
-        shownWordLine(QStringLiteral("  <00:01.00>one <00:02.00>two\r\n<00:03.00>gone"));
+    const WordTimedLine shown = shownWordLine(
+        parseWordTimes(QStringLiteral("  <00:01.00>one <00:02.00>two\r\n<00:03.00>gone")));
     EXPECT_EQ(shown.text, QStringLiteral("one two"));
     EXPECT_EQ(shown.words, (std::vector<TimedWord>{{0, 1000}, {4, 2000}}));
 }
