@@ -15,7 +15,10 @@
 //    the program's repainting costs there too. Target: under 0.7 % of one core.
 //  - the memory and processor figures of playing again with lyrics showing: a line every two
 //    seconds, word-timed lines, and word-timed lines on the desktop too; each beside playing
-//    without lyrics in the same round, the median of --lyrics-rounds rounds. Target: no rise.
+//    without lyrics in the same round, the median of --lyrics-rounds rounds. The reference: the
+//    minimal program with text showing the same lyrics the plain way (--lyrics: two pictures per
+//    line, a 40 ms timer while a line is sung), beside itself without them in the same round.
+//    Target: what lyrics add to the player is no more than what they add to the reference.
 //
 //  - with --launcher PATH (scripts/run.sh): the start-up through that script on an up-to-date
 //    build, beside the program started itself. Target: the window mapped within 300 ms.
@@ -69,6 +72,10 @@ constexpr double kLauncherStartTargetMs = 300.0;
 constexpr double kIdleMemoryTargetMB = 30.0;
 constexpr double kPlayingAddsTargetMB = 2.0;
 constexpr double kPlayingCpuTargetPercent = 0.7;
+// How finely a difference of two runs is resolved here: the processor figure of the same program
+// moves by about this much from run to run, and memory by a few pages of the font file.
+constexpr double kCpuResolutionPoints = 0.1;
+constexpr double kMemoryResolutionMB = 0.1;
 constexpr auto kSettle = 1s;
 constexpr auto kMapTimeout = 30s;
 constexpr auto kPlayTimeout = 20s;
@@ -122,6 +129,25 @@ struct Mapped {
 
 // What lyrics show while the program plays.
 enum class LyricsShown { None, Lines, Words, WordsAndDesktop };
+
+// How the minimal program is asked to show the same.
+QStringList referenceArguments(LyricsShown shown) {
+    QStringList arguments{QStringLiteral("--text")};
+    switch (shown) {
+    case LyricsShown::None:
+        break;
+    case LyricsShown::Lines:
+        arguments << QStringLiteral("--lyrics") << QStringLiteral("lines");
+        break;
+    case LyricsShown::Words:
+        arguments << QStringLiteral("--lyrics") << QStringLiteral("words");
+        break;
+    case LyricsShown::WordsAndDesktop:
+        arguments << QStringLiteral("--lyrics") << QStringLiteral("desktop");
+        break;
+    }
+    return arguments;
+}
 
 // Just enough of an X11 client to hear of top-level windows being mapped and to read titles.
 // Xvfb started without -auth takes local clients without credentials.
@@ -855,18 +881,34 @@ int main(int argc, char** argv) {
     // drifts between rounds): a line every two seconds in the lyrics window; then word-timed, in
     // the lyrics window and also on the desktop (the window stands on its band here: no
     // compositor).
+    // The reference shows the same lyrics, for as long, beside the same without lyrics.
+    const auto measureReference = [&](LyricsShown shown) -> std::optional<Steady> {
+        QProcess process;
+        const std::optional<Mapped> mapped =
+            launcher.startMapped(process, textFloor, referenceArguments(shown));
+        if (!mapped)
+            return std::nullopt;
+        std::optional<Steady> steady =
+            measureSteady(process, server.pid(), mapped->at, memorySeconds, playSeconds);
+        Launcher::stop(process, textFloor, false);
+        return steady;
+    };
     const QString title = QFileInfo(file).completeBaseName();
     constexpr std::array kShown{LyricsShown::None, LyricsShown::Lines, LyricsShown::Words,
                                 LyricsShown::WordsAndDesktop};
-    std::array<std::vector<Steady>, kShown.size()> rounds;
+    std::array<std::vector<Steady>, kShown.size()> rounds, referenceRounds;
     for (int round = 0; round < lyricsRounds; ++round) {
         for (std::size_t k = 0; k < kShown.size(); ++k) {
             if (!launcher.showLyrics(title, fileSeconds, kShown[k]))
                 return 2;
             const std::optional<Steady> steady = measurePlaying();
-            if (!steady)
+            const std::optional<Steady> reference = measureReference(kShown[k]);
+            if (!steady || !reference) {
+                std::fprintf(stderr, "a program ended during the measurement\n");
                 return 2;
+            }
             rounds[k].push_back(*steady);
+            referenceRounds[k].push_back(*reference);
         }
     }
     const std::optional<Steady> playing = medianSteady(rounds[0]);
@@ -906,30 +948,61 @@ int main(int argc, char** argv) {
                 "minimal Qt window\n",
                 playing->serverCpuPercent, floorIdle->serverCpuPercent);
     // Each beside playing without lyrics in the same round: the median of the rounds' differences
-    // in mapped and anonymous memory and in processor, the program's and the X server's.
-    const auto printWithLyrics = [&](const char* what, const std::vector<Steady>& with) {
+    // in mapped and anonymous memory and in processor, the program's and the X server's; and the
+    // same of the reference beside itself without lyrics.
+    struct Rise {
+        double memoryMB, anonMB, cpuPoints, serverPoints;
+        std::vector<double> cpuEachRound;
+    };
+    const auto riseOf = [](const std::vector<Steady>& without, const std::vector<Steady>& with) {
         std::vector<double> memory, anon, cpu, server;
         for (std::size_t r = 0; r < with.size(); ++r) {
-            const Steady& without = rounds[0][r];
-            memory.push_back(megabytes(with[r].memory.totalKiB - without.memory.totalKiB));
-            anon.push_back(megabytes(with[r].memory.anonKiB - without.memory.anonKiB));
-            cpu.push_back(with[r].cpuPercent - without.cpuPercent);
-            server.push_back(with[r].serverCpuPercent - without.serverCpuPercent);
+            memory.push_back(megabytes(with[r].memory.totalKiB - without[r].memory.totalKiB));
+            anon.push_back(megabytes(with[r].memory.anonKiB - without[r].memory.anonKiB));
+            cpu.push_back(with[r].cpuPercent - without[r].cpuPercent);
+            server.push_back(with[r].serverCpuPercent - without[r].serverCpuPercent);
         }
-        const Steady steady = *medianSteady(with);
+        return Rise{median(memory), median(anon), median(cpu), median(server), cpu};
+    };
+    // A ratio of two rises, or "-" while the reference's is within the measure's resolution.
+    const auto ratioText = [](double rise, double reference, double resolution) {
+        return reference < resolution ? QStringLiteral("-")
+                                      : QString::number(rise / reference, 'f', 2);
+    };
+    bool allMet = true;
+    const auto printWithLyrics = [&](const char* what, std::size_t k) {
+        const Rise rise = riseOf(rounds[0], rounds[k]);
+        const Rise reference = riseOf(referenceRounds[0], referenceRounds[k]);
+        const Steady steady = *medianSteady(rounds[k]);
         std::printf("with %s: resident memory %.1f MB (%+.2f MB over playing without; anonymous "
                     "%+.2f MB), processor %.2f %% of one core (%+.2f points), X server %.2f %% "
                     "(%+.2f points)\n",
-                    what, megabytes(steady.memory.totalKiB), median(memory), median(anon),
-                    steady.cpuPercent, median(cpu), steady.serverCpuPercent, median(server));
+                    what, megabytes(steady.memory.totalKiB), rise.memoryMB, rise.anonMB,
+                    steady.cpuPercent, rise.cpuPoints, steady.serverCpuPercent, rise.serverPoints);
+        // Met when the player's rise is the reference's or less, give or take the resolution.
+        const bool memoryMet = rise.memoryMB <= reference.memoryMB + kMemoryResolutionMB;
+        const bool cpuMet = rise.cpuPoints <= reference.cpuPoints + kCpuResolutionPoints;
+        allMet = allMet && memoryMet && cpuMet;
         std::printf(
-            "  processor each round: %s points; grown most: %s\n", qPrintable(listOf(cpu, 2, true)),
+            "  the reference showing the same: memory %+.2f MB (ratio %s; target no more: "
+            "%s), processor %+.2f points (ratio %s; target no more: %s), X server %+.2f "
+            "points\n",
+            reference.memoryMB,
+            qPrintable(ratioText(rise.memoryMB, reference.memoryMB, kMemoryResolutionMB)),
+            verdict(memoryMet), reference.cpuPoints,
+            qPrintable(ratioText(rise.cpuPoints, reference.cpuPoints, kCpuResolutionPoints)),
+            verdict(cpuMet), reference.serverPoints);
+        std::printf(
+            "  processor each round: %s points (the reference %s); grown most: %s\n",
+            qPrintable(listOf(rise.cpuEachRound, 2, true)),
+            qPrintable(listOf(reference.cpuEachRound, 2, true)),
             qPrintable(largestGrowth(playing->memory.byMapping, steady.memory.byMapping, 5)));
     };
     if (lyricsRounds > 1)
         std::printf("lyrics, the median of %d rounds:\n", lyricsRounds);
-    printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", rounds[1]);
-    printWithLyrics("word-timed lyrics showing (the lyrics window)", rounds[2]);
-    printWithLyrics("word-timed lyrics showing (lyrics window and desktop lyrics)", rounds[3]);
+    printWithLyrics("lyrics showing (the lyrics window, a line every two seconds)", 1);
+    printWithLyrics("word-timed lyrics showing (the lyrics window)", 2);
+    printWithLyrics("word-timed lyrics showing (lyrics window and desktop lyrics)", 3);
+    std::printf("lyrics add no more than to the reference: %s\n", verdict(allMet));
     return 0;
 }

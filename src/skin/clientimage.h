@@ -37,6 +37,10 @@ public:
     // Reports the part of rect that lies on the image; an empty part is not reported.
     void invalidate(const QRect& rect) const;
 
+    // Copies the part of source to `at` on the image, without a painter (a sweep step moves a
+    // few columns, less work than setting a painter up); nothing is invalidated.
+    void copyIn(const QImage& source, const QRect& part, QPoint at);
+
     // Copies the exposed part of the image to a painter on the widget.
     void paint(QPainter& painter, const QRect& exposed) const;
 

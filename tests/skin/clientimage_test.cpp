@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string>
 #include <vector>
 
 using namespace bw::skin;
@@ -129,6 +130,38 @@ TEST(ClientImage, ResizeGivesAFreshImageInBackColor) {
     EXPECT_EQ(client.image().size(), QSize(8, 3));
     EXPECT_EQ(client.image().pixel(7, 2), QColor(Qt::blue).rgb());
     EXPECT_EQ(client.image().format(), QImage::Format_RGB32);
+}
+
+// A copy in lands exactly where asked, cut to both images, whether the source is of the image's
+// own format (copied row by row) or another (drawn).
+TEST(ClientImage, CopyInPutsThePartAtItsPlaceCutToBothImages) {
+    struct Case {
+        const char* name;
+        QRect part;
+        QPoint at;
+        QRect expected; // on the 10 x 6 image
+    };
+    const Case cases[] = {
+        {"inside", QRect(1, 1, 3, 2), QPoint(5, 2), QRect(5, 2, 3, 2)},
+        {"past the image's right and bottom", QRect(0, 0, 4, 4), QPoint(8, 4), QRect(8, 4, 2, 2)},
+        {"before the image's left", QRect(0, 0, 4, 2), QPoint(-2, 1), QRect(0, 1, 2, 2)},
+        {"past the source's edge", QRect(6, 2, 4, 3), QPoint(1, 1), QRect(1, 1, 2, 3)},
+        {"empty", QRect(), QPoint(1, 1), QRect()},
+    };
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32}) {
+        QImage source(8, 5, format);
+        source.fill(Qt::red);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (format == QImage::Format_RGB32 ? "" : ", drawn"));
+            ClientImage client(QSize(10, 6));
+            client.copyIn(source, c.part, c.at);
+            for (int y = 0; y < 6; ++y)
+                for (int x = 0; x < 10; ++x)
+                    ASSERT_EQ(client.image().pixel(x, y),
+                              QColor(c.expected.contains(x, y) ? Qt::red : Qt::black).rgb())
+                        << x << "," << y;
+        }
+    }
 }
 
 } // namespace

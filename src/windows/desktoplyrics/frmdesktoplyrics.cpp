@@ -270,7 +270,8 @@ void frmDesktopLyrics::stepSweep() {
                                 QPoint(std::max(m_sweepX, x) - 1, m_lineRect.bottom())) &
                           m_lineRect;
     m_sweepX = x;
-    update(changed);
+    // A step paints at once: a deferred update would wake the event loop a second time.
+    repaint(changed);
 }
 
 void frmDesktopLyrics::paintEvent(QPaintEvent* event) {

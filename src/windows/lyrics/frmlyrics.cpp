@@ -276,15 +276,11 @@ void frmLyrics::drawSweep(bool repaint) {
     const QRect unsung = changed & QRect(QPoint(x, line.rect.top()), line.rect.bottomRight());
     const QPoint at = textArea(size()).topLeft();
     skin::ClientImage& image = clientImage();
-    {
-        QPainter painter(&image.image());
-        if (!sung.isEmpty())
-            painter.drawImage(sung.topLeft() + at, m_sungBox.image(), sung);
-        if (!unsung.isEmpty())
-            painter.drawImage(unsung.topLeft() + at, m_textBox.image(), unsung);
-    }
+    image.copyIn(m_sungBox.image(), sung, sung.topLeft() + at);
+    image.copyIn(m_textBox.image(), unsung, unsung.topLeft() + at);
+    // A step paints at once: a deferred update would wake the event loop a second time.
     if (repaint && !changed.isEmpty())
-        image.invalidate(changed.translated(at));
+        QWidget::repaint(changed.translated(at) & rect());
 }
 
 int frmLyrics::pageRows() const {
