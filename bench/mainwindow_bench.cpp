@@ -135,6 +135,7 @@ QStringList referenceArguments(LyricsShown shown) {
     QStringList arguments{QStringLiteral("--text")};
     switch (shown) {
     case LyricsShown::None:
+        arguments << QStringLiteral("--lyrics") << QStringLiteral("none");
         break;
     case LyricsShown::Lines:
         arguments << QStringLiteral("--lyrics") << QStringLiteral("lines");

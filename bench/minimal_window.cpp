@@ -8,14 +8,14 @@
 // HarfBuzz, the font) as the real first paint does. The line is the kind the main window shows
 // at an idle start: the program's name and version, no CJK characters.
 //
-// With --lyrics lines|words|desktop it is the floor of showing the main-window benchmark's lyrics
-// (a line of four characters every two seconds, a character sung every 450 ms): a second frameless
+// With --lyrics lines|words|desktop it shows the main-window benchmark's lyrics the plain way (a
+// line of four characters every two seconds, a character sung every 450 ms): a second frameless
 // window of the lyrics window's size shows the current line and the next in the lyrics font
-// ("宋体" 12 pt, unhinted as the player's), each new line drawn once into a picture. With words
-// the current line is also swept as it is sung: while it is, a 40 ms timer moves the edge and
-// repaints only the columns it passed, from a second picture of the line in the sung colour.
-// With desktop a third window the size of the desktop lyrics shows the same at twice the size
-// (the next line at 1.5 times), swept by the same timer.
+// ("宋体" 12 pt, unhinted as the player's), each new line drawn into two pictures (as it is and
+// sung). With words the current line is also swept as it is sung: while it is, a 40 ms timer
+// moves the edge and repaints only the columns it passed, from the sung picture. With desktop a
+// third window the size of the desktop lyrics shows the same at twice the size (the next line at
+// 1.5 times), swept by the same timer. --lyrics none shows nothing more: the three's baseline.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -26,6 +26,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -139,8 +140,11 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    // Qt's own event loop, as the player chooses (a timer's wake-up costs less there).
-    if (!qEnvironmentVariableIsSet("QT_NO_GLIB"))
+    // Showing lyrics (none too: the reference's own baseline), on Qt's own event loop as the
+    // player is, so that a timer's wake-up costs the same in both; otherwise a default Qt program.
+    const bool showsLyrics = std::any_of(
+        argv, argv + argc, [](const char* a) { return std::strcmp(a, "--lyrics") == 0; });
+    if (showsLyrics && !qEnvironmentVariableIsSet("QT_NO_GLIB"))
         qputenv("QT_NO_GLIB", "1");
     QApplication app(argc, argv);
     const bool text = QApplication::arguments().contains(QStringLiteral("--text"));
@@ -158,7 +162,7 @@ int main(int argc, char** argv) {
     const qsizetype lyricsAt = args.indexOf(QStringLiteral("--lyrics"));
     const QString lyrics = lyricsAt >= 0 ? args.value(lyricsAt + 1) : QString();
     std::vector<std::unique_ptr<LyricsWindow>> lyricsWindows;
-    if (!lyrics.isEmpty())
+    if (!lyrics.isEmpty() && lyrics != QStringLiteral("none"))
         lyricsWindows.push_back(std::make_unique<LyricsWindow>(
             QSize(275, 116), 12, 12, QStringLiteral("Minimal lyrics window")));
     if (lyrics == QStringLiteral("desktop"))
