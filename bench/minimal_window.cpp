@@ -11,11 +11,12 @@
 // With --lyrics lines|words|desktop it shows the main-window benchmark's lyrics the plain way (a
 // line of four characters every two seconds, a character sung every 450 ms): a second frameless
 // window of the lyrics window's size shows the current line and the next in the lyrics font
-// ("宋体" 12 pt, unhinted as the player's), each new line drawn into two pictures (as it is and
-// sung). With words the current line is also swept as it is sung: while it is, a 40 ms timer
-// moves the edge and repaints only the columns it passed, from the sung picture. With desktop a
-// third window the size of the desktop lyrics shows the same at twice the size (the next line at
-// 1.5 times), swept by the same timer. --lyrics none shows nothing more: the three's baseline.
+// ("宋体" 12 pt, unhinted as the player's), each new line drawn once into a picture. With words
+// the current line is also drawn sung, into a second picture, and swept as it is sung: while it
+// is, a 40 ms timer moves the edge and repaints only the columns it passed from that picture. With
+// desktop a third window the size of the desktop lyrics shows the same at twice the size (the next
+// line at 1.5 times), swept by the same timer. --lyrics none shows nothing more: the three's
+// baseline.
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -79,18 +80,21 @@ QFont lyricsFont(double points) {
 // into two pictures (as it is and sung); the sung part is painted from the second.
 class LyricsWindow : public QWidget {
 public:
-    LyricsWindow(const QSize& size, double points, double nextPoints, const QString& title)
+    // swept: the current line is sung word by word, so it is drawn a second time, sung.
+    LyricsWindow(const QSize& size, double points, double nextPoints, bool swept,
+                 const QString& title)
         : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint), m_font(lyricsFont(points)),
-          m_nextFont(lyricsFont(nextPoints)) {
+          m_nextFont(lyricsFont(nextPoints)), m_swept(swept) {
         setWindowTitle(title);
         setFixedSize(size);
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-    // A new current line: both pictures drawn again, the whole window repainted.
+    // A new current line: its pictures drawn again, the whole window repainted.
     void newLine() {
         m_plain = linePicture(QColor(255, 255, 192));
-        m_sung = linePicture(QColor(0, 128, 128));
+        if (m_swept)
+            m_sung = linePicture(QColor(0, 128, 128));
         m_edge = m_lineRect.left();
         update();
     }
@@ -108,10 +112,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        const QRect sung(rect().topLeft(), QPoint(m_edge - 1, rect().bottom()));
-        const QRect unsung = event->rect() & QRect(QPoint(m_edge, 0), rect().bottomRight());
-        painter.drawImage(sung & event->rect(), m_sung, sung & event->rect());
-        painter.drawImage(unsung, m_plain, unsung);
+        // Left of the edge from the sung picture (the same but for the current line's colour).
+        const int edge = m_sung.isNull() ? 0 : m_edge;
+        const QRect sung =
+            QRect(rect().topLeft(), QPoint(edge - 1, rect().bottom())) & event->rect();
+        const QRect unsung = QRect(QPoint(edge, 0), rect().bottomRight()) & event->rect();
+        if (!sung.isEmpty())
+            painter.drawImage(sung, m_sung, sung);
+        if (!unsung.isEmpty())
+            painter.drawImage(unsung, m_plain, unsung);
     }
 
 private:
@@ -131,6 +140,7 @@ private:
 
     QFont m_font;
     QFont m_nextFont;
+    bool m_swept;
     QImage m_plain;
     QImage m_sung;
     QRect m_lineRect;
@@ -161,14 +171,14 @@ int main(int argc, char** argv) {
     const QStringList args = QApplication::arguments();
     const qsizetype lyricsAt = args.indexOf(QStringLiteral("--lyrics"));
     const QString lyrics = lyricsAt >= 0 ? args.value(lyricsAt + 1) : QString();
+    const bool words = lyrics == QStringLiteral("words") || lyrics == QStringLiteral("desktop");
     std::vector<std::unique_ptr<LyricsWindow>> lyricsWindows;
     if (!lyrics.isEmpty() && lyrics != QStringLiteral("none"))
         lyricsWindows.push_back(std::make_unique<LyricsWindow>(
-            QSize(275, 116), 12, 12, QStringLiteral("Minimal lyrics window")));
+            QSize(275, 116), 12, 12, words, QStringLiteral("Minimal lyrics window")));
     if (lyrics == QStringLiteral("desktop"))
         lyricsWindows.push_back(std::make_unique<LyricsWindow>(
-            QSize(614, 86), 24, 18, QStringLiteral("Minimal desktop lyrics")));
-    const bool words = lyrics == QStringLiteral("words") || lyrics == QStringLiteral("desktop");
+            QSize(614, 86), 24, 18, words, QStringLiteral("Minimal desktop lyrics")));
     QElapsedTimer lineClock; // since the current line began
     QTimer lines;
     QTimer steps;
