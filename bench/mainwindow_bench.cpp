@@ -16,8 +16,9 @@
 //  - the memory and processor figures of playing again with lyrics showing: a line every two
 //    seconds, word-timed lines, and word-timed lines on the desktop too; each beside playing
 //    without lyrics in the same round, the median of --lyrics-rounds rounds. The reference: the
-//    minimal program with text showing the same lyrics the plain way (--lyrics: two pictures per
-//    line, a 40 ms timer while a line is sung), beside itself without them in the same round.
+//    minimal program with text showing the same lyrics the plain way (--lyrics: a picture per
+//    line, a second one and a 40 ms timer while a word-timed line is sung), beside itself without
+//    them in the same round.
 //    Target: what lyrics add to the player is no more than what they add to the reference.
 //
 //  - with --launcher PATH (scripts/run.sh): the start-up through that script on an up-to-date
@@ -72,8 +73,9 @@ constexpr double kLauncherStartTargetMs = 300.0;
 constexpr double kIdleMemoryTargetMB = 30.0;
 constexpr double kPlayingAddsTargetMB = 2.0;
 constexpr double kPlayingCpuTargetPercent = 0.7;
-// How finely a difference of two runs is resolved here: the processor figure of the same program
-// moves by about this much from run to run, and memory by a few pages of the font file.
+// Differences of the lyrics' rises within these count as none: memory moves by a few pages of the
+// font file between runs, and medians of rounds of the processor figure by about this much (single
+// rounds by more; each is printed).
 constexpr double kCpuResolutionPoints = 0.1;
 constexpr double kMemoryResolutionMB = 0.1;
 constexpr auto kSettle = 1s;
@@ -130,24 +132,19 @@ struct Mapped {
 // What lyrics show while the program plays.
 enum class LyricsShown { None, Lines, Words, WordsAndDesktop };
 
-// How the minimal program is asked to show the same.
-QStringList referenceArguments(LyricsShown shown) {
-    QStringList arguments{QStringLiteral("--text")};
+// How the minimal program is asked to show the same: its --lyrics value.
+QString referenceLyrics(LyricsShown shown) {
     switch (shown) {
     case LyricsShown::None:
-        arguments << QStringLiteral("--lyrics") << QStringLiteral("none");
-        break;
+        return QStringLiteral("none");
     case LyricsShown::Lines:
-        arguments << QStringLiteral("--lyrics") << QStringLiteral("lines");
-        break;
+        return QStringLiteral("lines");
     case LyricsShown::Words:
-        arguments << QStringLiteral("--lyrics") << QStringLiteral("words");
-        break;
+        return QStringLiteral("words");
     case LyricsShown::WordsAndDesktop:
-        arguments << QStringLiteral("--lyrics") << QStringLiteral("desktop");
-        break;
+        return QStringLiteral("desktop");
     }
-    return arguments;
+    return QString();
 }
 
 // Just enough of an X11 client to hear of top-level windows being mapped and to read titles.
@@ -885,8 +882,9 @@ int main(int argc, char** argv) {
     // The reference shows the same lyrics, for as long, beside the same without lyrics.
     const auto measureReference = [&](LyricsShown shown) -> std::optional<Steady> {
         QProcess process;
-        const std::optional<Mapped> mapped =
-            launcher.startMapped(process, textFloor, referenceArguments(shown));
+        const std::optional<Mapped> mapped = launcher.startMapped(
+            process, textFloor,
+            {QStringLiteral("--text"), QStringLiteral("--lyrics"), referenceLyrics(shown)});
         if (!mapped)
             return std::nullopt;
         std::optional<Steady> steady =

@@ -128,23 +128,7 @@ namespace {
 bool isDigitAt(const QString& text, qsizetype i) {
     return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
 }
-} // namespace
 
-// A "[mm:ss" anywhere. Read by hand: a regular expression here would load the expression engine
-// at every play, as the lyrics are cleared then.
-bool hasTimeTags(const QString& text) {
-    for (qsizetype i = text.indexOf(u'['); i >= 0; i = text.indexOf(u'[', i + 1)) {
-        qsizetype j = i + 1;
-        while (isDigitAt(text, j))
-            ++j;
-        if (j - i > 2 && j < text.size() && text[j] == u':' && isDigitAt(text, j + 1) &&
-            isDigitAt(text, j + 2))
-            return true;
-    }
-    return false;
-}
-
-namespace {
 // Lines ended by CR LF, CR or LF.
 QStringList splitLines(const QString& text) {
     QStringList lines;
@@ -161,6 +145,20 @@ QStringList splitLines(const QString& text) {
     return lines;
 }
 } // namespace
+
+// A "[mm:ss" anywhere. Read by hand: a regular expression here would load the expression engine
+// at every play, as the lyrics are cleared then.
+bool hasTimeTags(const QString& text) {
+    for (qsizetype i = text.indexOf(u'['); i >= 0; i = text.indexOf(u'[', i + 1)) {
+        qsizetype j = i + 1;
+        while (isDigitAt(text, j))
+            ++j;
+        if (j - i > 2 && j < text.size() && text[j] == u':' && isDigitAt(text, j + 1) &&
+            isDigitAt(text, j + 2))
+            return true;
+    }
+    return false;
+}
 
 qint16 offsetTag(const QString& text) {
     const QString tag = QStringLiteral("[offset:");
